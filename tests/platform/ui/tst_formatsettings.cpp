@@ -1,0 +1,83 @@
+#include "platform/ui/FormatSettings.h"
+
+#include <QtTest>
+
+class TestFormatSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void formatFloat_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half") << "#,0.0;-#,0.0" << 12.5 << "12,5";
+        QTest::newRow("zero keeps one decimal") << "#,0.0;-#,0.0" << 0.0 << "0,0";
+        QTest::newRow("thousands") << "#,0.0;-#,0.0" << 1234567.25 << "1.234.567,3";
+        QTest::newRow("negative section") << "#,0.0;-#,0.0" << -1500.0 << "-1.500,0";
+        QTest::newRow("integer mask") << "#,0;-#,0" << 1200.0 << "1.200";
+        QTest::newRow("integer rounds") << "#,0;-#,0" << 2.5 << "3";
+        QTest::newRow("below a thousand") << "#,0;-#,0" << 999.0 << "999";
+    }
+    void formatFloat()
+    {
+        QFETCH(QString, mask);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        const FormatSettings s = FormatSettings::fromLocale(QLocale::c());
+        QCOMPARE(s.formatFloat(mask, value), expected);
+    }
+
+    void localeSeparators()
+    {
+        const FormatSettings us = FormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(us.formatFloat("#,0.0;-#,0.0", 1234.5), QString("1,234.5"));
+        const FormatSettings c = FormatSettings::fromLocale(QLocale::c());
+        QCOMPARE(c.decimalSeparator, QChar(','));
+        QCOMPARE(c.thousandSeparator, QChar('.'));
+    }
+
+    void textToFloat_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+        QTest::newRow("integer") << "12" << true << 12.0;
+        QTest::newRow("decimal comma") << "12,5" << true << 12.5;
+        QTest::newRow("full stop refused") << "12.5" << false << 0.0;
+        QTest::newRow("letters") << "abc" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("negative") << "-3,25" << true << -3.25;
+    }
+    void textToFloat()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        const FormatSettings s = FormatSettings::fromLocale(QLocale::c());
+        double v = 0;
+        QCOMPARE(s.textToFloat(text, &v), ok);
+        if (ok)
+            QCOMPARE(v, value);
+    }
+
+    void dates()
+    {
+        const FormatSettings s = FormatSettings::fromLocale(QLocale::c());
+        QCOMPARE(s.formatDate(QDate(2025, 3, 14)), QString("14/03/2025"));
+        QCOMPARE(s.parseDate("14/03/2025"), QDate(2025, 3, 14));
+        QVERIFY(!s.parseDate("2025-03-14").isValid());
+        QCOMPARE(s.formatDateTime(QDateTime(QDate(2025, 3, 14), QTime(7, 5, 9))), QString("14/03/2025 07:05:09"));
+        QCOMPARE(s.formatWithMask("yymmdd", QDateTime(QDate(2025, 3, 14), QTime())), QString("250314"));
+    }
+
+    void dayNumbers()
+    {
+        QCOMPARE(toDayNumber(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
+        QCOMPARE(toDayNumber(QDateTime(QDate(1900, 1, 1), QTime(18, 0))), 2.75);
+        const QDateTime t(QDate(2026, 12, 15), QTime(13, 45, 10));
+        QCOMPARE(fromDayNumber(toDayNumber(t)), t);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFormatSettings)
+#include "tst_formatsettings.moc"
