@@ -1,0 +1,135 @@
+#include "platform/data/Connection.h"
+
+#include "platform/Errors.h"
+#include "platform/data/DriverSelection.h"
+#include "platform/data/Query.h"
+
+#include <QAtomicInteger>
+#include <QSqlError>
+
+namespace {
+
+QString uniqueQtConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("r101-connection-%1").arg(++counter);
+}
+
+} // namespace
+
+Connection::Connection(const QString &connectionName, QObject *parent)
+    : QObject(parent), m_connectionName(connectionName)
+{
+    setObjectName(connectionName);
+}
+
+Connection::~Connection()
+{
+    close();
+    for (Query *q : std::as_const(m_queries))
+        q->connectionDestroyed();
+}
+
+void Connection::setParam(const QString &name, const QString &value)
+{
+    if (m_params.contains(name) && m_params.value(name) == value)
+        return;
+    close();
+    m_params.setValue(name, value);
+}
+
+void Connection::removeParam(const QString &name)
+{
+    if (!m_params.contains(name))
+        return;
+    close();
+    m_params.remove(name);
+}
+
+void Connection::setParams(const ParamList &params)
+{
+    if (m_params == params)
+        return;
+    close();
+    m_params = params;
+}
+
+void Connection::ensureOpen()
+{
+    if (!m_connected)
+        open();
+}
+
+void Connection::open()
+{
+    if (m_connected || m_opening)
+        return;
+    m_opening = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_opening};
+
+    if (beforeConnect)
+        beforeConnect(*this);
+
+    m_dialect = m_dialectFactory ? m_dialectFactory() : DriverSelection::createConfigured();
+    m_qtConnectionName = uniqueQtConnectionName();
+    m_db = QSqlDatabase::addDatabase(m_dialect->qtDriver(), m_qtConnectionName);
+    if (!m_db.isValid()) {
+        releaseDriver();
+        throw DatabaseError(QStringLiteral("The database driver %1 could not be loaded.").arg(m_dialect ? m_dialect->qtDriver() : QString()));
+    }
+    try {
+        m_dialect->configure(m_db, m_params);
+        if (!m_db.open()) {
+            // The driver's text names the database, never the password.
+            const QString reason = m_db.lastError().text();
+            throw DatabaseError(QStringLiteral("Could not connect to the database '%1': %2")
+                                    .arg(m_params.value(QStringLiteral("Database")), reason));
+        }
+        m_dialect->afterOpen(m_db, m_params);
+    } catch (...) {
+        releaseDriver();
+        throw;
+    }
+
+    m_connected = true;
+    ++m_openingCount;
+    try {
+        if (afterConnect)
+            afterConnect(*this);
+    } catch (...) {
+        close();
+        throw;
+    }
+    emit opened();
+}
+
+void Connection::close()
+{
+    if (!m_connected && !m_db.isValid())
+        return;
+    const bool wasConnected = m_connected;
+    m_connected = false;
+    for (Query *q : std::as_const(m_queries))
+        q->connectionClosing();
+    releaseDriver();
+    if (wasConnected)
+        emit closed();
+}
+
+void Connection::releaseDriver()
+{
+    if (m_db.isValid()) {
+        if (m_dialect && m_db.isOpen())
+            m_dialect->beforeClose(m_db);
+        m_db.close();
+    }
+    m_db = QSqlDatabase();
+    if (!m_qtConnectionName.isEmpty()) {
+        QSqlDatabase::removeDatabase(m_qtConnectionName);
+        m_qtConnectionName.clear();
+    }
+    m_dialect.reset();
+}

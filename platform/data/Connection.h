@@ -1,0 +1,77 @@
+#pragma once
+// A database connection with a NAME=VALUE parameter list (Database, User_Name, Password,
+// DriverID and free ones such as "DEFAULT COMPANY"), before- and after-connect hooks and the
+// type map rules its queries apply. It opens explicitly, or implicitly when a query needs it.
+// Changing a parameter of an open connection closes it.
+
+#include "platform/data/DataType.h"
+#include "platform/data/ParamList.h"
+#include "platform/data/SqlDialect.h"
+
+#include <QObject>
+#include <QSet>
+#include <QSqlDatabase>
+#include <functional>
+#include <memory>
+
+class Query;
+
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(const QString &connectionName = QStringLiteral("OracleConnection"), QObject *parent = nullptr);
+    ~Connection() override;
+
+    QString connectionName() const { return m_connectionName; }
+
+    const ParamList &params() const { return m_params; }
+    QString param(const QString &name) const { return m_params.value(name); }
+    void setParam(const QString &name, const QString &value);
+    void removeParam(const QString &name);
+    // Replaces the whole list.
+    void setParams(const ParamList &params);
+
+    bool loginPrompt = false;  // never shown: kept as a setting for parity with the hosts
+    bool ownMapRules = false;
+    QList<MapRule> mapRules;
+
+    // Runs before the driver connects (may change the parameters) and after every successful
+    // opening, with the connection already usable. A failing after-connect hook fails the
+    // opening and leaves the connection closed.
+    std::function<void(Connection &)> beforeConnect;
+    std::function<void(Connection &)> afterConnect;
+
+    // Which engine to use; by default the one the deployment settings choose.
+    void setDialectFactory(DialectFactory factory) { m_dialectFactory = std::move(factory); }
+
+    void open();
+    void close();
+    bool connected() const { return m_connected; }
+    // Opens the connection when it is closed: the implicit opening a query relies on.
+    void ensureOpen();
+
+    // For queries running on this connection.
+    QSqlDatabase database() const { return m_db; }
+    SqlDialect *dialect() const { return m_dialect.get(); }
+    quint64 openingCount() const { return m_openingCount; }
+    void registerQuery(Query *query) { m_queries.insert(query); }
+    void unregisterQuery(Query *query) { m_queries.remove(query); }
+
+signals:
+    void opened();
+    void closed();
+
+private:
+    void releaseDriver();
+
+    QString m_connectionName;
+    QString m_qtConnectionName;
+    ParamList m_params;
+    DialectFactory m_dialectFactory;
+    std::unique_ptr<SqlDialect> m_dialect;
+    QSqlDatabase m_db;
+    bool m_connected = false;
+    bool m_opening = false;
+    quint64 m_openingCount = 0;
+    QSet<Query *> m_queries;
+};

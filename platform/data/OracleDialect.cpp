@@ -1,0 +1,89 @@
+#include "platform/data/OracleDialect.h"
+
+#include "platform/Errors.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+
+QString braced(const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+} // namespace
+
+OracleDialect::OracleDialect(Driver driver, QString odbcDriverName)
+    : m_driver(driver), m_odbcDriverName(std::move(odbcDriverName))
+{
+}
+
+QString OracleDialect::qtDriver() const
+{
+    return m_driver == Driver::Oci ? QStringLiteral("QOCI") : QStringLiteral("QODBC");
+}
+
+QString OracleDialect::odbcConnectionString(const QString &odbcDriver, const ParamList &params)
+{
+    return QStringLiteral("DRIVER=%1;DBQ=%2;UID=%3;PWD=%4;")
+        .arg(braced(odbcDriver), braced(params.value(QStringLiteral("Database"))),
+             braced(params.value(QStringLiteral("User_Name"))), braced(params.value(QStringLiteral("Password"))));
+}
+
+void OracleDialect::configure(QSqlDatabase &db, const ParamList &params)
+{
+    if (m_driver == Driver::Odbc) {
+        db.setDatabaseName(odbcConnectionString(m_odbcDriverName, params));
+        return;
+    }
+    db.setDatabaseName(params.value(QStringLiteral("Database")));
+    db.setUserName(params.value(QStringLiteral("User_Name")));
+    db.setPassword(params.value(QStringLiteral("Password")));
+}
+
+bool OracleDialect::executeDirect(const QSqlDatabase &db, const QString &statement)
+{
+    // SET ROLE takes no bind variables; it is sent as it stands.
+    if (!statement.trimmed().startsWith(QLatin1String("SET ROLE"), Qt::CaseInsensitive))
+        return false;
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        throw DatabaseError(QStringLiteral("The database refused to enable the session role: %1").arg(q.lastError().databaseText()));
+    return true;
+}
+
+ColumnType OracleDialect::columnType(const QSqlQuery &query, int column)
+{
+    const QSqlField field = query.record().field(column);
+    ColumnType t;
+    const int precision = field.length();
+    const int scale = field.precision();
+    switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        t.type = DataType::BCD;
+        t.precision = precision;
+        break;
+    case QMetaType::Double:
+        t.type = scale > 0 ? DataType::FmtBCD : DataType::BCD;
+        t.precision = precision;
+        t.scale = scale;
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        t.type = DataType::DateTime;
+        break;
+    case QMetaType::QByteArray:
+        t.type = DataType::Blob;
+        break;
+    default:
+        t.type = DataType::String;
+        t.size = precision;
+        break;
+    }
+    return t;
+}

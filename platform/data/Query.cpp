@@ -1,0 +1,301 @@
+#include "platform/data/Query.h"
+
+#include "platform/Errors.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Placeholders.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+bool looksLikeDateTime(const QString &text)
+{
+    static const QRegularExpression canonical(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+    return text.size() == 19 && canonical.match(text).hasMatch();
+}
+
+} // namespace
+
+Query::Query(Connection *connection)
+{
+    setConnection(connection);
+}
+
+Query::~Query()
+{
+    m_query.reset();
+    if (m_connection)
+        m_connection->unregisterQuery(this);
+}
+
+void Query::setConnection(Connection *connection)
+{
+    if (m_connection == connection)
+        return;
+    close();
+    m_query.reset();
+    if (m_connection)
+        m_connection->unregisterQuery(this);
+    m_connection = connection;
+    if (m_connection)
+        m_connection->registerQuery(this);
+}
+
+void Query::setSql(const QStringList &lines)
+{
+    close();
+    m_query.reset();
+    m_lines = lines;
+    // Parameters keep their values when the new text still has them.
+    QList<QueryParam> params;
+    for (const QString &name : placeholderNames(text())) {
+        QueryParam p;
+        p.m_name = name;
+        if (const QueryParam *old = findParam(name))
+            p = *old, p.m_name = name;
+        params << p;
+    }
+    m_params = params;
+}
+
+void Query::addLine(const QString &line)
+{
+    QStringList lines = m_lines;
+    lines << line;
+    setSql(lines);
+}
+
+QueryParam *Query::findParam(const QString &name)
+{
+    for (QueryParam &p : m_params) {
+        if (p.m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
+QueryParam &Query::paramByName(const QString &name)
+{
+    if (QueryParam *p = findParam(name))
+        return *p;
+    throw DatabaseError(QStringLiteral("Parameter '%1' not found in the statement beginning \"%2\".").arg(name, firstLine()));
+}
+
+QStringList Query::paramNames() const
+{
+    QStringList names;
+    for (const QueryParam &p : m_params)
+        names << p.m_name;
+    return names;
+}
+
+QString Query::firstLine() const
+{
+    for (const QString &line : m_lines) {
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    }
+    return QString();
+}
+
+void Query::fail(const QString &reason) const
+{
+    throw DatabaseError(QStringLiteral("%1\nStatement: %2").arg(reason, firstLine()));
+}
+
+void Query::open()
+{
+    run(true);
+}
+
+void Query::execSql()
+{
+    run(false);
+}
+
+void Query::close()
+{
+    m_active = false;
+    m_rows.clear();
+    m_fields.clear();
+    m_current = 0;
+}
+
+void Query::next()
+{
+    if (m_current < m_rows.size())
+        ++m_current;
+}
+
+int Query::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant Query::value(const QString &field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0)
+        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+    return value(i);
+}
+
+QVariant Query::value(int column) const
+{
+    if (eof() || column < 0 || column >= m_fields.size())
+        return QVariant();
+    return m_rows[m_current][column];
+}
+
+void Query::connectionClosing()
+{
+    m_query.reset();
+}
+
+void Query::connectionDestroyed()
+{
+    m_query.reset();
+    m_connection = nullptr;
+}
+
+void Query::prepare()
+{
+    SqlDialect *dialect = m_connection->dialect();
+    const QString engineText = dialect->translate(text());
+    m_query = std::make_unique<QSqlQuery>(m_connection->database());
+    m_query->setForwardOnly(true);
+    if (!m_query->prepare(engineText)) {
+        const QString reason = m_query->lastError().text();
+        m_query.reset();
+        fail(QStringLiteral("The database refused the statement: %1").arg(reason));
+    }
+    m_preparedOn = m_connection->openingCount();
+    ++m_prepareCount;
+}
+
+void Query::bindAll()
+{
+    SqlDialect *dialect = m_connection->dialect();
+    for (const QueryParam &p : std::as_const(m_params)) {
+        if (!p.m_assigned)
+            fail(QStringLiteral("Parameter '%1' has no value.").arg(p.m_name));
+        QVariant v = p.m_value;
+        if (v.isNull()) {
+            // A typed NULL, so drivers that care about the type get one.
+            switch (p.m_type) {
+            case DataType::Double: v = QVariant(QMetaType::fromType<double>()); break;
+            case DataType::Int64: v = QVariant(QMetaType::fromType<qlonglong>()); break;
+            case DataType::Date: v = QVariant(QMetaType::fromType<QDate>()); break;
+            case DataType::DateTime: v = QVariant(QMetaType::fromType<QDateTime>()); break;
+            default: v = QVariant(QMetaType::fromType<QString>()); break;
+            }
+        }
+        m_query->bindValue(QLatin1Char(':') + p.m_name, dialect->bindValue(v));
+    }
+}
+
+void Query::run(bool wantRows)
+{
+    close();
+    if (!m_connection)
+        throw DatabaseError(QStringLiteral("The query beginning \"%1\" has no connection.").arg(firstLine()));
+    if (firstLine().isEmpty())
+        throw DatabaseError(QStringLiteral("The query has no statement text."));
+    m_connection->ensureOpen();
+    SqlDialect *dialect = m_connection->dialect();
+    dialect->beforeExecute(text());
+
+    if (m_params.isEmpty() && dialect->executeDirect(m_connection->database(), text())) {
+        if (wantRows)
+            fail(QStringLiteral("The statement returns no rows."));
+        return;
+    }
+    if (!m_query || m_preparedOn != m_connection->openingCount())
+        prepare();
+    bindAll();
+    if (!m_query->exec()) {
+        const QString reason = m_query->lastError().text();
+        m_query->finish();
+        fail(QStringLiteral("The database refused the statement: %1").arg(reason));
+    }
+    if (!wantRows) {
+        m_query->finish();
+        return;
+    }
+    if (!m_query->isSelect()) {
+        m_query->finish();
+        fail(QStringLiteral("The statement returns no rows."));
+    }
+
+    const QSqlRecord record = m_query->record();
+    const int columns = record.count();
+    QList<ColumnType> sourceTypes;
+    sourceTypes.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        sourceTypes << dialect->columnType(*m_query, c);
+    while (m_query->next()) {
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << m_query->value(c);
+        m_rows << row;
+    }
+    if (m_query->lastError().isValid()) {
+        const QString reason = m_query->lastError().text();
+        m_query->finish();
+        m_rows.clear();
+        fail(QStringLiteral("The database failed while reading rows: %1").arg(reason));
+    }
+    m_query->finish();
+
+    for (int c = 0; c < columns; ++c) {
+        FieldDef f;
+        f.name = record.fieldName(c);
+        f.source = sourceTypes[c];
+        if (f.source.type == DataType::Unknown) {
+            // An expression column: its type follows its values.
+            for (const auto &row : std::as_const(m_rows)) {
+                const QVariant &v = row[c];
+                if (v.isNull())
+                    continue;
+                switch (v.metaType().id()) {
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::Double:
+                    f.source.type = DataType::FmtBCD;
+                    f.source.precision = 38;
+                    f.source.scale = 4;
+                    break;
+                case QMetaType::QByteArray:
+                    f.source.type = DataType::Blob;
+                    break;
+                case QMetaType::QDate:
+                case QMetaType::QDateTime:
+                    f.source.type = DataType::DateTime;
+                    break;
+                default:
+                    // Engines without a date type hand dates over as canonical text.
+                    f.source.type = looksLikeDateTime(v.toString()) ? DataType::DateTime : DataType::String;
+                    break;
+                }
+                break;
+            }
+            if (f.source.type == DataType::Unknown)
+                f.source.type = DataType::String;
+        }
+        f.type = m_connection->ownMapRules ? applyMapRules(m_connection->mapRules, f.source) : f.source.type;
+        m_fields << f;
+    }
+    for (auto &row : m_rows) {
+        for (int c = 0; c < columns; ++c)
+            row[c] = convertToFieldType(row[c], m_fields[c].type);
+    }
+    m_active = true;
+    m_current = 0;
+}

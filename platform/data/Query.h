@@ -1,0 +1,116 @@
+#pragma once
+// A statement on a Connection, held as a list of lines with named parameters (":NAME").
+// Open runs it and reads every row; ExecSQL runs it without rows. The statement is prepared
+// once and re-bound on every later run: changing the text prepares it again, changing parameter
+// values does not. Binding is strict: a parameter the text does not have, or a placeholder left
+// without a value, is an error, never a silent NULL.
+
+#include "platform/data/DataType.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class Connection;
+
+class QueryParam {
+public:
+    QString name() const { return m_name; }
+    DataType dataType() const { return m_type; }
+    QVariant value() const { return m_value; }
+    bool assigned() const { return m_assigned; }
+
+    void setAsFloat(double value) { assign(DataType::Double, value); }
+    void setAsInteger(qlonglong value) { assign(DataType::Int64, value); }
+    // Empty text is NULL, as on Oracle.
+    void setAsString(const QString &value) { assign(DataType::String, value.isEmpty() ? QVariant() : QVariant(value)); }
+    void setAsDate(const QDate &value) { assign(DataType::Date, value.isValid() ? QVariant(value) : QVariant()); }
+    void setAsDateTime(const QDateTime &value) { assign(DataType::DateTime, value.isValid() ? QVariant(value) : QVariant()); }
+    void setNull(DataType type) { assign(type, QVariant()); }
+    void clear() { m_assigned = false; m_value = QVariant(); }
+
+private:
+    friend class Query;
+    void assign(DataType type, const QVariant &value) { m_type = type; m_value = value; m_assigned = true; }
+    QString m_name;
+    DataType m_type = DataType::Unknown;
+    QVariant m_value;
+    bool m_assigned = false;
+};
+
+struct FieldDef {
+    QString name;
+    DataType type = DataType::Unknown;
+    ColumnType source;
+};
+
+class Query {
+public:
+    explicit Query(Connection *connection = nullptr);
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    Connection *connection() const { return m_connection; }
+    void setConnection(Connection *connection);
+
+    // The statement text, line by line.
+    QStringList sql() const { return m_lines; }
+    void setSql(const QStringList &lines);
+    void addLine(const QString &line);
+    void clearSql() { setSql({}); }
+    QString text() const { return m_lines.join(QLatin1Char('\n')); }
+
+    // Throws DatabaseError "Parameter 'X' not found" when the text has no such placeholder.
+    QueryParam &paramByName(const QString &name);
+    QueryParam *findParam(const QString &name);
+    QStringList paramNames() const;
+
+    void open();
+    void execSql();
+    void close();
+    bool active() const { return m_active; }
+
+    // Rows of an open query.
+    int recordCount() const { return int(m_rows.size()); }
+    bool eof() const { return !m_active || m_current >= m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    void first() { m_current = 0; }
+    void next();
+    int recNo() const { return int(m_current); }
+    const QList<FieldDef> &fields() const { return m_fields; }
+    int fieldIndex(const QString &name) const;  // -1 when missing
+    // The current row's value of a field; throws "Field 'X' not found".
+    QVariant value(const QString &field) const;
+    QVariant value(int column) const;
+    const QList<QList<QVariant>> &rows() const { return m_rows; }
+
+    // How often the text was prepared on the engine: stays 1 across re-bound runs.
+    int prepareCount() const { return m_prepareCount; }
+
+    // Called by the connection.
+    void connectionClosing();
+    void connectionDestroyed();
+
+private:
+    void run(bool wantRows);
+    void prepare();
+    void bindAll();
+    QString firstLine() const;
+    [[noreturn]] void fail(const QString &reason) const;
+
+    Connection *m_connection = nullptr;
+    QStringList m_lines;
+    QList<QueryParam> m_params;
+    std::unique_ptr<QSqlQuery> m_query;
+    quint64 m_preparedOn = 0;
+    bool m_direct = false;  // the statement is run by the dialect itself
+    int m_prepareCount = 0;
+    bool m_active = false;
+    QList<FieldDef> m_fields;
+    QList<QList<QVariant>> m_rows;
+    qsizetype m_current = 0;
+};

@@ -1,0 +1,239 @@
+#include "platform/plantdb/EmbeddedDialect.h"
+
+#include "platform/Errors.h"
+#include "platform/data/DriverSelection.h"
+#include "platform/plantdb/OracleFunctions.h"
+#include "platform/plantdb/OracleRewriter.h"
+#include "platform/plantdb/PasswordHash.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+std::atomic<int> EmbeddedDialect::s_failAt{0};
+
+namespace {
+
+const char *const kSchemas[] = {"ZELAN", "ZELAN_PCP", "ZELAN_FIS", "ZELAN_PEC"};
+
+sqlite3 *nativeHandle(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.data());
+}
+
+// Runs one statement on the native handle; returns SQLite's message on failure.
+QString execNative(sqlite3 *db, const QByteArray &sql, const QByteArray &arg = QByteArray())
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    if (!arg.isNull())
+        sqlite3_bind_text(stmt, 1, arg.constData(), int(arg.size()), SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    QString error;
+    if (rc != SQLITE_DONE)
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return error;
+}
+
+// Reads the salt and hash of a user or role; false when there is no such row.
+bool readSecret(sqlite3 *db, const char *sql, const QString &name, QString *salt, QString *hash, QString *error)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    const QByteArray key = name.toUtf8();
+    sqlite3_bind_text(stmt, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    bool found = false;
+    if (rc == SQLITE_ROW) {
+        *salt = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        *hash = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
+        found = true;
+    } else if (rc != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+ColumnType parseDeclaredType(const QString &declared)
+{
+    ColumnType t;
+    static const QRegularExpression shape(QStringLiteral("^\\s*([A-Za-z0-9_ ]+?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
+    const QRegularExpressionMatch m = shape.match(declared);
+    if (!m.hasMatch())
+        return t;
+    const QString base = m.captured(1).toUpper();
+    const int p = m.captured(2).toInt();
+    const int s = m.captured(3).toInt();
+    if (base == QLatin1String("NUMBER") || base == QLatin1String("NUMERIC") || base == QLatin1String("DECIMAL")) {
+        if (m.captured(2).isEmpty()) {
+            t.type = DataType::FmtBCD;  // NUMBER without precision
+            t.precision = 38;
+            t.scale = 4;
+        } else {
+            t.type = s > 0 ? DataType::FmtBCD : DataType::BCD;
+            t.precision = p;
+            t.scale = s;
+        }
+    } else if (base.startsWith(QLatin1String("VARCHAR")) || base == QLatin1String("CHAR") || base == QLatin1String("TEXT")
+               || base == QLatin1String("NVARCHAR2") || base == QLatin1String("CLOB")) {
+        t.type = DataType::String;
+        t.size = p;
+    } else if (base == QLatin1String("DATE") || base == QLatin1String("TIMESTAMP")) {
+        t.type = DataType::DateTime;
+    } else if (base == QLatin1String("BLOB") || base == QLatin1String("LONG RAW") || base == QLatin1String("RAW")) {
+        t.type = DataType::Blob;
+    } else if (base.contains(QLatin1String("INT"))) {
+        t.type = DataType::Int64;
+    } else if (base == QLatin1String("REAL") || base == QLatin1String("FLOAT") || base == QLatin1String("DOUBLE")) {
+        t.type = DataType::Double;
+    }
+    return t;
+}
+
+} // namespace
+
+EmbeddedDialect::EmbeddedDialect() : m_session(std::make_unique<EmbeddedSession>()) {}
+
+EmbeddedDialect::~EmbeddedDialect()
+{
+    m_session->finalizeStatements();
+}
+
+void EmbeddedDialect::failStatementNumber(int k)
+{
+    s_failAt = k;
+}
+
+void EmbeddedDialect::registerEngine()
+{
+    DriverSelection::registerEmbedded([] { return std::make_unique<EmbeddedDialect>(); });
+}
+
+void EmbeddedDialect::configure(QSqlDatabase &db, const ParamList &params)
+{
+    const QString path = params.value(QStringLiteral("Database"));
+    if (path.isEmpty())
+        throw DatabaseError(QStringLiteral("Could not connect: no database was named (the connection settings have no SERVER NAME)."));
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DatabaseError(QStringLiteral("Could not connect: the plant database file '%1' does not exist.").arg(path));
+    m_session->path = info.absoluteFilePath();
+    db.setDatabaseName(m_session->path);
+    // The module only reads the plant database.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+}
+
+void EmbeddedDialect::afterOpen(QSqlDatabase &db, const ParamList &params)
+{
+    sqlite3 *h = nativeHandle(db);
+    if (!h)
+        throw DatabaseError(QStringLiteral("The embedded database driver gave no native handle."));
+    m_session->handle = h;
+    m_failAt = s_failAt;
+    m_statementCount = 0;
+
+    // Oracle behaviour: a double-quoted name is a name, never a string; LIKE is case-sensitive.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    QString error = execNative(h, "PRAGMA case_sensitive_like = ON");
+    if (error.isEmpty() && !registerOracleFunctions(h, m_session.get()))
+        error = QString::fromUtf8(sqlite3_errmsg(h));
+    if (error.isEmpty())
+        error = execNative(h, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
+    if (!error.isEmpty())
+        throw DatabaseError(QStringLiteral("Could not prepare the embedded database session: %1").arg(error));
+
+    // The login, checked as the database server would check it.
+    const QString user = params.value(QStringLiteral("User_Name")).toUpper();
+    QString salt, hash;
+    error.clear();
+    const bool found = readSecret(h, "SELECT SALT, HASH FROM main.R101_DB_USER WHERE USERNAME = ?1", user, &salt, &hash, &error);
+    if (!error.isEmpty())
+        throw DatabaseError(QStringLiteral("The file '%1' is not a usable plant database: %2").arg(m_session->path, error));
+    if (!found || !verifyPassword(params.value(QStringLiteral("Password")), salt, hash))
+        throw DatabaseError(QStringLiteral("Login refused: invalid user name or password (user '%1').").arg(user));
+    m_session->user = user;
+}
+
+void EmbeddedDialect::beforeClose(QSqlDatabase &)
+{
+    m_session->finalizeStatements();
+    m_session->handle = nullptr;
+}
+
+QString EmbeddedDialect::translate(const QString &statement)
+{
+    return OracleRewriter::rewrite(statement);
+}
+
+bool EmbeddedDialect::executeDirect(const QSqlDatabase &db, const QString &statement)
+{
+    QString role, password;
+    if (!OracleRewriter::parseSetRole(statement, &role, &password))
+        return false;
+    sqlite3 *h = nativeHandle(db);
+    role = role.toUpper();
+    QString salt, hash, error;
+    const bool found = readSecret(h, "SELECT SALT, HASH FROM main.R101_DB_ROLE WHERE ROLE = ?1", role, &salt, &hash, &error);
+    if (!error.isEmpty())
+        throw DatabaseError(QStringLiteral("Could not enable role %1: %2").arg(role, error));
+    if (!found)
+        throw DatabaseError(QStringLiteral("Could not enable role %1: the role does not exist.").arg(role));
+    if (!verifyPassword(password, salt, hash))
+        throw DatabaseError(QStringLiteral("Could not enable role %1: missing or invalid password for the role.").arg(role));
+    if (!m_session->roleEnabled) {
+        const QByteArray path = m_session->path.toUtf8();
+        for (const char *schema : kSchemas) {
+            error = execNative(h, QByteArray("ATTACH DATABASE ?1 AS ") + schema, path);
+            if (!error.isEmpty())
+                throw DatabaseError(QStringLiteral("Could not enable role %1: %2").arg(role, error));
+        }
+        m_session->roleEnabled = true;
+    }
+    return true;
+}
+
+void EmbeddedDialect::beforeExecute(const QString &statement)
+{
+    ++m_statementCount;
+    if (m_failAt > 0 && m_statementCount == m_failAt)
+        throw DatabaseError(QStringLiteral("Injected database fault at statement %1: %2")
+                                .arg(m_statementCount)
+                                .arg(statement.section(QLatin1Char('\n'), 0, 0).trimmed()));
+}
+
+QVariant EmbeddedDialect::bindValue(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(canonicalDateTime(QDateTime(value.toDate(), QTime(0, 0))));
+    case QMetaType::QDateTime:
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(canonicalDateTime(value.toDateTime()));
+    default:
+        return value;
+    }
+}
+
+ColumnType EmbeddedDialect::columnType(const QSqlQuery &query, int column)
+{
+    const QVariant h = query.result() ? query.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return ColumnType();
+    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(h.data());
+    const char *declared = stmt ? sqlite3_column_decltype(stmt, column) : nullptr;
+    return declared ? parseDeclaredType(QString::fromUtf8(declared)) : ColumnType();
+}

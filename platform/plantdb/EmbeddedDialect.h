@@ -1,0 +1,50 @@
+#pragma once
+// The embedded plant database: a SQLite file opened read-only through Qt's QSQLITE driver, with
+// the Oracle dialect layer on top (OracleRewriter for statement text, functions with Oracle
+// semantics, the session routines over per-connection state, the login check and SET ROLE).
+//
+// The connection's "Database" parameter names the file. Opening checks "User_Name" and
+// "Password" against the file's users, as an Oracle login would. The schemas ZELAN, ZELAN_PCP,
+// ZELAN_FIS and ZELAN_PEC become readable once "SET ROLE ZELAN_USER IDENTIFIED BY <password>"
+// succeeded, as the role grants them on the plant's database.
+//
+// Values: dates travel as text 'YYYY-MM-DD HH:MM:SS' (bound dates are converted), so date
+// columns compare as dates; an empty text is NULL, as on Oracle. Known difference: "||" with a
+// NULL operand gives NULL here and the other operand on Oracle, so statements wrap nullable
+// operands of a concatenation in NVL.
+
+#include "platform/data/SqlDialect.h"
+
+#include <atomic>
+#include <memory>
+
+struct EmbeddedSession;
+
+class EmbeddedDialect : public SqlDialect {
+public:
+    EmbeddedDialect();
+    ~EmbeddedDialect() override;
+
+    QString qtDriver() const override { return QStringLiteral("QSQLITE"); }
+    void configure(QSqlDatabase &db, const ParamList &params) override;
+    void afterOpen(QSqlDatabase &db, const ParamList &params) override;
+    void beforeClose(QSqlDatabase &db) override;
+    QString translate(const QString &statement) override;
+    bool executeDirect(const QSqlDatabase &db, const QString &statement) override;
+    void beforeExecute(const QString &statement) override;
+    QVariant bindValue(const QVariant &value) override;
+    ColumnType columnType(const QSqlQuery &query, int column) override;
+
+    // Test hook: the k-th statement executed on any embedded connection opened from now on
+    // fails with a DatabaseError (counted per connection, from 1); 0 switches it off.
+    static void failStatementNumber(int k);
+
+    // Registers this engine as the data access layer's "embedded" engine.
+    static void registerEngine();
+
+private:
+    std::unique_ptr<EmbeddedSession> m_session;
+    int m_statementCount = 0;
+    int m_failAt = 0;
+    static std::atomic<int> s_failAt;
+};

@@ -1,0 +1,318 @@
+#include "platform/plantdb/OracleRewriter.h"
+
+#include "platform/Errors.h"
+
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+
+namespace {
+
+enum class Kind { Space, Comment, Word, QuotedName, String, Number, Placeholder, Symbol };
+
+struct Token {
+    Kind kind;
+    QString text;
+    bool significant() const { return kind != Kind::Space && kind != Kind::Comment; }
+    bool isWord(const char *w) const { return kind == Kind::Word && text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
+    bool isSymbol(const char *s) const { return kind == Kind::Symbol && text == QLatin1String(s); }
+};
+
+QString firstLine(const QString &statement)
+{
+    for (const QString &line : statement.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    }
+    return QString();
+}
+
+[[noreturn]] void refuse(const QString &statement, const QString &reason)
+{
+    throw DatabaseError(QStringLiteral("The embedded database cannot run this statement: %1\nStatement: %2").arg(reason, firstLine(statement)));
+}
+
+bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#'); }
+
+QList<Token> tokenize(const QString &s)
+{
+    QList<Token> tokens;
+    const int n = int(s.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = s.at(i);
+        const int start = i;
+        Kind kind;
+        if (c.isSpace()) {
+            while (i < n && s.at(i).isSpace())
+                ++i;
+            kind = Kind::Space;
+        } else if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && s.at(i) != QLatin1Char('\n') && s.at(i) != QLatin1Char('\r'))
+                ++i;
+            kind = Kind::Comment;
+        } else if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
+            const int end = int(s.indexOf(QLatin1String("*/"), i + 2));
+            if (end < 0)
+                refuse(s, QStringLiteral("a comment is not closed"));
+            i = end + 2;
+            kind = Kind::Comment;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (s.at(i) == c) {
+                    if (i + 1 < n && s.at(i + 1) == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                ++i;
+            }
+            if (!closed)
+                refuse(s, c == QLatin1Char('\'') ? QStringLiteral("a text literal is not closed") : QStringLiteral("a quoted name is not closed"));
+            kind = c == QLatin1Char('\'') ? Kind::String : Kind::QuotedName;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isWordStart(s.at(i + 1))) {
+            i += 2;
+            while (i < n && isWordChar(s.at(i)))
+                ++i;
+            kind = Kind::Placeholder;
+        } else if (isWordStart(c)) {
+            while (i < n && isWordChar(s.at(i)))
+                ++i;
+            kind = Kind::Word;
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s.at(i + 1).isDigit())) {
+            while (i < n && (s.at(i).isDigit() || s.at(i) == QLatin1Char('.')))
+                ++i;
+            if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+                ++i;
+                if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+                    ++i;
+                while (i < n && s.at(i).isDigit())
+                    ++i;
+            }
+            kind = Kind::Number;
+        } else {
+            static const QStringList twoChar = {QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
+                                                QStringLiteral("!="), QStringLiteral("||"), QStringLiteral(":=")};
+            const QString pair = s.mid(i, 2);
+            i += twoChar.contains(pair) ? 2 : 1;
+            kind = Kind::Symbol;
+        }
+        tokens.append({kind, s.mid(start, i - start)});
+    }
+    return tokens;
+}
+
+// Index of the next significant token at or after i, or -1.
+int nextSignificant(const QList<Token> &t, int i)
+{
+    for (; i < t.size(); ++i) {
+        if (t[i].significant())
+            return i;
+    }
+    return -1;
+}
+
+int prevSignificant(const QList<Token> &t, int i)
+{
+    for (; i >= 0; --i) {
+        if (t[i].significant())
+            return i;
+    }
+    return -1;
+}
+
+struct Routine {
+    const char *oracleName;
+    const char *function;
+};
+
+const Routine kRoutines[] = {
+    {"ZELAN.PKG_ZELAN.SET_EMPRESA", "ZELAN_PKG_ZELAN_SET_EMPRESA"},
+    {"ZELAN.PKG_ZELAN.GET_EMPRESA", "ZELAN_PKG_ZELAN_GET_EMPRESA"},
+    {"ZELAN.SET_NLS_PARAMETERS", "ZELAN_SET_NLS_PARAMETERS"},
+    {"ZELAN.PERMISSAO_EMPRESA", "ZELAN_PERMISSAO_EMPRESA"},
+    {"ZELAN_PEC.PKG_HISTORICO_ANOMALIA_DIA.RETORNA_PROXIMA_PROCEDENCIA", "ZELAN_PEC_RETORNA_PROXIMA_PROCEDENCIA"},
+};
+
+const char *routineFunction(const QString &dottedName)
+{
+    for (const Routine &r : kRoutines) {
+        if (dottedName.compare(QLatin1String(r.oracleName), Qt::CaseInsensitive) == 0)
+            return r.function;
+    }
+    return nullptr;
+}
+
+// Rewrites names, routines, pseudo-columns and ROWNUM in a token list (no block handling).
+QList<Token> rewriteTokens(const QString &statement, const QList<Token> &in)
+{
+    QList<Token> out;
+    for (int i = 0; i < in.size(); ++i) {
+        const Token &t = in[i];
+        if (t.kind == Kind::Word) {
+            // A dotted chain of words: schema.package.routine, alias.column, ...
+            QString chain = t.text;
+            int j = i;
+            while (j + 2 < in.size() && in[j + 1].isSymbol(".") && in[j + 2].kind == Kind::Word) {
+                chain += QLatin1Char('.') + in[j + 2].text;
+                j += 2;
+            }
+            const int after = nextSignificant(in, j + 1);
+            const bool called = after >= 0 && in[after].isSymbol("(");
+            if (const char *fn = routineFunction(chain)) {
+                out.append({Kind::Word, QString::fromLatin1(fn)});
+                if (!called)
+                    out.append({Kind::Symbol, QStringLiteral("()")});
+                i = j;
+                continue;
+            }
+            if (j == i && !called && (t.isWord("SYSDATE") || t.isWord("USER"))) {
+                const int before = prevSignificant(in, i - 1);
+                if (before < 0 || !in[before].isSymbol(".")) {
+                    out.append({Kind::Word, t.isWord("USER") ? QStringLiteral("ORA_USER()") : QStringLiteral("SYSDATE()")});
+                    continue;
+                }
+            }
+            if (t.isWord("MINUS")) {
+                out.append({Kind::Word, QStringLiteral("EXCEPT")});
+                continue;
+            }
+            out.append({Kind::Word, t.text.toUpper()});
+            continue;
+        }
+        if (t.kind == Kind::Placeholder) {
+            out.append({Kind::Placeholder, t.text.toUpper()});
+            continue;
+        }
+        if (t.isSymbol("(")) {
+            const int a = nextSignificant(in, i + 1);
+            const int b = a >= 0 ? nextSignificant(in, a + 1) : -1;
+            if (a >= 0 && b >= 0 && in[a].isSymbol("+") && in[b].isSymbol(")"))
+                refuse(statement, QStringLiteral("the (+) outer-join notation is not supported; write LEFT JOIN"));
+        }
+        out.append(t);
+    }
+    return out;
+}
+
+// "WHERE ROWNUM <= n" / "AND ROWNUM <= n" closing a (sub)query becomes "LIMIT n".
+QList<Token> rewriteRownum(const QString &statement, QList<Token> t)
+{
+    for (int i = 0; i < t.size(); ++i) {
+        if (!t[i].isWord("ROWNUM"))
+            continue;
+        const int op = nextSignificant(t, i + 1);
+        const int num = op >= 0 ? nextSignificant(t, op + 1) : -1;
+        const int end = num >= 0 ? nextSignificant(t, num + 1) : -1;
+        const int before = prevSignificant(t, i - 1);
+        const bool shapeOk = op >= 0 && num >= 0 && (t[op].isSymbol("<=") || t[op].isSymbol("<"))
+            && t[num].kind == Kind::Number && before >= 0 && (t[before].isWord("WHERE") || t[before].isWord("AND"))
+            && (end < 0 || t[end].isSymbol(")") || t[end].isSymbol(";"));
+        if (!shapeOk)
+            refuse(statement, QStringLiteral("ROWNUM is supported only as a last condition \"ROWNUM <= n\" of a query"));
+        bool ok = false;
+        qlonglong limit = t[num].text.toLongLong(&ok);
+        if (!ok)
+            refuse(statement, QStringLiteral("ROWNUM must be compared with a whole number"));
+        if (t[op].isSymbol("<"))
+            --limit;
+        if (limit < 0)
+            limit = 0;
+        const Token replacement{Kind::Word, QStringLiteral("LIMIT %1").arg(limit)};
+        if (t[before].isWord("WHERE")) {
+            t.erase(t.begin() + before, t.begin() + num + 1);
+            t.insert(before, replacement);
+        } else {
+            t.erase(t.begin() + before, t.begin() + num + 1);
+            t.insert(before, replacement);
+        }
+        i = before;
+    }
+    return t;
+}
+
+QString join(const QList<Token> &tokens)
+{
+    QString s;
+    for (const Token &t : tokens)
+        s += t.text;
+    return s;
+}
+
+// Drops trailing blanks, comments and semicolons.
+void trimEnd(QList<Token> &t)
+{
+    while (!t.isEmpty() && (!t.last().significant() || t.last().isSymbol(";")))
+        t.removeLast();
+}
+
+} // namespace
+
+QString OracleRewriter::rewrite(const QString &statement)
+{
+    QList<Token> tokens = tokenize(statement);
+    trimEnd(tokens);
+    const int first = nextSignificant(tokens, 0);
+    if (first < 0)
+        refuse(statement, QStringLiteral("the statement is empty"));
+
+    if (tokens[first].isWord("BEGIN")) {
+        const int last = prevSignificant(tokens, int(tokens.size()) - 1);
+        if (last < 0 || !tokens[last].isWord("END"))
+            refuse(statement, QStringLiteral("an anonymous block must end with END;"));
+        // The calls between BEGIN and END, separated by semicolons.
+        QList<QList<Token>> calls;
+        QList<Token> current;
+        for (int i = first + 1; i < last; ++i) {
+            if (tokens[i].isSymbol(";")) {
+                trimEnd(current);
+                if (nextSignificant(current, 0) >= 0)
+                    calls << current;
+                current.clear();
+            } else {
+                current << tokens[i];
+            }
+        }
+        trimEnd(current);
+        if (nextSignificant(current, 0) >= 0)
+            calls << current;
+        if (calls.isEmpty())
+            refuse(statement, QStringLiteral("the anonymous block has no call"));
+        QStringList selects;
+        for (const QList<Token> &call : calls) {
+            const int head = nextSignificant(call, 0);
+            QString chain = call[head].text;
+            int j = head;
+            while (j + 2 < call.size() && call[j + 1].isSymbol(".") && call[j + 2].kind == Kind::Word) {
+                chain += QLatin1Char('.') + call[j + 2].text;
+                j += 2;
+            }
+            if (call[head].kind != Kind::Word || !routineFunction(chain))
+                refuse(statement, QStringLiteral("an anonymous block may only call the session routines"));
+            selects << join(rewriteTokens(statement, call)).trimmed();
+        }
+        return QStringLiteral("SELECT ") + selects.join(QStringLiteral(", "));
+    }
+
+    return join(rewriteRownum(statement, rewriteTokens(statement, tokens)));
+}
+
+bool OracleRewriter::parseSetRole(const QString &statement, QString *role, QString *password)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*SET\\s+ROLE\\s+(\\S+)\\s+IDENTIFIED\\s+BY\\s+(\\S+?)\\s*;?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(statement);
+    if (!m.hasMatch())
+        return false;
+    if (role)
+        *role = m.captured(1);
+    if (password)
+        *password = m.captured(2);
+    return true;
+}

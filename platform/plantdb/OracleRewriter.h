@@ -1,0 +1,32 @@
+#pragma once
+// Turns an Oracle statement of the module into the embedded engine's text. The rules, each small
+// and deliberate (anything outside them is refused with an error naming the statement, never run
+// with a different meaning):
+//   - unquoted names are upper-cased (Oracle folds them; result columns come back upper-case);
+//     placeholders ":name" likewise; quoted names and literals stay as written;
+//   - session routines are called as functions of the embedded engine:
+//       ZELAN.PKG_ZELAN.SET_EMPRESA(x), ZELAN.PKG_ZELAN.GET_EMPRESA (with or without "()"),
+//       ZELAN.SET_NLS_PARAMETERS, ZELAN.PERMISSAO_EMPRESA(x),
+//       ZELAN_PEC.PKG_HISTORICO_ANOMALIA_DIA.RETORNA_PROXIMA_PROCEDENCIA(a, b, lot);
+//   - SYSDATE and USER without parentheses become function calls;
+//   - an anonymous block "BEGIN call; [call; ...] END;" of routine calls becomes one SELECT of them;
+//   - "ROWNUM <= n" (or "< n") as the last condition of a WHERE clause, closing a query or
+//     sub-query, becomes a LIMIT of that query (the rows are limited before any ORDER BY of an
+//     outer query, as in Oracle);
+//   - MINUS becomes EXCEPT;
+//   - Oracle's "(+)" outer-join notation is refused: the module writes ANSI LEFT JOIN;
+//   - a trailing ";" is dropped.
+// NVL, DECODE, LPAD, TRIM, SUBSTR, UPPER and LOWER keep their names: the engine registers
+// functions with Oracle's semantics under them.
+
+#include <QString>
+
+namespace OracleRewriter {
+
+// Throws DatabaseError naming the statement's first line when a rule refuses it.
+QString rewrite(const QString &statement);
+
+// "SET ROLE <role> IDENTIFIED BY <password>": true and the two parts when the statement is one.
+bool parseSetRole(const QString &statement, QString *role, QString *password);
+
+} // namespace OracleRewriter

@@ -1,0 +1,84 @@
+#include "platform/Errors.h"
+#include "platform/plantdb/OracleRewriter.h"
+
+#include <QtTest>
+
+class TestOracleRewriter : public QObject {
+    Q_OBJECT
+private slots:
+    void rewrites_data()
+    {
+        QTest::addColumn<QString>("oracle");
+        QTest::addColumn<QString>("embedded");
+        QTest::newRow("sysdate with a quoted alias") << R"(SELECT SYSDATE "Data" FROM DUAL)" << R"(SELECT SYSDATE() "Data" FROM DUAL)";
+        QTest::newRow("block with a named parameter") << "BEGIN ZELAN.PKG_ZELAN.SET_EMPRESA(:empresa); END;"
+                                                      << "SELECT ZELAN_PKG_ZELAN_SET_EMPRESA(:EMPRESA)";
+        QTest::newRow("block without parentheses") << "BEGIN ZELAN.SET_NLS_PARAMETERS; END;" << "SELECT ZELAN_SET_NLS_PARAMETERS()";
+        QTest::newRow("block with two calls") << "begin zelan.set_nls_parameters;\n zelan.pkg_zelan.set_empresa(1); end;"
+                                              << "SELECT ZELAN_SET_NLS_PARAMETERS(), ZELAN_PKG_ZELAN_SET_EMPRESA(1)";
+        QTest::newRow("routine as a value, any case") << " WHERE CODIGO_EMPRESA = ZELAN.PKG_ZELAN.Get_Empresa"
+                                                      << " WHERE CODIGO_EMPRESA = ZELAN_PKG_ZELAN_GET_EMPRESA()";
+        QTest::newRow("routine with parentheses") << "select zelan.pkg_zelan.get_empresa() from dual"
+                                                  << "SELECT ZELAN_PKG_ZELAN_GET_EMPRESA() FROM DUAL";
+        QTest::newRow("package function with arguments")
+            << "select zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, :ID) x from dual"
+            << "SELECT ZELAN_PEC_RETORNA_PROXIMA_PROCEDENCIA(0, 0, :ID) X FROM DUAL";
+        QTest::newRow("names upper-cased, literals kept") << "select descricao from t where a = 'it''s :no'"
+                                                         << "SELECT DESCRICAO FROM T WHERE A = 'it''s :no'";
+        QTest::newRow("quoted names kept") << R"(select "Mixed" from t)" << R"(SELECT "Mixed" FROM T)";
+        QTest::newRow("comments kept") << "select /*PRG#8428*/ * from t -- done" << "SELECT /*PRG#8428*/ * FROM T";
+        QTest::newRow("user pseudo-column") << "select trim(user) usuario from dual" << "SELECT TRIM(ORA_USER()) USUARIO FROM DUAL";
+        QTest::newRow("a column named user stays") << "select t.user from t" << "SELECT T.USER FROM T";
+        QTest::newRow("rownum closing a sub-query") << "select * from (select * from (select a from t) where rownum <= 22) order by a"
+                                                    << "SELECT * FROM (SELECT * FROM (SELECT A FROM T) LIMIT 22) ORDER BY A";
+        QTest::newRow("rownum after other conditions") << "select a from t where a > 1 and rownum < 5"
+                                                       << "SELECT A FROM T WHERE A > 1 LIMIT 4";
+        QTest::newRow("minus") << "select a from t minus select a from u" << "SELECT A FROM T EXCEPT SELECT A FROM U";
+        QTest::newRow("trailing semicolon") << "select 1 from dual;" << "SELECT 1 FROM DUAL";
+    }
+    void rewrites()
+    {
+        QFETCH(QString, oracle);
+        QFETCH(QString, embedded);
+        QCOMPARE(OracleRewriter::rewrite(oracle), embedded);
+    }
+
+    void refuses_data()
+    {
+        QTest::addColumn<QString>("oracle");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("old outer join") << "select * from a, b where a.id = b.id(+)" << "(+)";
+        QTest::newRow("rownum in the middle") << "select a from t where rownum <= 5 and a > 1" << "ROWNUM";
+        QTest::newRow("rownum lower bound") << "select a from t where rownum > 5" << "ROWNUM";
+        QTest::newRow("unclosed literal") << "select 'abc from dual" << "not closed";
+        QTest::newRow("block with other statements") << "BEGIN DELETE FROM T; END;" << "session routines";
+        QTest::newRow("block without end") << "BEGIN ZELAN.SET_NLS_PARAMETERS;" << "END";
+        QTest::newRow("empty") << "  -- nothing\n" << "empty";
+    }
+    void refuses()
+    {
+        QFETCH(QString, oracle);
+        QFETCH(QString, reason);
+        try {
+            OracleRewriter::rewrite(oracle);
+            QFAIL("the statement was accepted");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        }
+    }
+
+    void setRole()
+    {
+        QString role, password;
+        QVERIFY(OracleRewriter::parseSetRole("SET ROLE ZELAN_USER IDENTIFIED BY ABC123", &role, &password));
+        QCOMPARE(role, QString("ZELAN_USER"));
+        QCOMPARE(password, QString("ABC123"));
+        QVERIFY(OracleRewriter::parseSetRole("set role zelan_user identified by x;", &role, &password));
+        QCOMPARE(password, QString("x"));
+        QVERIFY(!OracleRewriter::parseSetRole("SET ROLE ZELAN_USER", &role, &password));
+        QVERIFY(!OracleRewriter::parseSetRole("SELECT 1 FROM DUAL", &role, &password));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestOracleRewriter)
+#include "tst_oraclerewriter.moc"
