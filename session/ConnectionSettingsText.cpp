@@ -1,0 +1,55 @@
+#include "session/ConnectionSettingsText.h"
+
+#include "platform/Errors.h"
+
+#include <cstring>
+
+const QString ConnectionSettingsText::ServerNameKey = QStringLiteral("SERVER NAME");
+const QString ConnectionSettingsText::UserNameKey = QStringLiteral("USER NAME");
+const QString ConnectionSettingsText::PasswordKey = QStringLiteral("PASSWORD");
+const QString ConnectionSettingsText::DefaultCompanyKey = QStringLiteral("DEFAULT COMPANY");
+
+namespace {
+
+QString foldName(QStringView name)
+{
+    return name.toString().toCaseFolded();
+}
+
+} // namespace
+
+ConnectionSettingsText ConnectionSettingsText::parse(const char *text)
+{
+    if (!text)
+        throw ModuleError(QStringLiteral("The connection settings text is missing (a null pointer was passed)."));
+
+    // Latin-1 maps every byte to one character, so no byte can make the decoding fail and the
+    // values keep their bytes when encoded back.
+    const QString all = QString::fromLatin1(text, qsizetype(std::strlen(text)));
+    ConnectionSettingsText settings;
+    const qsizetype size = all.size();
+    qsizetype start = 0;
+    while (start < size) {
+        // A line ends at CR LF, LF or CR.
+        qsizetype end = start;
+        while (end < size && all.at(end) != QLatin1Char('\r') && all.at(end) != QLatin1Char('\n'))
+            ++end;
+        const QStringView line = QStringView(all).mid(start, end - start);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0) {
+            // The first line of a name counts: later ones do not replace it.
+            const QString name = foldName(line.left(eq));
+            if (!settings.m_values.contains(name))
+                settings.m_values.insert(name, line.mid(eq + 1).toString());
+        }
+        if (end < size && all.at(end) == QLatin1Char('\r') && end + 1 < size && all.at(end + 1) == QLatin1Char('\n'))
+            ++end;
+        start = end + 1;
+    }
+    return settings;
+}
+
+QString ConnectionSettingsText::value(const QString &name) const
+{
+    return m_values.value(foldName(name));
+}

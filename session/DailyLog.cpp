@@ -1,0 +1,81 @@
+#include "session/DailyLog.h"
+
+#include "platform/Errors.h"
+#include "platform/ui/FormatSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QLatin1String kLineEnd("\r\n");
+
+// The name becomes part of a file path, so nothing in it may climb out of the log folder.
+void checkName(const QString &nome)
+{
+    if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) || nome.contains(QLatin1String("..")))
+        throw ModuleError(QStringLiteral("The log name \"%1\" is refused: it must not contain \"/\", \"\\\" or \"..\".")
+                              .arg(nome));
+}
+
+} // namespace
+
+DailyLog::DailyLog(const QString &baseFolder, Clock clock, const FormatSettings *settings)
+    : m_baseFolder(baseFolder)
+    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    , m_settings(settings)
+{
+}
+
+QString DailyLog::folder() const
+{
+    return QDir(m_baseFolder).filePath(QStringLiteral("LogPDV")) + QLatin1Char('/');
+}
+
+QString DailyLog::filePath(const QString &nome, const QDate &day) const
+{
+    const QString prefix = nome.isEmpty() ? QStringLiteral("Notificacoes_") : nome;
+    return folder() + prefix + QString::asprintf("%02d%02d%02d", day.year() % 100, day.month(), day.day())
+        + QLatin1String(".txt");
+}
+
+void DailyLog::save(const QString &msg, const QString &nome) const
+{
+    checkName(nome);
+    // One reading of the clock, so that an entry written at midnight goes to the file of the
+    // day its time stamp shows.
+    const QDateTime now = m_clock();
+
+    if (!QDir().mkpath(folder()))
+        return;
+
+    QString entry;
+    if (msg.contains(QLatin1String("INICIO"))) {
+        entry = msg + kLineEnd;
+    } else if (msg.contains(QLatin1String("FIM"))) {
+        entry = msg + kLineEnd + kLineEnd;
+    } else {
+        const FormatSettings &settings = m_settings ? *m_settings : FormatSettings::global();
+        entry = settings.formatWithMask(QStringLiteral("dd/mm/yyyy hh:nn:ss"), now) + QLatin1String(" - ") + msg
+            + kLineEnd;
+    }
+    const QByteArray bytes = entry.toLatin1();
+
+    const QString path = filePath(nome, now.date());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw ModuleError(QStringLiteral("The log file \"%1\" could not be opened: %2.").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw ModuleError(QStringLiteral("The log file \"%1\" could not be written: %2.").arg(path, file.errorString()));
+    file.close();
+}
+
+QString DailyLog::hostExecutableFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    // Before the host has an application object the process's own link names the executable.
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
