@@ -155,7 +155,7 @@ void EmbeddedDialect::afterOpen(QSqlDatabase &db, const ParamList &params)
     if (error.isEmpty())
         error = execNative(h, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
     if (!error.isEmpty())
-        throw DatabaseError(QStringLiteral("Could not prepare the embedded database session: %1").arg(error));
+        throw DatabaseError(QStringLiteral("The file '%1' is not a usable plant database: %2").arg(m_session->path, error));
 
     // The login, checked as the database server would check it.
     const QString user = params.value(QStringLiteral("User_Name")).toUpper();

@@ -186,10 +186,6 @@ QList<Token> rewriteTokens(const QString &statement, const QList<Token> &in)
             out.append({Kind::Word, t.text.toUpper()});
             continue;
         }
-        if (t.kind == Kind::Placeholder) {
-            out.append({Kind::Placeholder, t.text.toUpper()});
-            continue;
-        }
         if (t.isSymbol("(")) {
             const int a = nextSignificant(in, i + 1);
             const int b = a >= 0 ? nextSignificant(in, a + 1) : -1;
@@ -199,6 +195,32 @@ QList<Token> rewriteTokens(const QString &statement, const QList<Token> &in)
         out.append(t);
     }
     return out;
+}
+
+int matchingOpen(const QList<Token> &t, int closing)
+{
+    int depth = 0;
+    for (int i = closing; i >= 0; --i) {
+        if (t[i].isSymbol(")"))
+            ++depth;
+        else if (t[i].isSymbol("(") && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool hasTopLevelOrderBy(const QList<Token> &t, int opening, int closing)
+{
+    int depth = 0;
+    for (int i = opening + 1; i < closing; ++i) {
+        if (t[i].isSymbol("("))
+            ++depth;
+        else if (t[i].isSymbol(")"))
+            --depth;
+        else if (depth == 0 && t[i].isWord("ORDER"))
+            return true;
+    }
+    return false;
 }
 
 // "WHERE ROWNUM <= n" / "AND ROWNUM <= n" closing a (sub)query becomes "LIMIT n".
@@ -225,14 +247,21 @@ QList<Token> rewriteRownum(const QString &statement, QList<Token> t)
         if (limit < 0)
             limit = 0;
         const Token replacement{Kind::Word, QStringLiteral("LIMIT %1").arg(limit)};
-        if (t[before].isWord("WHERE")) {
-            t.erase(t.begin() + before, t.begin() + num + 1);
-            t.insert(before, replacement);
+        const bool onlyCondition = t[before].isWord("WHERE");
+        t.erase(t.begin() + before, t.begin() + num + 1);
+        // "FROM (... ORDER BY ...) WHERE ROWNUM <= n": the engine may drop the ORDER BY of a
+        // sub-query whose enclosing query is limited, so the limit moves into the sub-query,
+        // which keeps Oracle's top-N meaning.
+        const int closing = onlyCondition ? prevSignificant(t, before - 1) : -1;
+        const int opening = closing >= 0 && t[closing].isSymbol(")") ? matchingOpen(t, closing) : -1;
+        const int from = opening > 0 ? prevSignificant(t, opening - 1) : -1;
+        if (from >= 0 && t[from].isWord("FROM") && hasTopLevelOrderBy(t, opening, closing)) {
+            t.insert(closing, Token{Kind::Word, QLatin1Char(' ') + replacement.text});
+            i = closing;
         } else {
-            t.erase(t.begin() + before, t.begin() + num + 1);
             t.insert(before, replacement);
+            i = before;
         }
-        i = before;
     }
     return t;
 }

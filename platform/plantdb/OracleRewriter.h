@@ -3,7 +3,7 @@
 // and deliberate (anything outside them is refused with an error naming the statement, never run
 // with a different meaning):
 //   - unquoted names are upper-cased (Oracle folds them; result columns come back upper-case);
-//     placeholders ":name" likewise; quoted names and literals stay as written;
+//     quoted names, literals and placeholders stay as written (parameters bind by their name);
 //   - session routines are called as functions of the embedded engine:
 //       ZELAN.PKG_ZELAN.SET_EMPRESA(x), ZELAN.PKG_ZELAN.GET_EMPRESA (with or without "()"),
 //       ZELAN.SET_NLS_PARAMETERS, ZELAN.PERMISSAO_EMPRESA(x),
@@ -11,8 +11,8 @@
 //   - SYSDATE and USER without parentheses become function calls;
 //   - an anonymous block "BEGIN call; [call; ...] END;" of routine calls becomes one SELECT of them;
 //   - "ROWNUM <= n" (or "< n") as the last condition of a WHERE clause, closing a query or
-//     sub-query, becomes a LIMIT of that query (the rows are limited before any ORDER BY of an
-//     outer query, as in Oracle);
+//     sub-query, becomes a LIMIT of that query. Which rows it keeps is fixed only by an ORDER BY
+//     of the limited query itself (Oracle's top-N form); without one the engine may keep any;
 //   - MINUS becomes EXCEPT;
 //   - Oracle's "(+)" outer-join notation is refused: the module writes ANSI LEFT JOIN;
 //   - a trailing ";" is dropped.

@@ -12,7 +12,7 @@ private slots:
         QTest::addColumn<QString>("embedded");
         QTest::newRow("sysdate with a quoted alias") << R"(SELECT SYSDATE "Data" FROM DUAL)" << R"(SELECT SYSDATE() "Data" FROM DUAL)";
         QTest::newRow("block with a named parameter") << "BEGIN ZELAN.PKG_ZELAN.SET_EMPRESA(:empresa); END;"
-                                                      << "SELECT ZELAN_PKG_ZELAN_SET_EMPRESA(:EMPRESA)";
+                                                      << "SELECT ZELAN_PKG_ZELAN_SET_EMPRESA(:empresa)";
         QTest::newRow("block without parentheses") << "BEGIN ZELAN.SET_NLS_PARAMETERS; END;" << "SELECT ZELAN_SET_NLS_PARAMETERS()";
         QTest::newRow("block with two calls") << "begin zelan.set_nls_parameters;\n zelan.pkg_zelan.set_empresa(1); end;"
                                               << "SELECT ZELAN_SET_NLS_PARAMETERS(), ZELAN_PKG_ZELAN_SET_EMPRESA(1)";
@@ -31,6 +31,8 @@ private slots:
         QTest::newRow("a column named user stays") << "select t.user from t" << "SELECT T.USER FROM T";
         QTest::newRow("rownum closing a sub-query") << "select * from (select * from (select a from t) where rownum <= 22) order by a"
                                                     << "SELECT * FROM (SELECT * FROM (SELECT A FROM T) LIMIT 22) ORDER BY A";
+        QTest::newRow("rownum over an ordered sub-query") << "select * from (select a from t order by a) where rownum <= 3"
+                                                          << "SELECT * FROM (SELECT A FROM T ORDER BY A LIMIT 3) ";
         QTest::newRow("rownum after other conditions") << "select a from t where a > 1 and rownum < 5"
                                                        << "SELECT A FROM T WHERE A > 1 LIMIT 4";
         QTest::newRow("minus") << "select a from t minus select a from u" << "SELECT A FROM T EXCEPT SELECT A FROM U";

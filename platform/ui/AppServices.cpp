@@ -1,0 +1,105 @@
+#include "platform/ui/AppServices.h"
+
+#include "platform/Errors.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace {
+
+AppServices::ExceptionDisplay &exceptionDisplay()
+{
+    static AppServices::ExceptionDisplay display;
+    return display;
+}
+
+AppServices::MessageBoxHandler &messageBoxHandler()
+{
+    static AppServices::MessageBoxHandler handler;
+    return handler;
+}
+
+QString applicationTitle()
+{
+    return QStringLiteral("R101");
+}
+
+} // namespace
+
+namespace AppServices {
+
+void showExceptionMessage(const QString &message)
+{
+    if (exceptionDisplay()) {
+        exceptionDisplay()(message);
+        return;
+    }
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        messageBox(nullptr, QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok);
+    else
+        qWarning("%s", qPrintable(message));
+}
+
+void showException(const std::exception &error)
+{
+    if (dynamic_cast<const SilentAbort *>(&error))
+        return;
+    if (const auto *moduleError = dynamic_cast<const ModuleError *>(&error))
+        showExceptionMessage(moduleError->message());
+    else
+        showExceptionMessage(QString::fromLocal8Bit(error.what()));
+}
+
+ExceptionDisplay setExceptionDisplay(ExceptionDisplay display)
+{
+    ExceptionDisplay previous = exceptionDisplay();
+    exceptionDisplay() = std::move(display);
+    return previous;
+}
+
+void guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        showException(error);
+    } catch (...) {
+        showExceptionMessage(QStringLiteral("An unexpected error occurred."));
+    }
+}
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler)
+{
+    MessageBoxHandler previous = messageBoxHandler();
+    messageBoxHandler() = std::move(handler);
+    return previous;
+}
+
+QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
+                                       QMessageBox::StandardButtons buttons)
+{
+    if (messageBoxHandler())
+        return messageBoxHandler()(parent, icon, caption, text, buttons);
+    QMessageBox box(icon, caption, text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void processMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+HourglassCursor::HourglassCursor() : m_active(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+{
+    if (m_active)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+HourglassCursor::~HourglassCursor()
+{
+    if (m_active)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace AppServices

@@ -1,0 +1,64 @@
+#include "session/ServerLookups.h"
+
+#include "platform/Errors.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/ui/FormatSettings.h"
+#include "session/LogoPicture.h"
+#include "session/U_Global_Library.h"
+
+namespace {
+
+Connection &mainConnection()
+{
+    if (!Global_Library)
+        throw ModuleError(QStringLiteral("The module is not loaded: its data module does not exist."));
+    return *Global_Library->DBXConnection;
+}
+
+} // namespace
+
+double DataHoraServidor()
+{
+    return DataHoraServidor(mainConnection());
+}
+
+double DataHoraServidor(Connection &connection)
+{
+    Query q(&connection);
+    q.setSql({QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")});
+    q.open();
+    const QVariant value = q.value(QStringLiteral("Data"));
+    const QDateTime dateTime = value.toDateTime();
+    if (!dateTime.isValid())
+        throw DatabaseError(QStringLiteral("The database server returned no valid date and time."));
+    return toDayNumber(dateTime);
+}
+
+QImage LogotipoEmpresa()
+{
+    try {
+        return LogotipoEmpresa(mainConnection());
+    } catch (...) {
+        return QImage();
+    }
+}
+
+QImage LogotipoEmpresa(Connection &connection)
+{
+    try {
+        Query q(&connection);
+        q.setSql({QStringLiteral("SELECT LOGOTIPO FROM ZELAN_FIS.EMPRESA"),
+                  QStringLiteral(" WHERE CODIGO_EMPRESA = ZELAN.PKG_ZELAN.GET_EMPRESA")});
+        q.open();
+        if (q.isEmpty())
+            return QImage();
+        const QVariant bytes = q.value(QStringLiteral("LOGOTIPO"));
+        if (bytes.isNull())
+            return QImage();
+        return decodeLogoPicture(bytes.toByteArray());
+    } catch (...) {
+        // A missing logo never stops the report.
+        return QImage();
+    }
+}

@@ -1,0 +1,136 @@
+#include "session/U_Global_Library.h"
+
+#include "platform/Errors.h"
+#include "platform/data/DeploymentSettings.h"
+#include "platform/data/Query.h"
+#include "platform/ui/FormatSettings.h"
+#include "session/DailyLog.h"
+
+#include <QRegularExpression>
+
+TGlobal_Library *Global_Library = nullptr;
+
+namespace {
+
+ParamList threadConnectionResourceParams()
+{
+    // The older driver-style list the second connection is designed with; its before-connect
+    // handler replaces it before any connection is made.
+    ParamList p;
+    p.setValue(QStringLiteral("DriverName"), QStringLiteral("Oracle"));
+    p.setValue(QStringLiteral("Database"), QStringLiteral("Database Name"));
+    p.setValue(QStringLiteral("User_Name"), QStringLiteral("user"));
+    p.setValue(QStringLiteral("Password"), QString());
+    p.setValue(QStringLiteral("RowsetSize"), QStringLiteral("20"));
+    p.setValue(QStringLiteral("BlobSize"), QStringLiteral("-1"));
+    p.setValue(QStringLiteral("ErrorResourceFile"), QString());
+    p.setValue(QStringLiteral("Oracle TransIsolation"), QStringLiteral("ReadCommited"));
+    p.setValue(QStringLiteral("OS Authentication"), QStringLiteral("False"));
+    p.setValue(QStringLiteral("Multiple Transaction"), QStringLiteral("False"));
+    p.setValue(QStringLiteral("Trim Char"), QStringLiteral("False"));
+    return p;
+}
+
+void executeSetEmpresa(Connection *connection, double company)
+{
+    Query q(connection);
+    q.setSql({QStringLiteral("BEGIN ZELAN.PKG_ZELAN.SET_EMPRESA(:empresa); END;")});
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(company);
+    q.execSql();
+}
+
+} // namespace
+
+TGlobal_Library::TGlobal_Library(QObject *owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("Global_Library"));
+    DBXConnection = new Connection(QStringLiteral("OracleConnection"), this);
+    DBXConnection->setObjectName(QStringLiteral("DBXConnection"));
+    DBXConnection->setParam(QStringLiteral("DriverID"), QStringLiteral("Ora"));
+    DBXConnection->loginPrompt = false;
+    DBXConnection->ownMapRules = true;
+    DBXConnection->mapRules = mapRules();
+    DBXConnection->afterConnect = [this](Connection &c) { DBXConnectionAfterConnect(c); };
+
+    SQLconectionThreads = new Connection(QStringLiteral("OracleConnection"), this);
+    SQLconectionThreads->setObjectName(QStringLiteral("SQLconectionThreads"));
+    SQLconectionThreads->loginPrompt = false;
+    SQLconectionThreads->setParams(threadConnectionResourceParams());
+    SQLconectionThreads->beforeConnect = [this](Connection &c) { SQLconectionThreadsBeforeConnect(c); };
+
+    FormCreate();
+}
+
+TGlobal_Library::~TGlobal_Library()
+{
+    SQLconectionThreads->close();
+    DBXConnection->close();
+}
+
+QList<MapRule> TGlobal_Library::mapRules()
+{
+    return {
+        {DataType::FmtBCD, 0, 38, 1, 38, DataType::Double},
+        {DataType::BCD, 0, 2, 0, 0, DataType::SByte},
+        {DataType::BCD, 3, 4, 0, 0, DataType::Int16},
+        {DataType::BCD, 5, 8, 0, 0, DataType::Int32},
+        {DataType::DateTime, -1, -1, -1, -1, DataType::DateTimeStamp},
+    };
+}
+
+void TGlobal_Library::FormCreate()
+{
+    SQLconectionThreads->close();
+}
+
+double TGlobal_Library::defaultCompany(const Connection &connection)
+{
+    const QString text = connection.param(QStringLiteral("DEFAULT COMPANY"));
+    double company = 0;
+    if (text.isEmpty() || !FormatSettings::global().textToFloat(text, &company))
+        return 0;
+    return company;
+}
+
+QString TGlobal_Library::checkedRolePassword()
+{
+    const QString password = DeploymentSettings::rolePassword();
+    if (password.isEmpty())
+        throw ModuleError(QStringLiteral("The database role password is not configured: set R101_ROLE_PASSWORD or "
+                                         "database/rolePassword in %1.").arg(DeploymentSettings::iniPath().isEmpty() ? QStringLiteral("r101.ini") : DeploymentSettings::iniPath()));
+    // It is pasted into SET ROLE, which takes no bind variables.
+    static const QRegularExpression allowed(QStringLiteral("^[A-Z0-9]{1,30}$"));
+    if (!allowed.match(password).hasMatch())
+        throw ModuleError(QStringLiteral("The configured database role password is not valid: it must be 1 to 30 upper-case letters and digits."));
+    return password;
+}
+
+void TGlobal_Library::DBXConnectionAfterConnect(Connection &sender)
+{
+    Query q(&sender);
+    q.setSql({QStringLiteral("SET ROLE ZELAN_USER IDENTIFIED BY ") + checkedRolePassword()});
+    q.execSql();
+    q.setSql({QStringLiteral("BEGIN ZELAN.SET_NLS_PARAMETERS; END;")});
+    q.execSql();
+    q.setSql({QStringLiteral("BEGIN ZELAN.PKG_ZELAN.SET_EMPRESA(:empresa); END;")});
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(defaultCompany(sender));
+    q.execSql();
+}
+
+void TGlobal_Library::SQLconectionThreadsBeforeConnect(Connection &sender)
+{
+    ParamList params = DBXConnection->params();
+    params.setValue(QStringLiteral("EnableBCD"), QStringLiteral("False"));
+    sender.setParams(params);
+}
+
+void TGlobal_Library::SetEmpresa(double codigo_empresa)
+{
+    executeSetEmpresa(DBXConnection, codigo_empresa);
+}
+
+void TGlobal_Library::SaveLog(const QString &msg, const QString &Nome)
+{
+    const QString base = m_logBaseFolder.isEmpty() ? DailyLog::hostExecutableFolder() : m_logBaseFolder;
+    DailyLog(base).save(msg, Nome);
+}

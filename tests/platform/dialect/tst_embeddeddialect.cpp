@@ -1,0 +1,274 @@
+// The Oracle forms of statements the module uses, run on the embedded engine over a fixture.
+
+#include "platform/Errors.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/plantdb/EmbeddedDialect.h"
+#include "tests/fixtures/PlantFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString role(const char *password = PlantFixture::RolePassword)
+{
+    return QStringLiteral("SET ROLE ZELAN_USER IDENTIFIED BY ") + QLatin1String(password);
+}
+
+} // namespace
+
+class TestEmbeddedDialect : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<PlantFixture> plant;
+    std::unique_ptr<Connection> c;
+    qint64 lot = 0, ue = 0;
+
+    QVariant scalar(const QString &sql, const QVariantMap &params = {})
+    {
+        Query q(c.get());
+        q.setSql(sql.split('\n'));
+        for (auto it = params.begin(); it != params.end(); ++it) {
+            const QVariant &v = it.value();
+            if (v.metaType().id() == QMetaType::QDate)
+                q.paramByName(it.key()).setAsDate(v.toDate());
+            else if (v.metaType().id() == QMetaType::QString)
+                q.paramByName(it.key()).setAsString(v.toString());
+            else
+                q.paramByName(it.key()).setAsFloat(v.toDouble());
+        }
+        q.open();
+        return q.isEmpty() ? QVariant() : q.value(0);
+    }
+
+    void exec(const QString &sql)
+    {
+        Query q(c.get());
+        q.setSql({sql});
+        q.execSql();
+    }
+
+    static Connection *connectTo(const PlantFixture &p, const QString &user, const QString &password)
+    {
+        auto *conn = new Connection;
+        conn->setDialectFactory([] { return std::make_unique<EmbeddedDialect>(); });
+        conn->setParam("Database", p.path());
+        conn->setParam("User_Name", user);
+        conn->setParam("Password", password);
+        return conn;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        plant = std::make_unique<PlantFixture>(QList<qint64>{1});
+        plant->addCompany();
+        plant->addCompany({.codigo = 2});
+        const qint64 line = plant->addLine();
+        ue = plant->addDestination("UE", "União Europeia", 1);
+        const qint64 oc = plant->addPurchaseOrder(line);
+        lot = plant->addLot({.ordemCompra = oc, .destino = ue, .sequencia = 123});
+        plant->addStandardControlPoints();
+        plant->close();
+        c.reset(connectTo(*plant, PlantFixture::User, PlantFixture::Password));
+        c->open();
+    }
+
+    void loginIsChecked()
+    {
+        std::unique_ptr<Connection> wrong(connectTo(*plant, "teste", "secret-wrong"));
+        try {
+            wrong->open();
+            QFAIL("a wrong password was accepted");
+        } catch (const DatabaseError &e) {
+            QVERIFY(e.message().contains("Login refused"));
+            QVERIFY(!e.message().contains("secret-wrong"));
+        }
+        QVERIFY(!wrong->connected());
+        std::unique_ptr<Connection> right(connectTo(*plant, "teste", PlantFixture::Password));  // user name in any case
+        right->open();
+        QVERIFY(right->connected());
+    }
+
+    void badFilesAreClearErrors()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("missing.db");
+        std::unique_ptr<Connection> a(connectTo(*plant, "TESTE", "teste"));
+        a->setParam("Database", missing);
+        try {
+            a->open();
+            QFAIL("a missing file was opened");
+        } catch (const DatabaseError &e) {
+            QVERIFY(e.message().contains("does not exist"));
+        }
+        const QString corrupt = dir.filePath("corrupt.db");
+        QFile f(corrupt);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        a->setParam("Database", corrupt);
+        try {
+            a->open();
+            QFAIL("a corrupt file was opened");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().contains("not a usable plant database"), qPrintable(e.message()));
+        }
+    }
+
+    void schemasNeedTheRole()
+    {
+        std::unique_ptr<Connection> fresh(connectTo(*plant, "TESTE", "teste"));
+        Query q(fresh.get());
+        q.setSql({"SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE"});
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q.open());
+        Query setRole(fresh.get());
+        setRole.setSql({role("WRONG")});
+        try {
+            setRole.execSql();
+            QFAIL("a wrong role password was accepted");
+        } catch (const DatabaseError &e) {
+            QVERIFY(e.message().contains("invalid password"));
+            QVERIFY(!e.message().contains("WRONG"));
+        }
+        setRole.setSql({"SET ROLE NO_SUCH_ROLE IDENTIFIED BY X"});
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, setRole.execSql());
+        setRole.setSql({role()});
+        setRole.execSql();
+        q.open();
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+
+    void sessionRoutines()
+    {
+        exec(role());
+        exec("BEGIN ZELAN.SET_NLS_PARAMETERS; END;");
+        Query set(c.get());
+        set.setSql({"BEGIN ZELAN.PKG_ZELAN.SET_EMPRESA(:empresa); END;"});
+        set.paramByName("empresa").setAsFloat(2);
+        set.execSql();
+        QCOMPARE(scalar("SELECT ZELAN.PKG_ZELAN.Get_Empresa FROM DUAL").toDouble(), 2.0);
+        QCOMPARE(scalar("SELECT zelan.pkg_zelan.get_empresa() FROM DUAL").toDouble(), 2.0);
+        QCOMPARE(scalar("SELECT CODIGO_EMPRESA FROM ZELAN_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = ZELAN.PKG_ZELAN.GET_EMPRESA").toInt(), 2);
+        QCOMPARE(scalar("SELECT ZELAN.PERMISSAO_EMPRESA(1) FROM DUAL").toInt(), 1);
+        QCOMPARE(scalar("SELECT ZELAN.PERMISSAO_EMPRESA(2) FROM DUAL").toInt(), 0);
+        QCOMPARE(scalar("SELECT zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, :L) FROM DUAL", {{"L", lot}}).toLongLong(), ue);
+        QCOMPARE(scalar("SELECT TRIM(USER) FROM DUAL").toString(), QString("TESTE"));
+        const QDateTime server = scalar("SELECT SYSDATE \"Data\" FROM DUAL").toDateTime();
+        QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) < 5);
+        QCOMPARE(server.time().msec(), 0);
+    }
+
+    void oracleFunctions_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("lpad cuts") << "LPAD('123', 2, '0')" << QVariant("12");
+        QTest::newRow("lpad pads") << "LPAD(7, 2, '0')" << QVariant("07");
+        QTest::newRow("lpad default blank") << "LPAD('ab', 4)" << QVariant("  ab");
+        QTest::newRow("nvl null") << "NVL(NULL, 'x')" << QVariant("x");
+        QTest::newRow("nvl empty text is null") << "NVL('', 'x')" << QVariant("x");
+        QTest::newRow("nvl keeps value") << "NVL(3, 4)" << QVariant(3);
+        QTest::newRow("decode match") << "DECODE(2, 1, 'um', 2, 'dois', 'outro')" << QVariant("dois");
+        QTest::newRow("decode default") << "DECODE(9, 1, 'um', 'outro')" << QVariant("outro");
+        QTest::newRow("decode nulls match") << "DECODE(NULL, NULL, 'nulo', 'outro')" << QVariant("nulo");
+        QTest::newRow("decode no default") << "DECODE(9, 1, 'um')" << QVariant();
+        QTest::newRow("trim to nothing is null") << "TRIM('   ')" << QVariant();
+        QTest::newRow("trim") << "TRIM('  a b  ')" << QVariant("a b");
+        QTest::newRow("substr from zero") << "SUBSTR('abcdef', 0, 3)" << QVariant("abc");
+        QTest::newRow("substr negative") << "SUBSTR('abcdef', -2)" << QVariant("ef");
+        QTest::newRow("substr counts characters") << "SUBSTR('Condenações', 1, 20)" << QVariant("Condenações");
+        QTest::newRow("substr cut") << "SUBSTR('Condenações', 7, 3)" << QVariant("açõ");
+        QTest::newRow("upper accents") << "UPPER('ação')" << QVariant("AÇÃO");
+        QTest::newRow("like is case-sensitive") << "CASE WHEN 'Abc' LIKE 'a%' THEN 1 ELSE 0 END" << QVariant(0);
+        QTest::newRow("case") << "CASE WHEN 1 = 1 THEN 'sim' END" << QVariant("sim");
+    }
+    void oracleFunctions()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QVariant, expected);
+        const QVariant actual = scalar("SELECT " + expression + " V FROM DUAL");
+        if (expected.isNull())
+            QVERIFY2(actual.isNull(), qPrintable(actual.toString()));
+        else if (expected.metaType().id() == QMetaType::Int)
+            QCOMPARE(actual.toInt(), expected.toInt());
+        else
+            QCOMPARE(actual.toString(), expected.toString());
+    }
+
+    void boundValues()
+    {
+        exec(role());
+        // An empty text is NULL; a bound date compares with a date column.
+        QCOMPARE(scalar("SELECT NVL(:T, 'nulo') FROM DUAL", {{"T", QString("")}}).toString(), QString("nulo"));
+        const QString byDate = "SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE L WHERE L.DATA = :DATA_ABATE";
+        QCOMPARE(scalar(byDate, {{"DATA_ABATE", PlantFixture::defaultDay()}}).toInt(), 1);
+        QCOMPARE(scalar(byDate, {{"DATA_ABATE", PlantFixture::defaultDay().addDays(1)}}).toInt(), 0);
+        // One parameter used twice is one value.
+        QCOMPARE(scalar("SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE L WHERE L.DATA = :D AND :D IS NOT NULL",
+                        {{"D", PlantFixture::defaultDay()}}).toInt(), 1);
+    }
+
+    void rownumKeepsTheTopRowsOfAnOrderedSubquery()
+    {
+        exec(role());
+        // The top-N form: the inner ORDER BY decides which rows the limit keeps, the outer one
+        // how the kept rows are shown.
+        const QString sql = "SELECT * FROM (SELECT * FROM (\n"
+                            "  SELECT 3 N, 1 R FROM DUAL UNION ALL SELECT 1, 2 FROM DUAL UNION ALL SELECT 2, 3 FROM DUAL\n"
+                            "  ORDER BY R) WHERE ROWNUM <= 2) ORDER BY N";
+        Query q(c.get());
+        q.setSql(sql.split('\n'));
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
+        QCOMPARE(q.value(0).toInt(), 1);
+        q.next();
+        QCOMPARE(q.value(0).toInt(), 3);
+    }
+
+    void refusedStatementsNameThemselves()
+    {
+        Query q(c.get());
+        q.setSql({"SELECT \"NO_SUCH_COLUMN\" FROM DUAL"});  // a quoted name is never a string
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q.open());
+        q.setSql({"SELEC 1 FROM DUAL", "second line"});
+        try {
+            q.open();
+            QFAIL("a syntax error was accepted");
+        } catch (const DatabaseError &e) {
+            QVERIFY(e.message().contains("Statement: SELEC 1 FROM DUAL"));
+        }
+    }
+
+    void theModuleCannotWrite()
+    {
+        exec(role());
+        Query q(c.get());
+        q.setSql({"DELETE FROM ZELAN_PEC.LOTE_ABATE"});
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q.execSql());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE").toInt(), 1);
+    }
+
+    void faultInjectionFailsTheChosenStatement()
+    {
+        EmbeddedDialect::failStatementNumber(2);
+        std::unique_ptr<Connection> conn(connectTo(*plant, "TESTE", "teste"));
+        conn->open();
+        EmbeddedDialect::failStatementNumber(0);
+        Query q(conn.get());
+        q.setSql({"SELECT 1 FROM DUAL"});
+        q.open();
+        try {
+            q.open();
+            QFAIL("the injected fault did not happen");
+        } catch (const DatabaseError &e) {
+            QVERIFY(e.message().contains("Injected database fault at statement 2"));
+        }
+        q.open();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEmbeddedDialect)
+#include "tst_embeddeddialect.moc"
