@@ -1,0 +1,47 @@
+#pragma once
+// The data chains of report R101 (query -> provider -> in-memory data set), all on one
+// connection, and the steps of a report run that only touch data: loading the lots, the
+// emission-date switch, the header rows, the per-lot counts and the legend. The form drives
+// them; tests drive them without a window.
+
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+
+#include <QDate>
+
+class Connection;
+
+class R101ReportData {
+public:
+    explicit R101ReportData(Connection *connection);
+
+    Query Q_LinhaProducao;
+    DataSetProvider dsp_LinhaProducao;
+    DataSet cds_LinhaProducao;
+
+    Query Q_Relatorio;
+    DataSetProvider dsp_Relatorio;
+    DataSet cds_Relatorio;
+
+    Query Q_SiglasCabecalho;
+    Query Q_Totais;
+
+    Query qLegendaHabilitacao;
+    DataSetProvider dspLegendaHabilitacao;
+    DataSet cdsLegendaHabilitacao;
+
+    // Opens the production lines (nothing happens when already open).
+    void openLines();
+    // Closes cds_Relatorio, binds the line and date and loads every lot.
+    void loadLots(double idLinhaProducao, const QDate &dataAbate);
+    // True when the company prints the emission date (DATA_EMISSAO_RELATORIO = 1); a missing
+    // row or null reads as 0. The query is freed on every path.
+    bool emissionDateSwitch(double codigoEmpresa);
+    // Closes, binds and opens the header rows, on their first row.
+    void openHeaderRows(double idLinhaProducao, const QDate &dataAbate);
+    // For every lot row and header row p: COLUNAp := QTDE of the count query (0 without a row).
+    // Header rows past the last COLUNA field (the 20th to 22nd) have no column and are skipped.
+    void preencheQuantidades();
+    // Closes, binds and reopens the legend.
+    void openLegend(double idLinhaProducao, const QDate &dataAbate);
+};

@@ -1,0 +1,237 @@
+#include "reports/r101/R101Statements.h"
+
+namespace R101Statements {
+
+QStringList linhaProducao()
+{
+    return {
+        QStringLiteral("select /*PRG#8428*/ *"),
+        QStringLiteral("  from (select l.id_linha_producao, l.codigo_empresa, l.descricao,"),
+        QStringLiteral("               case when l.codigo_empresa = ZELAN.PKG_ZELAN.Get_Empresa then 1 else 2 end campo_ordem"),
+        QStringLiteral("          from zelan_pcp.linha_producao l"),
+        QStringLiteral("          join zelan_fis.empresa e on l.codigo_empresa = e.codigo_empresa"),
+        QStringLiteral("         where l.Ativa = 1"),
+        QStringLiteral("           and ZELAN.PERMISSAO_EMPRESA(e.codigo_empresa) = 1"),
+        QStringLiteral("           and l.tipo_processo = 'M')"),
+        QStringLiteral(" order by campo_ordem, descricao"),
+    };
+}
+
+QStringList relatorio()
+{
+    QStringList lines = {
+        QStringLiteral("SELECT SIF, LOTE, DESTINO, ID_LINHA_PRODUCAO, P_DATA_ABATE, LINHA_PRODUCAO, USUARIO, ID_LOTE_ABATE,"),
+        QStringLiteral("       SUM(TOTAL_RECEBIDO) TOTAL_RECEBIDO,"),
+    };
+    QStringList counts;
+    for (int i = 1; i <= 19; ++i)
+        counts << QStringLiteral("0 COLUNA%1").arg(i);
+    for (int i = 1; i <= 19; ++i)
+        counts << QStringLiteral("0 TOTAL%1").arg(i);
+    lines << QStringLiteral("       ") + counts.join(QStringLiteral(", "));
+    lines << QStringList{
+        // Nullable operands of a concatenation are wrapped in NVL: Oracle reads NULL as empty there.
+        QStringLiteral("  FROM (SELECT 'Serviço de Inspeção Federal - ' ||"),
+        QStringLiteral("               CASE WHEN LP.SIF IS NOT NULL AND LP.LOCAL_PRODUCAO IS NOT NULL"),
+        QStringLiteral("                    THEN LP.SIF || ' - ' || LP.LOCAL_PRODUCAO"),
+        QStringLiteral("                    ELSE NVL(E.SIF, '') || ' - ' ||"),
+        QStringLiteral("                         NVL(LP.LOCAL_PRODUCAO, NVL(E.CIDADE, '') || '-' || NVL(E.UF, '')) END SIF,"),
+        QStringLiteral("               LPAD(L.SEQUENCIA, 2, '0') LOTE,"),
+        QStringLiteral("               DA.SIGLA DESTINO,"),
+        QStringLiteral("               LP.ID_LINHA_PRODUCAO,"),
+        QStringLiteral("               :DATA_ABATE P_DATA_ABATE,"),
+        QStringLiteral("               LP.ID_LINHA_PRODUCAO || ' - ' || LP.DESCRICAO LINHA_PRODUCAO,"),
+        QStringLiteral("               TRIM(USER) USUARIO,"),
+        QStringLiteral("               L.ID_LOTE_ABATE,"),
+        QStringLiteral("               (SELECT SUM(C.QUANTIDADE) FROM ZELAN_PEC.LOTE_ABATE_CURRAL C"),
+        QStringLiteral("                 WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) TOTAL_RECEBIDO"),
+        QStringLiteral("          FROM ZELAN_PCP.LINHA_PRODUCAO LP, ZELAN_FIS.EMPRESA E, ZELAN_PEC.DESTINO_ABATE DA,"),
+        QStringLiteral("               ZELAN_PEC.LOTE_ABATE L, ZELAN_PEC.ORDEM_COMPRA_GADO OC"),
+        QStringLiteral("         WHERE OC.CODIGO_EMPRESA = LP.CODIGO_EMPRESA"),
+        QStringLiteral("           AND DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
+        QStringLiteral("           AND L.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("           AND OC.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO"),
+        QStringLiteral("           AND E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"),
+        QStringLiteral("           AND LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
+        QStringLiteral("           AND L.DATA = :DATA_ABATE)"),
+        QStringLiteral(" GROUP BY SIF, LOTE, DESTINO, ID_LINHA_PRODUCAO, P_DATA_ABATE, LINHA_PRODUCAO, USUARIO, ID_LOTE_ABATE"),
+        QStringLiteral(" ORDER BY LOTE"),
+    };
+    return lines;
+}
+
+QStringList emissaoRelatorio()
+{
+    return {
+        QStringLiteral("select data_emissao_relatorio"),
+        QStringLiteral("  from zelan_pec.parametros"),
+        QStringLiteral("  where codigo_empresa = :codigo_empresa"),
+    };
+}
+
+QStringList siglasCabecalho()
+{
+    // RAMO, ORDEM_RAMO and CHAVE_RAMO give the union a fixed order: the limit of 22 rows keeps
+    // the first rows in branch order, and rows equal on group, priority and condemnation keep
+    // that order too, as the layout expects ('DIF' under "Sequestro" before "Não Apreendidas").
+    return {
+        QStringLiteral("SELECT CABECALHO, SIGLA, TIPO_GRUPO, CONDENACAO, NAO_APREENDIDAS"),
+        QStringLiteral("  FROM (SELECT *"),
+        QStringLiteral("          FROM (SELECT SUBSTR(V.DESCRICAO, 1, 20) CABECALHO, V.PONTO_CONTROLE SIGLA, 'M' TIPO_GRUPO,"),
+        QStringLiteral("                       V.ORDEM PRIORIDADE, 0 CONDENACAO, 0 NAO_APREENDIDAS,"),
+        QStringLiteral("                       1 RAMO, V.ORDEM ORDEM_RAMO, V.PONTO_CONTROLE CHAVE_RAMO"),
+        QStringLiteral("                  FROM ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE V"),
+        QStringLiteral("                 WHERE V.PONTO_CONTROLE <> 'PH'"),
+        QStringLiteral("                UNION ALL"),
+        QStringLiteral("                SELECT 'Condenações', 'DIF', 'M', 4, 1, 0, 2, 0, 'DIF' FROM DUAL"),
+        QStringLiteral("                UNION ALL"),
+        QStringLiteral("                SELECT 'Não Apreendidas', 'DIF', 'M', 4, 0, 1, 3, 0, 'DIF' FROM DUAL"),
+        QStringLiteral("                UNION ALL"),
+        QStringLiteral("                SELECT CABECALHO, SIGLA, 'P', PRIORIDADE, 0, 0, 4, PRIORIDADE, SIGLA"),
+        QStringLiteral("                  FROM (SELECT DISTINCT SUBSTR(NVL(D.SIGLA, D2.SIGLA), 1, 20) CABECALHO,"),
+        QStringLiteral("                               NVL(D.SIGLA, D2.SIGLA) SIGLA,"),
+        QStringLiteral("                               99 + NVL(NVL(D.PRIORIDADE, D2.PRIORIDADE), 0) PRIORIDADE"),
+        QStringLiteral("                          FROM ZELAN_PEC.REGISTRO_ABATE R"),
+        QStringLiteral("                          JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
+        QStringLiteral("                          JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("                          LEFT JOIN ZELAN_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.PROCEDENCIA_CAMARA"),
+        QStringLiteral("                          JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
+        QStringLiteral("                         WHERE R.DATA_ABATE = :DATA_ABATE"),
+        QStringLiteral("                           AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)"),
+        QStringLiteral("                UNION ALL"),
+        QStringLiteral("                SELECT 'TOTAL', 'TOTAL', 'P', 9999, 0, 0, 5, 0, 'TOTAL' FROM DUAL"),
+        QStringLiteral("                ORDER BY RAMO, ORDEM_RAMO, CHAVE_RAMO)"),
+        QStringLiteral("         WHERE ROWNUM <= 22)"),
+        QStringLiteral(" ORDER BY TIPO_GRUPO, PRIORIDADE, CONDENACAO, RAMO, ORDEM_RAMO, CHAVE_RAMO"),
+    };
+}
+
+namespace {
+
+// A 'DIF' record of the carcass R with the typification TF's reason, the carcass's first loss
+// of the lot's destination (no such loss at a control point of smaller order).
+QStringList qualifyingDif()
+{
+    return {
+        QStringLiteral("           AND EXISTS (SELECT 1"),
+        QStringLiteral("                         FROM ZELAN_PEC.HISTORICO_ANOMALIA HH"),
+        QStringLiteral("                         JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE VH ON VH.PONTO_CONTROLE = HH.PONTO_CONTROLE"),
+        QStringLiteral("                        WHERE HH.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE"),
+        QStringLiteral("                          AND HH.PONTO_CONTROLE = 'DIF'"),
+        QStringLiteral("                          AND L.ID_DESTINO_ABATE <> HH.ID_HABILITACAO_ATUAL"),
+        QStringLiteral("                          AND HH.MOTIVO_DESCLASSIFICACAO = TF.MOTIVO_DESCLASSIFICACAO"),
+        QStringLiteral("                          AND NOT EXISTS (SELECT 1"),
+        QStringLiteral("                                            FROM ZELAN_PEC.HISTORICO_ANOMALIA HHH"),
+        QStringLiteral("                                            JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE VHH"),
+        QStringLiteral("                                              ON VHH.PONTO_CONTROLE = HHH.PONTO_CONTROLE"),
+        QStringLiteral("                                           WHERE HHH.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE"),
+        QStringLiteral("                                             AND VHH.ORDEM < VH.ORDEM"),
+        QStringLiteral("                                             AND L.ID_DESTINO_ABATE <> HHH.ID_HABILITACAO_ATUAL))"),
+    };
+}
+
+// One condemnation sub-branch: 0.5 per carcass side whose typification passes `test`.
+QStringList condemnation(const QString &comment, bool sideA, const QString &test, const QString &parameterTests)
+{
+    QStringList lines = {
+        QStringLiteral("        UNION ALL"),
+        QStringLiteral("        /* %1 */").arg(comment),
+        QStringLiteral("        SELECT 0.5 QTDE, 'M' TIPO_GRUPO, 0 ORDEM"),
+        QStringLiteral("          FROM ZELAN_PEC.REGISTRO_ABATE R"),
+        QStringLiteral("          JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
+        QStringLiteral("          JOIN ZELAN_PEC.TIPIFICACAO_GADO TF ON TF.ID_TIPIFICACAO_GADO = R.%1")
+            .arg(sideA ? QStringLiteral("ID_TIPIFICACAO") : QStringLiteral("ID_TIPIFICACAO_B")),
+    };
+    if (sideA)
+        lines << QStringLiteral("          JOIN ZELAN_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = R.CODIGO_EMPRESA");
+    lines << QStringLiteral("         WHERE R.ID_LOTE_ABATE = :ID_LOTE_ABATE")
+          << QStringLiteral("           AND %1").arg(test)
+          << QStringLiteral("           AND :TIPO_GRUPO = 'M' AND %1").arg(parameterTests);
+    lines << qualifyingDif();
+    return lines;
+}
+
+QStringList origins(const QString &column)
+{
+    return {
+        QStringLiteral("        UNION ALL"),
+        QStringLiteral("        SELECT 0.5 QTDE, 'P' TIPO_GRUPO, 0 ORDEM"),
+        QStringLiteral("          FROM ZELAN_PEC.REGISTRO_ABATE R"),
+        QStringLiteral("          JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
+        QStringLiteral("          LEFT JOIN ZELAN_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.%1").arg(column),
+        QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
+        QStringLiteral("         WHERE R.ID_LOTE_ABATE = :ID_LOTE_ABATE"),
+        QStringLiteral("           AND :TIPO_GRUPO = 'P' AND :CONDENACAO = 0 AND :NAO_APREENDIDAS = 0"),
+        QStringLiteral("           AND (NVL(D.SIGLA, D2.SIGLA) = :SIGLA OR :SIGLA = 'TOTAL')"),
+    };
+}
+
+} // namespace
+
+QStringList totais()
+{
+    QStringList lines = {
+        QStringLiteral("SELECT SUM(QTDE) QTDE, TIPO_GRUPO"),
+        QStringLiteral("  FROM (SELECT SUM(QTDE) QTDE, TIPO_GRUPO, ORDEM"),
+        QStringLiteral("          FROM (/* downgrades at a control point */"),
+        QStringLiteral("                SELECT CASE WHEN H.BANDA = 'AB' THEN 1 ELSE 0.5 END QTDE, 'M' TIPO_GRUPO, V.ORDEM"),
+        QStringLiteral("                  FROM ZELAN_PEC.REGISTRO_ABATE R"),
+        QStringLiteral("                  JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
+        QStringLiteral("                  JOIN ZELAN_PEC.HISTORICO_ANOMALIA H ON H.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE"),
+        QStringLiteral("                  JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE V ON V.PONTO_CONTROLE = H.PONTO_CONTROLE"),
+        QStringLiteral("                 WHERE R.ID_LOTE_ABATE = :ID_LOTE_ABATE"),
+        QStringLiteral("                   AND H.PONTO_CONTROLE = :SIGLA"),
+        QStringLiteral("                   AND L.ID_DESTINO_ABATE <> H.ID_HABILITACAO_ATUAL"),
+        QStringLiteral("                   AND H.ID_HABILITACAO_ANTERIOR = L.ID_DESTINO_ABATE"),
+        QStringLiteral("                   AND :SIGLA <> 'DIF' AND :SIGLA <> 'CUR' AND :TIPO_GRUPO = 'M'"),
+        QStringLiteral("                   AND :CONDENACAO = 0 AND :NAO_APREENDIDAS = 0"),
+        QStringLiteral("                UNION ALL"),
+        QStringLiteral("                /* corral */"),
+        QStringLiteral("                SELECT 1 QTDE, 'M' TIPO_GRUPO, V.ORDEM"),
+        QStringLiteral("                  FROM ZELAN_PEC.REGISTRO_ABATE R"),
+        QStringLiteral("                  JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE V ON V.PONTO_CONTROLE = 'CUR'"),
+        QStringLiteral("                 WHERE R.ID_LOTE_ABATE = :ID_LOTE_ABATE"),
+        QStringLiteral("                   AND :SIGLA = 'CUR'"),
+        QStringLiteral("                   AND R.PROCEDENCIA_CURRAL <>"),
+        QStringLiteral("                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, :ID_LOTE_ABATE))"),
+        QStringLiteral("         GROUP BY TIPO_GRUPO, ORDEM"),
+    };
+    lines << condemnation(QStringLiteral("CONDENACAO GRAXARIA"), true, QStringLiteral("TF.GRAXARIA = 1"),
+                          QStringLiteral(":CONDENACAO = 1 AND :NAO_APREENDIDAS = 0"));
+    lines << condemnation(QStringLiteral("CONDENACAO GRAXARIA"), false, QStringLiteral("TF.GRAXARIA = 1"),
+                          QStringLiteral(":CONDENACAO = 1 AND :NAO_APREENDIDAS = 0 AND :SIGLA = 'DIF'"));
+    lines << condemnation(QStringLiteral("CONDENACAO NE"), true, QStringLiteral("TF.GRAXARIA = 0 AND TF.CONDENACAO = 1"),
+                          QStringLiteral(":CONDENACAO = 0 AND :NAO_APREENDIDAS = 1 AND :SIGLA = 'DIF'"));
+    lines << condemnation(QStringLiteral("CONDENACAO NE"), false, QStringLiteral("TF.GRAXARIA = 0 AND TF.CONDENACAO = 1"),
+                          QStringLiteral(":CONDENACAO = 0 AND :NAO_APREENDIDAS = 1 AND :SIGLA = 'DIF'"));
+    lines << condemnation(QStringLiteral("CONDENACAO SEQUESTRO"), true, QStringLiteral("TF.GRAXARIA IN (2, 3) AND TF.CONDENACAO = 1"),
+                          QStringLiteral(":CONDENACAO = 0 AND :NAO_APREENDIDAS = 0 AND :SIGLA = 'DIF'"));
+    lines << condemnation(QStringLiteral("CONDENACAO SEQUESTRO"), false, QStringLiteral("TF.GRAXARIA IN (2, 3) AND TF.CONDENACAO = 1"),
+                          QStringLiteral(":CONDENACAO = 0 AND :NAO_APREENDIDAS = 0 AND :SIGLA = 'DIF'"));
+    lines << origins(QStringLiteral("PROCEDENCIA_CAMARA"));
+    lines << origins(QStringLiteral("PROCEDENCIA_CAMARA_B"));
+    lines << QStringLiteral("       )")
+          << QStringLiteral(" WHERE TIPO_GRUPO = :TIPO_GRUPO")
+          << QStringLiteral("   AND QTDE > 0")
+          << QStringLiteral(" GROUP BY TIPO_GRUPO");
+    return lines;
+}
+
+QStringList legendaHabilitacao()
+{
+    return {
+        QStringLiteral("SELECT DISTINCT NVL(D.SIGLA, D2.SIGLA) SIGLA,"),
+        QStringLiteral("       NVL(D.DESCRICAO, D2.DESCRICAO) DESCRICAO,"),
+        QStringLiteral("       NVL(NVL(D.PRIORIDADE, D2.PRIORIDADE), 0) PRIORIDADE"),
+        QStringLiteral("  FROM ZELAN_PEC.REGISTRO_ABATE R"),
+        QStringLiteral("  JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
+        QStringLiteral("  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("  LEFT JOIN ZELAN_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.PROCEDENCIA_CAMARA"),
+        QStringLiteral("  JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
+        QStringLiteral(" WHERE R.DATA_ABATE = :DATA_ABATE"),
+        QStringLiteral("   AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
+        QStringLiteral(" ORDER BY PRIORIDADE, SIGLA"),
+    };
+}
+
+} // namespace R101Statements

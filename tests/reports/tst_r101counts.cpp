@@ -1,0 +1,201 @@
+// The header rows and per-lot counts of report R101: the module's statements against an
+// independent computation on generated plant days, and hand-made cases that are easy to get wrong.
+
+#include "platform/data/Connection.h"
+#include "platform/plantdb/DemoData.h"
+#include "reports/r101/R101ReportData.h"
+#include "session/U_Global_Library.h"
+#include "tests/fixtures/PlantFixture.h"
+#include "tests/fixtures/SessionFixture.h"
+#include "tests/reports/R101Reference.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QList<ReferenceHeader> moduleHeaders(Query &q)
+{
+    QList<ReferenceHeader> out;
+    for (q.first(); !q.eof(); q.next()) {
+        out.append({q.value("CABECALHO").toString(), q.value("SIGLA").toString(), q.value("TIPO_GRUPO").toString(),
+                    q.value("CONDENACAO").toInt(), q.value("NAO_APREENDIDAS").toInt()});
+    }
+    return out;
+}
+
+QString describe(const ReferenceHeader &h)
+{
+    return QStringLiteral("%1/%2/%3/%4/%5").arg(h.cabecalho, h.sigla, h.tipoGrupo).arg(h.condenacao).arg(h.naoApreendidas);
+}
+
+// Runs the module's data steps for a line and day and returns COLUNAp of the lot, by lot id.
+QMap<qint64, QList<double>> moduleCounts(R101ReportData &data, qint64 line, const QDate &day, QList<ReferenceHeader> *headers)
+{
+    data.loadLots(line, day);
+    data.openHeaderRows(line, day);
+    *headers = moduleHeaders(data.Q_SiglasCabecalho);
+    data.preencheQuantidades();
+    QMap<qint64, QList<double>> out;
+    for (data.cds_Relatorio.first(); !data.cds_Relatorio.eof(); data.cds_Relatorio.next()) {
+        QList<double> counts;
+        for (int p = 1; p <= 19; ++p)
+            counts << data.cds_Relatorio.fieldByName(QStringLiteral("COLUNA%1").arg(p)).asFloat();
+        out[qint64(data.cds_Relatorio.fieldByName("ID_LOTE_ABATE").asFloat())] = counts;
+    }
+    return out;
+}
+
+// A connection of the module's data module to a demo database file.
+struct DemoSession {
+    explicit DemoSession(const QString &path)
+    {
+        SessionFixture::prepareEnvironment(QString::fromLatin1(DemoData::DemoRolePassword));
+        library.DBXConnection->setParam("Database", path);
+        library.DBXConnection->setParam("User_Name", DemoData::DemoUser);
+        library.DBXConnection->setParam("Password", DemoData::DemoPassword);
+        library.DBXConnection->setParam("DEFAULT COMPANY", "1");
+    }
+    TGlobal_Library library;
+};
+
+} // namespace
+
+class TestR101Counts : public QObject {
+    Q_OBJECT
+private slots:
+    void countsMatchAnIndependentComputation_data()
+    {
+        QTest::addColumn<quint64>("seed");
+        QTest::newRow("seed 1") << quint64(1);
+        QTest::newRow("seed 7") << quint64(7);
+        QTest::newRow("seed 2026") << quint64(2026);
+    }
+    void countsMatchAnIndependentComputation()
+    {
+        QFETCH(quint64, seed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("plant.db");
+        DemoOptions options;
+        options.days = 2;
+        options.lotsPerDay = 6;
+        options.carcassesPerLot = 20;
+        options.seed = seed;
+        options.endDate = QDate(2026, 12, 15);
+        DemoData::createFile(path, options);
+
+        const R101Reference reference(path);
+        DemoSession session(path);
+        R101ReportData data(session.library.DBXConnection);
+        int comparedLots = 0;
+        double nonZero = 0;
+        for (qint64 line : {qint64(1), qint64(2), qint64(3)}) {
+            for (const QDate &day : {options.endDate.addDays(-1), options.endDate}) {
+                QList<ReferenceHeader> headers;
+                const QMap<qint64, QList<double>> counts = moduleCounts(data, line, day, &headers);
+                const QList<ReferenceHeader> expectedHeaders = reference.headers(line, day);
+                QCOMPARE(headers.size(), expectedHeaders.size());
+                for (int i = 0; i < headers.size(); ++i)
+                    QCOMPARE(describe(headers[i]), describe(expectedHeaders[i]));
+                const QList<ReferenceLot> lots = reference.lots(line, day, expectedHeaders);
+                QCOMPARE(counts.size(), lots.size());
+                for (const ReferenceLot &lot : lots) {
+                    QVERIFY(counts.contains(lot.id));
+                    for (int p = 0; p < qMin(19, int(lot.counts.size())); ++p) {
+                        QVERIFY2(counts[lot.id][p] == lot.counts[p],
+                                 qPrintable(QStringLiteral("line %1, %2, lot %3, column %4 (%5): module %6, reference %7")
+                                                .arg(line).arg(day.toString()).arg(lot.lote).arg(p + 1)
+                                                .arg(describe(headers[p])).arg(counts[lot.id][p]).arg(lot.counts[p])));
+                        nonZero += lot.counts[p];
+                    }
+                    ++comparedLots;
+                }
+            }
+        }
+        QVERIFY(comparedLots > 10);
+        QVERIFY(nonZero > 0);
+    }
+
+    void handMadeCases()
+    {
+        PlantFixture fx;
+        fx.addCompany();                  // company 1, with PARAMETROS
+        fx.addCompany({.codigo = 2});     // company 2, without
+        fx.setParametros(1, 1);
+        fx.addStandardControlPoints();
+        const qint64 line = fx.addLine();
+        const qint64 ue = fx.addDestination("UE", "União Europeia", 1);
+        const qint64 chn = fx.addDestination("CHN", "China", 2);
+        const qint64 mi = fx.addDestination("MI", "Mercado Interno", 5);
+        const qint64 onlyB = fx.addDestination("HAL", "Halal", 3);
+        const qint64 oc = fx.addPurchaseOrder(line);
+        const qint64 lot = fx.addLot({.ordemCompra = oc, .destino = ue, .sequencia = 1, .curral = {10}});
+
+        // A whole carcass and a half lost UE at 'PE'.
+        const qint64 c1 = fx.addCarcass({.lote = lot, .camara = mi, .camaraB = mi, .curral = ue});
+        fx.addAnomaly({.registro = c1, .ponto = "PE", .banda = "AB", .anterior = ue, .atual = mi});
+        const qint64 c2 = fx.addCarcass({.lote = lot, .camara = chn, .camaraB = onlyB, .curral = mi});
+        fx.addAnomaly({.registro = c2, .ponto = "PE", .banda = "A", .anterior = ue, .atual = chn});
+        // A record that did not lose the lot's destination does not count.
+        fx.addAnomaly({.registro = c2, .ponto = "VIS", .banda = "AB", .anterior = chn, .atual = mi});
+
+        // Condemnations: first lost at DIF, with the typification's reason.
+        const qint64 grax = fx.addTypification({.graxaria = 1, .condenacao = 1, .motivo = "TUBERCULOSE"});
+        const qint64 ne = fx.addTypification({.graxaria = 0, .condenacao = 1, .motivo = "CISTICERCOSE"});
+        const qint64 seq = fx.addTypification({.graxaria = 2, .condenacao = 1, .motivo = "ABSCESSO"});
+        const qint64 c3 = fx.addCarcass({.lote = lot, .tipificacao = grax, .tipificacaoB = grax});
+        fx.addAnomaly({.registro = c3, .ponto = "DIF", .banda = "AB", .anterior = ue, .atual = mi, .motivo = "TUBERCULOSE"});
+        const qint64 c4 = fx.addCarcass({.lote = lot, .tipificacao = ne, .tipificacaoB = seq});
+        fx.addAnomaly({.registro = c4, .ponto = "DIF", .banda = "A", .anterior = ue, .atual = mi, .motivo = "CISTICERCOSE"});
+        fx.addAnomaly({.registro = c4, .ponto = "DIF", .banda = "B", .anterior = ue, .atual = mi, .motivo = "ABSCESSO"});
+        // Downgraded before DIF: not a condemnation.
+        const qint64 c5 = fx.addCarcass({.lote = lot, .tipificacao = grax, .tipificacaoB = grax});
+        fx.addAnomaly({.registro = c5, .ponto = "VIS", .banda = "AB", .anterior = ue, .atual = chn});
+        fx.addAnomaly({.registro = c5, .ponto = "DIF", .banda = "AB", .anterior = chn, .atual = mi, .motivo = "TUBERCULOSE"});
+        // A carcass of a company without PARAMETROS counts on side B only.
+        const qint64 c6 = fx.addCarcass({.lote = lot, .tipificacao = grax, .tipificacaoB = grax, .empresa = 2});
+        fx.addAnomaly({.registro = c6, .ponto = "DIF", .banda = "AB", .anterior = ue, .atual = mi, .motivo = "TUBERCULOSE"});
+        // An origin missing from DESTINO_ABATE falls back to the lot's destination.
+        fx.addCarcass({.lote = lot, .camara = 999, .camaraB = ue});
+        fx.close();
+
+        SessionFixture session(fx);
+        R101ReportData data(session.connection());
+        QList<ReferenceHeader> headers;
+        const QMap<qint64, QList<double>> counts = moduleCounts(data, line, PlantFixture::defaultDay(), &headers);
+        QStringList captions;
+        for (const ReferenceHeader &h : headers)
+            captions << h.cabecalho;
+        // 'PH' has no column; DIF sits before "Não Apreendidas", which sits before "Condenações".
+        QCOMPARE(captions, QStringList({"Curral", "Pesagem", "Vísceras", "Inspeção Final", "Não Apreendidas", "Condenações",
+                                        "Microbiologia", "Expedição", "UE", "CHN", "MI", "TOTAL"}));
+        QCOMPARE(headers[3].sigla, QString("DIF"));
+        QCOMPARE(headers[4].naoApreendidas, 1);
+        QCOMPARE(headers[5].condenacao, 1);
+        QCOMPARE(headers.last().sigla, QString("TOTAL"));
+        // HAL occurs only on side B: no column.
+        QVERIFY(std::none_of(headers.begin(), headers.end(), [](const ReferenceHeader &h) { return h.sigla == "HAL"; }));
+
+        const QList<double> &c = counts[lot];
+        auto column = [&](const QString &sigla, int cond = 0, int nao = 0) {
+            for (int i = 0; i < headers.size(); ++i) {
+                if (headers[i].sigla == sigla && headers[i].condenacao == cond && headers[i].naoApreendidas == nao)
+                    return c[i];
+            }
+            return -1.0;
+        };
+        QCOMPARE(column("PE"), 1.5);        // 'AB' counts 1, a half 0.5
+        QCOMPARE(column("VIS"), 1.0);       // c5 lost UE at VIS; c2's VIS record did not lose it
+        QCOMPARE(column("CUR"), 1.0);       // c2's corral origin differs from the lot's destination
+        QCOMPARE(column("DIF", 1, 0), 1.5); // c3 both sides, c6 side B only; c5 lost it earlier
+        QCOMPARE(column("DIF", 0, 1), 0.5); // c4 side A
+        QCOMPARE(column("DIF"), 0.5);       // c4 side B (Sequestro)
+        QCOMPARE(column("MI"), 1.0);        // c1, both sides
+        QCOMPARE(column("UE"), 5.0);        // c3 to c6 have no origin, c7's is unknown: the lot's UE
+        QCOMPARE(column("CHN"), 0.5);
+        QCOMPARE(column("TOTAL"), 7.0);     // one per carcass
+    }
+};
+
+QTEST_GUILESS_MAIN(TestR101Counts)
+#include "tst_r101counts.moc"
