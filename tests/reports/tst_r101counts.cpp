@@ -89,7 +89,7 @@ private slots:
         R101ReportData data(session.library.DBXConnection);
         int comparedLots = 0;
         double nonZero = 0;
-        for (qint64 line : {qint64(1), qint64(2), qint64(3)}) {
+        for (qint64 line : {qint64(1), qint64(2), qint64(5), qint64(7)}) {
             for (const QDate &day : {options.endDate.addDays(-1), options.endDate}) {
                 QList<ReferenceHeader> headers;
                 const QMap<qint64, QList<double>> counts = moduleCounts(data, line, day, &headers);

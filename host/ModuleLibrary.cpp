@@ -1,0 +1,54 @@
+#include "host/ModuleLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <stdexcept>
+
+namespace {
+
+template <class F>
+F resolve(QLibrary &library, const char *name)
+{
+    auto f = reinterpret_cast<F>(library.resolve(name));
+    if (!f)
+        throw std::runtime_error(QStringLiteral("The module does not export %1.").arg(QLatin1String(name)).toStdString());
+    return f;
+}
+
+} // namespace
+
+QString ModuleLibrary::defaultPath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("R101_LIBRARY");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../library/libr101.so"));
+}
+
+ModuleLibrary::ModuleLibrary(const QString &path) : m_library(path)
+{
+    if (!m_library.load())
+        throw std::runtime_error(QStringLiteral("Could not load the module %1: %2").arg(path, m_library.errorString()).toStdString());
+    m_dbSyncXE = resolve<decltype(m_dbSyncXE)>(m_library, "DBSyncXE");
+    m_setEmpresa = resolve<decltype(m_setEmpresa)>(m_library, "SetEmpresa");
+    m_open = resolve<decltype(m_open)>(m_library, "Ex_F_RResumoDesclassificacoesRastreabilidade");
+    m_libExit = resolve<decltype(m_libExit)>(m_library, "LibExit");
+    m_exportPdf = resolve<decltype(m_exportPdf)>(m_library, "R101_ExportPdf");
+}
+
+ModuleLibrary::~ModuleLibrary()
+{
+    try {
+        unload();
+    } catch (...) {
+    }
+}
+
+void ModuleLibrary::unload()
+{
+    if (!m_library.isLoaded())
+        return;
+    if (!m_exited)
+        libExit();
+    m_library.unload();
+}

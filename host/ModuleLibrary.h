@@ -1,0 +1,35 @@
+#pragma once
+// libr101.so loaded at run time, with its entry points resolved by name as a plant host does.
+
+#include "r101/r101.h"
+
+#include <QLibrary>
+#include <QString>
+
+class ModuleLibrary {
+public:
+    // Loads the library; throws std::runtime_error naming what is missing.
+    explicit ModuleLibrary(const QString &path);
+    ~ModuleLibrary();
+
+    // The default place: R101_LIBRARY, else ../library/libr101.so beside this executable.
+    static QString defaultPath();
+
+    void dbSyncXE(const QByteArray &settings) { m_dbSyncXE(0, 0, settings.constData()); }
+    void setEmpresa(double company) { m_setEmpresa(company); }
+    void openReport(bool modal) { m_open(0, modal ? 1 : 0); }
+    void libExit() { m_libExit(); m_exited = true; }
+    void exportPdf(double line, const QByteArray &date, const QByteArray &path) { m_exportPdf(line, date.constData(), path.constData()); }
+    bool exited() const { return m_exited; }
+    // LibExit when not done yet, then unload.
+    void unload();
+
+private:
+    QLibrary m_library;
+    void(R101_REGISTER *m_dbSyncXE)(int32_t, int32_t, const char *) = nullptr;
+    void(R101_STDCALL *m_setEmpresa)(double) = nullptr;
+    void(R101_REGISTER *m_open)(int32_t, uint8_t) = nullptr;
+    void (*m_libExit)() = nullptr;
+    void (*m_exportPdf)(double, const char *, const char *) = nullptr;
+    bool m_exited = false;
+};

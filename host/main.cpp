@@ -1,0 +1,144 @@
+// r101-host: a small host application for the R101 module. It loads libr101.so at run time,
+// hands it the connection settings and calls its entry points as the plant's host does.
+//
+//   r101-host [--library PATH] --settings FILE                 the host window
+//   r101-host ... --pdf FILE --line ID --date DD/MM/YYYY        report R101 to a PDF, no window
+//   r101-host ... --run connect,company=2,modeless --screenshot FILE [--after MS]
+//                                                               scripted steps, then a picture
+//                                                               of every window, then exit
+
+#include "host/HostWindow.h"
+#include "host/ModuleLibrary.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QPainter>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+QByteArray readSettings(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Could not read the settings file %1.").arg(path).toStdString());
+    return f.readAll();
+}
+
+// Saves every visible top-level window, the host's first, side by side in one picture.
+void saveScreenshot(const QString &path)
+{
+    QList<QPixmap> shots;
+    int width = 0, height = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        const QPixmap p = w->grab();
+        shots << p;
+        width += p.width() + 10;
+        height = qMax(height, p.height());
+    }
+    QPixmap canvas(qMax(width, 1), qMax(height, 1));
+    canvas.fill(Qt::darkGray);
+    QPainter painter(&canvas);
+    int x = 0;
+    for (const QPixmap &p : std::as_const(shots)) {
+        painter.drawPixmap(x, 0, p);
+        x += p.width() + 10;
+    }
+    painter.end();
+    canvas.save(path);
+}
+
+int exportPdf(ModuleLibrary &module, const QByteArray &settings, const QString &pdf, double line, const QString &date)
+{
+    try {
+        module.dbSyncXE(settings);
+        module.exportPdf(line, date.toLatin1(), pdf.toUtf8());
+        module.unload();
+        std::printf("%s\n", qPrintable(pdf));
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "r101-host: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Without a display the host still writes PDFs.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("r101-host"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Host application for the R101 report module."));
+    parser.addHelpOption();
+    const QCommandLineOption libraryOption(QStringLiteral("library"), QStringLiteral("Path of libr101.so."), QStringLiteral("path"));
+    const QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("Connection settings text file."), QStringLiteral("file"));
+    const QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("Write report R101 to this PDF file and exit."), QStringLiteral("file"));
+    const QCommandLineOption lineOption(QStringLiteral("line"), QStringLiteral("Production line for --pdf."), QStringLiteral("id"));
+    const QCommandLineOption dateOption(QStringLiteral("date"), QStringLiteral("Slaughter date for --pdf, dd/mm/yyyy."), QStringLiteral("date"));
+    const QCommandLineOption runOption(QStringLiteral("run"), QStringLiteral("Steps to run at start: connect, company=N, modal, modeless, exit."), QStringLiteral("steps"));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QStringLiteral("Save a picture of the windows and exit."), QStringLiteral("file"));
+    const QCommandLineOption afterOption(QStringLiteral("after"), QStringLiteral("Milliseconds before the screenshot."), QStringLiteral("ms"), QStringLiteral("1500"));
+    parser.addOptions({libraryOption, settingsOption, pdfOption, lineOption, dateOption, runOption, screenshotOption, afterOption});
+    parser.process(app);
+
+    try {
+        ModuleLibrary module(parser.isSet(libraryOption) ? parser.value(libraryOption) : ModuleLibrary::defaultPath());
+        if (!parser.isSet(settingsOption))
+            throw std::runtime_error("No connection settings: give --settings FILE (scripts/run writes one for the demo database).");
+        const QByteArray settings = readSettings(parser.value(settingsOption));
+
+        if (parser.isSet(pdfOption)) {
+            if (!parser.isSet(lineOption) || !parser.isSet(dateOption))
+                throw std::runtime_error("--pdf needs --line and --date.");
+            return exportPdf(module, settings, parser.value(pdfOption), parser.value(lineOption).toDouble(), parser.value(dateOption));
+        }
+
+        HostWindow window(&module, settings);
+        window.show();
+        if (parser.isSet(screenshotOption)) {
+            const QString file = parser.value(screenshotOption);
+            QTimer::singleShot(parser.value(afterOption).toInt(), &app, [file] {
+                saveScreenshot(file);
+                std::printf("%s\n", qPrintable(file));
+                // Leave any modal loop of the module first.
+                while (QWidget *modal = QApplication::activeModalWidget())
+                    modal->close();
+                QApplication::exit(0);
+            });
+        }
+        if (parser.isSet(runOption)) {
+            const QStringList steps = parser.value(runOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            QTimer::singleShot(0, &window, [&window, steps] {
+                for (const QString &step : steps) {
+                    if (step == QLatin1String("connect"))
+                        window.connectModule();
+                    else if (step.startsWith(QLatin1String("company=")))
+                        window.changeCompany(step.mid(8).toDouble());
+                    else if (step == QLatin1String("modal"))
+                        window.openReport(true);
+                    else if (step == QLatin1String("modeless"))
+                        window.openReport(false);
+                    else if (step == QLatin1String("exit"))
+                        window.exitModule();
+                }
+            });
+        }
+        const int code = app.exec();
+        window.exitModule();
+        module.unload();
+        return code;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "r101-host: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,46 @@
+// The entry points of libr101.so. Failures are not caught here: they leave the call as C++
+// exceptions derived from std::exception, as r101.h documents.
+
+#include "r101/r101.h"
+
+#include "library/ModuleLifecycle.h"
+#include "reports/r101/EntryPoint.h"
+
+namespace {
+
+// Start-up when the library is loaded, release when it is unloaded.
+struct ModuleLoader {
+    ModuleLoader() { ModuleLifecycle::startUp(); }
+    ~ModuleLoader() { ModuleLifecycle::unload(); }
+} s_loader;
+
+} // namespace
+
+extern "C" {
+
+R101_EXPORT void R101_REGISTER DBSyncXE(int32_t, int32_t, const char *settings)
+{
+    ModuleLifecycle::dbSyncXE(settings);
+}
+
+R101_EXPORT void R101_STDCALL SetEmpresa(double codigo_empresa)
+{
+    ModuleLifecycle::setEmpresa(codigo_empresa);
+}
+
+R101_EXPORT void R101_REGISTER Ex_F_RResumoDesclassificacoesRastreabilidade(int32_t, uint8_t modal)
+{
+    ModuleLifecycle::openReport(modal);
+}
+
+R101_EXPORT void LibExit(void)
+{
+    ModuleLifecycle::libExit();
+}
+
+R101_EXPORT void R101_ExportPdf(double id_linha_producao, const char *date, const char *pdf_path)
+{
+    R101EntryPoint::exportPdf(id_linha_producao, date, pdf_path);
+}
+
+} // extern "C"

@@ -1,0 +1,120 @@
+#include "library/ModuleLifecycle.h"
+
+#include "jsonmap/UMapeamentoDadosParaJSON.h"
+#include "library/ModuleApplication.h"
+#include "lookup/C_PesquisaGlobal7.h"
+#include "lookup/C_PesquisaGlobal7Report.h"
+#include "platform/Errors.h"
+#include "platform/plantdb/EmbeddedDialect.h"
+#include "platform/ui/FormatSettings.h"
+#include "reports/r101/EntryPoint.h"
+#include "session/ConnectionSettingsText.h"
+#include "session/U_Global_Library.h"
+
+#include <cmath>
+
+namespace {
+
+enum class Stage { NotStarted, Loaded, Released };
+Stage s_stage = Stage::NotStarted;
+
+void requireLoaded(const char *entryPoint)
+{
+    if (s_stage == Stage::Released)
+        throw ModuleError(QStringLiteral("%1 was called after LibExit: the module has been released.").arg(QLatin1String(entryPoint)));
+    if (s_stage != Stage::Loaded || !Global_Library)
+        throw ModuleError(QStringLiteral("%1 was called before the module started.").arg(QLatin1String(entryPoint)));
+}
+
+} // namespace
+
+namespace ModuleLifecycle {
+
+bool released()
+{
+    return s_stage == Stage::Released;
+}
+
+bool started()
+{
+    return s_stage == Stage::Loaded;
+}
+
+void startUp()
+{
+    if (s_stage == Stage::Loaded)
+        return;
+    initializeJsonMaps();
+    EmbeddedDialect::registerEngine();
+    ModuleApplication *app = ModuleApplication::instance();
+    Global_Library = new TGlobal_Library(app);
+    F_PesquisaGlobal7 = new TF_PesquisaGlobal7(app);
+    F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report(app);
+    FormatSettings::global().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    s_stage = Stage::Loaded;
+}
+
+void unload()
+{
+    if (s_stage == Stage::Loaded) {
+        // The host unloads without LibExit: release in LibExit's order all the same.
+        try {
+            libExit();
+        } catch (...) {
+        }
+    }
+    ModuleApplication::destroyInstance();
+    finalizeJsonMaps();
+    s_stage = Stage::NotStarted;
+}
+
+void dbSyncXE(const char *settings)
+{
+    requireLoaded("DBSyncXE");
+    ModuleApplication::instance()->ensureGuiApplication();
+    const ConnectionSettingsText text = ConnectionSettingsText::parse(settings);
+    Connection *c = Global_Library->DBXConnection;
+    // New settings always start a new session, even when they repeat the old ones.
+    c->close();
+    c->setParam(QStringLiteral("Database"), text.serverName());
+    c->setParam(QStringLiteral("User_Name"), text.userName());
+    c->setParam(QStringLiteral("Password"), text.password());
+    if (text.defaultCompany().isEmpty())
+        c->removeParam(QStringLiteral("DEFAULT COMPANY"));
+    else
+        c->setParam(QStringLiteral("DEFAULT COMPANY"), text.defaultCompany());
+    c->open();
+}
+
+void setEmpresa(double codigoEmpresa)
+{
+    requireLoaded("SetEmpresa");
+    if (!std::isfinite(codigoEmpresa))
+        throw ModuleError(QStringLiteral("SetEmpresa was given a company code that is not a finite number."));
+    Global_Library->SetEmpresa(codigoEmpresa);
+}
+
+void openReport(std::uint8_t modal)
+{
+    requireLoaded("Ex_F_RResumoDesclassificacoesRastreabilidade");
+    ModuleApplication::instance()->ensureGuiApplication();
+    R101EntryPoint::open(modal);
+}
+
+void libExit()
+{
+    requireLoaded("LibExit");
+    // Each module-wide reference is cleared before its object goes.
+    TF_PesquisaGlobal7 *single = F_PesquisaGlobal7;
+    F_PesquisaGlobal7 = nullptr;
+    delete single;
+    TF_PesquisaGlobal7Report *multi = F_PesquisaGlobal7Report;
+    F_PesquisaGlobal7Report = nullptr;
+    delete multi;
+    TGlobal_Library *library = Global_Library;
+    Global_Library = nullptr;
+    delete library;
+    s_stage = Stage::Released;
+}
+
+} // namespace ModuleLifecycle

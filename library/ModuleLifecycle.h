@@ -1,0 +1,25 @@
+#pragma once
+// The module's life as the host sees it: start-up at load, the work behind each export, LibExit
+// and the final release at unload. Kept apart from the exported symbols so tests drive it
+// without loading the library.
+
+#include <cstdint>
+
+namespace ModuleLifecycle {
+
+// At load: the unit initialisations (the JSON maps), then the start-up block: Global_Library,
+// the two lookup dialog objects (no widgets yet), the module-wide short date format.
+void startUp();
+// At unload: whatever LibExit did not release (windows still open, the JSON maps).
+void unload();
+
+void dbSyncXE(const char *settings);
+void setEmpresa(double codigoEmpresa);
+void openReport(std::uint8_t modal);
+void libExit();
+
+// After LibExit no entry point may be called.
+bool released();
+bool started();
+
+} // namespace ModuleLifecycle
