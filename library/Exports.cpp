@@ -4,7 +4,6 @@
 #include "r101/r101.h"
 
 #include "library/ModuleLifecycle.h"
-#include "reports/r101/EntryPoint.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ R101_EXPORT void LibExit(void)
 
 R101_EXPORT void R101_ExportPdf(double id_linha_producao, const char *date, const char *pdf_path)
 {
-    R101EntryPoint::exportPdf(id_linha_producao, date, pdf_path);
+    ModuleLifecycle::exportPdf(id_linha_producao, date, pdf_path);
 }
 
 } // extern "C"

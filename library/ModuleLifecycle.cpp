@@ -101,6 +101,14 @@ void openReport(std::uint8_t modal)
     R101EntryPoint::open(modal);
 }
 
+void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
+{
+    requireLoaded("R101_ExportPdf");
+    // Fonts and the PDF writer need a GUI application, even without a display.
+    ModuleApplication::instance()->ensureGuiApplication();
+    R101EntryPoint::exportPdf(idLinhaProducao, date, pdfPath);
+}
+
 void libExit()
 {
     requireLoaded("LibExit");

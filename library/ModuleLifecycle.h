@@ -16,6 +16,7 @@ void unload();
 void dbSyncXE(const char *settings);
 void setEmpresa(double codigoEmpresa);
 void openReport(std::uint8_t modal);
+void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath);
 void libExit();
 
 // After LibExit no entry point may be called.

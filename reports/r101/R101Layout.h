@@ -1,0 +1,27 @@
+#pragma once
+// The layout of report R101 (ppRelatorio): A4 landscape, header with logo, title, parameters and
+// two caption rows, one detail line per lot with 18 count slots, footer, summary with the column
+// sums and the legend sub-report. Items carry the names the column plan and the band events
+// address them by; geometry is given in millimetres, the report's unit is inches.
+
+#include <QStringList>
+
+class Report;
+class ReportPipeline;
+
+namespace R101Layout {
+
+constexpr int SlotCount = 18;
+// The standard slot width and the TOTAL column width, in inches.
+constexpr double SlotWidth = 0.4479;
+constexpr double TotalWidth = 0.5429;
+
+// Builds every band and item of the report; the main rows come from `lots`, the legend's from
+// `legend`. The report's events are left to the caller.
+void build(Report &report, ReportPipeline *lots, ReportPipeline *legend);
+
+// Names of the six items of a slot, in the order header caption, caption frame, cell frame,
+// cell text, total frame, total.
+QStringList slotItemNames(int slot);
+
+} // namespace R101Layout

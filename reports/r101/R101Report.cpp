@@ -1,0 +1,145 @@
+#include "reports/r101/R101Report.h"
+
+#include "platform/report/ReportGraphicItems.h"
+#include "platform/report/ReportTextItems.h"
+#include "reports/r101/R101Layout.h"
+#include "session/ServerLookups.h"
+
+namespace {
+
+// Width of a shape, or nothing when the name is missing or not a shape.
+void setShapeWidth(Report &report, const QString &name, double width)
+{
+    if (auto *shape = report.findItem<ReportShape>(name))
+        shape->setWidth(width);
+}
+
+} // namespace
+
+R101Report::R101Report(Connection *connection)
+    : data(connection),
+      ppBDEPipeline1(&data.cds_Relatorio),
+      ppBDEPipeline3(&data.cdsLegendaHabilitacao),
+      logoSource([] { return LogotipoEmpresa(); })
+{
+    R101Layout::build(ppRelatorio, &ppBDEPipeline1, &ppBDEPipeline3);
+    ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
+    ppRelatorio.headerBand()->beforePrint = [this] { ppHeaderBand1BeforePrint(); };
+    ppRelatorio.detailBand()->beforePrint = [this] { ppDetailBand1BeforePrint(); };
+    ppRelatorio.summaryBand()->beforePrint = [this] { ppSummaryBand1BeforePrint(); };
+}
+
+void R101Report::loadLots()
+{
+    data.loadLots(chosenLine(), chosenDate());
+}
+
+void R101Report::readEmissionSwitch(double codigoEmpresa)
+{
+    ImprimiDataEmissao = data.emissionDateSwitch(codigoEmpresa);
+}
+
+void R101Report::MontaColunas()
+{
+    Report &r = ppRelatorio;
+    // Undo a TOTAL widening of slots 10 to 18 left by an earlier run (labels are not shapes).
+    for (int n = 10; n <= 18; ++n) {
+        for (const char *prefix : {"rtTxt", "rtlbl", "lblMtv", "ppTot"})
+            setShapeWidth(r, QLatin1String(prefix) + QString::number(n), R101Layout::SlotWidth);
+    }
+
+    data.openHeaderRows(chosenLine(), chosenDate());
+    double accumulated = 0;
+    vTotal.fill(0);
+
+    for (int n = 1; n <= R101Layout::SlotCount; ++n) {
+        for (const QString &name : R101Layout::slotItemNames(n)) {
+            if (ReportItem *item = r.findItem(name))
+                item->setVisible(n <= 9);
+        }
+    }
+
+    Query &rows = data.Q_SiglasCabecalho;
+    int p = 1;
+    for (rows.first(); !rows.eof(); rows.next(), ++p) {
+        const QString cabecalho = rows.value(QStringLiteral("CABECALHO")).toString();
+        const bool origin = rows.value(QStringLiteral("TIPO_GRUPO")).toString() != QLatin1String("M");
+        auto *caption = r.findItem<ReportLabel>(QStringLiteral("lblMtv%1").arg(p));
+        auto *captionFrame = r.findItem<ReportShape>(QStringLiteral("rtlbl%1").arg(p));
+        if (p <= 18 && caption)
+            caption->setText(cabecalho);
+        if ((p == 8 || p == 9) && origin && captionFrame)
+            accumulated = captionFrame->width();
+        if (p >= 10 && p <= 18) {
+            for (const QString &name : R101Layout::slotItemNames(p)) {
+                if (ReportItem *item = r.findItem(name))
+                    item->setVisible(true);
+            }
+            if (origin && captionFrame)
+                accumulated += captionFrame->width();
+        }
+        if (cabecalho == QLatin1String("TOTAL")) {
+            setShapeWidth(r, QStringLiteral("rtTxt%1").arg(p), R101Layout::TotalWidth);
+            setShapeWidth(r, QStringLiteral("ppTot%1").arg(p), R101Layout::TotalWidth);
+            if (captionFrame) {
+                accumulated -= captionFrame->width();
+                captionFrame->setWidth(R101Layout::TotalWidth);
+                accumulated += captionFrame->width();
+            }
+        }
+    }
+
+    const double width = accumulated - accumulated * 1.5 / 100;
+    ReportItem *title = r.findItem(QStringLiteral("ppTitProc"));
+    ReportItem *band = r.findItem(QStringLiteral("ppTipoCondenacoes"));
+    ReportItem *titleLabel = r.findItem(QStringLiteral("ppLblProcedencia"));
+    if (title && band && titleLabel) {
+        title->setWidth(width);
+        band->setWidth(width);
+        titleLabel->setLeft(title->left() + title->width() / 2 - titleLabel->width() / 2);
+    }
+}
+
+void R101Report::PreencheQuantidades()
+{
+    data.preencheQuantidades();
+}
+
+void R101Report::ppRelatorioBeforePrint()
+{
+    auto *logo = ppRelatorio.findItem<ReportImage>(QStringLiteral("ppImage1"));
+    if (!logo || !logo->isVisible() || logo->tag() != 0)
+        return;
+    // Fetched at most once per report, even when it fails or there is none.
+    logo->setTag(1);
+    try {
+        const QImage picture = logoSource ? logoSource() : QImage();
+        logo->setPicture(picture.copy());
+    } catch (...) {
+    }
+}
+
+void R101Report::ppHeaderBand1BeforePrint()
+{
+    for (const char *name : {"ppLabel3", "ppSystemVariable1"}) {
+        if (ReportItem *item = ppRelatorio.findItem(QLatin1String(name)))
+            item->setVisible(ImprimiDataEmissao);
+    }
+}
+
+void R101Report::ppDetailBand1BeforePrint()
+{
+}
+
+void R101Report::ppSummaryBand1BeforePrint()
+{
+    DataSet &lots = data.cds_Relatorio;
+    for (lots.first(); !lots.eof(); lots.next()) {
+        for (int i = 1; i <= 19; ++i) {
+            lots.edit();
+            lots.fieldByName(QStringLiteral("TOTAL%1").arg(i)).setAsFloat(vTotal[i - 1]);
+            lots.post();
+        }
+    }
+    data.openLegend(chosenLine(), chosenDate());
+}

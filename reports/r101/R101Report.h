@@ -1,0 +1,50 @@
+#pragma once
+// Report R101 without its window: the data chains, the layout, the column plan and the band
+// events, driven by the chosen line and date. The parameter form and the headless PDF export
+// both run a report through it.
+
+#include "platform/report/Report.h"
+#include "reports/r101/DataSetPipeline.h"
+#include "reports/r101/R101ReportData.h"
+
+#include <QDate>
+#include <QImage>
+#include <array>
+#include <functional>
+
+class Connection;
+
+class R101Report {
+public:
+    explicit R101Report(Connection *connection);
+    R101Report(const R101Report &) = delete;
+    R101Report &operator=(const R101Report &) = delete;
+
+    R101ReportData data;
+    DataSetPipeline ppBDEPipeline1;
+    DataSetPipeline ppBDEPipeline3;
+    Report ppRelatorio;
+
+    // The report prints its emission date and time.
+    bool ImprimiDataEmissao = false;
+    // vTotal1 ... vTotal19.
+    std::array<double, 19> vTotal{};
+
+    // The chosen line (the lookup's key value) and date; the form connects its controls here.
+    std::function<double()> chosenLine = [] { return 0.0; };
+    std::function<QDate()> chosenDate = [] { return QDate(); };
+    // Where the logo comes from (the session's company logo).
+    std::function<QImage()> logoSource;
+
+    // Steps of a report run, in the run's order.
+    void loadLots();
+    void readEmissionSwitch(double codigoEmpresa);
+    void MontaColunas();
+    void PreencheQuantidades();
+
+    // The events bound in the layout.
+    void ppRelatorioBeforePrint();
+    void ppHeaderBand1BeforePrint();
+    void ppDetailBand1BeforePrint();
+    void ppSummaryBand1BeforePrint();
+};
