@@ -1,0 +1,305 @@
+// Report R101 without its window: lines and lots, the emission switch, the column plan on the
+// layout's items, the band events and the PDF a person would read.
+
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportGraphicItems.h"
+#include "platform/report/ReportTextItems.h"
+#include "reports/r101/R101Layout.h"
+#include "reports/r101/R101Report.h"
+#include "tests/fixtures/PlantFixture.h"
+#include "tests/fixtures/SessionFixture.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr double kSlot9Frame = 11.115 / 25.4;
+
+double width(Report &r, const QString &name)
+{
+    ReportItem *item = r.findItem(name);
+    return item ? item->width() : -1;
+}
+
+bool visible(Report &r, const QString &name)
+{
+    ReportItem *item = r.findItem(name);
+    return item && item->isVisible();
+}
+
+QString caption(Report &r, int slot)
+{
+    auto *l = r.findItem<ReportLabel>(QStringLiteral("lblMtv%1").arg(slot));
+    return l ? l->text() : QString();
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A plant with one line and the standard control points; `origins` destinations each on one
+// carcass's side A on the default day.
+struct Plant {
+    explicit Plant(int origins, bool withLots = true)
+    {
+        fx.addCompany({.codigo = 1, .sif = "1204", .cidade = "Araguaína", .uf = "TO"});
+        fx.setParametros(1, 1);
+        fx.addStandardControlPoints();
+        line = fx.addLine({.empresa = 1, .descricao = "Abate Bovinos"});
+        const qint64 ue = fx.addDestination("UE", "União Europeia", 1);
+        const qint64 oc = fx.addPurchaseOrder(line);
+        if (!withLots)
+            return;
+        lot = fx.addLot({.ordemCompra = oc, .destino = ue, .sequencia = 7, .curral = {12, 8}});
+        fx.addLot({.ordemCompra = oc, .destino = ue, .sequencia = 123});
+        for (int i = 0; i < origins; ++i) {
+            const qint64 d = fx.addDestination(QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0')), QString(), 10 + i);
+            fx.addCarcass({.lote = lot, .camara = d, .camaraB = d});
+        }
+        fx.close();
+    }
+    PlantFixture fx;
+    qint64 line = 0, lot = 0;
+};
+
+std::unique_ptr<R101Report> reportFor(const SessionFixture &session, qint64 line, const QDate &day = PlantFixture::defaultDay())
+{
+    auto report = std::make_unique<R101Report>(session.connection());
+    report->chosenLine = [line] { return double(line); };
+    report->chosenDate = [day] { return day; };
+    report->logoSource = [] { return QImage(); };
+    return report;
+}
+
+void run(R101Report &report, double company = 1)
+{
+    report.loadLots();
+    report.readEmissionSwitch(company);
+    report.MontaColunas();
+    report.PreencheQuantidades();
+}
+
+} // namespace
+
+class TestR101Report : public QObject {
+    Q_OBJECT
+private slots:
+    void columnPlan_data()
+    {
+        QTest::addColumn<int>("origins");
+        QTest::addColumn<int>("totalSlot");   // 0: TOTAL is not shown
+        QTest::addColumn<int>("lastVisible");
+        QTest::newRow("three origins") << 3 << 12 << 12;
+        QTest::newRow("no carcass: only TOTAL") << 0 << 9 << 9;
+        QTest::newRow("ten origins: TOTAL is the 19th row") << 10 << 0 << 18;
+    }
+    void columnPlan()
+    {
+        QFETCH(int, origins);
+        QFETCH(int, totalSlot);
+        QFETCH(int, lastVisible);
+        Plant plant(origins);
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        Report &r = report->ppRelatorio;
+        // A widening left by an earlier run is undone for slots 10 to 18.
+        r.findItem("rtTxt15")->setWidth(1.0);
+        report->vTotal.fill(5);
+        run(*report);
+
+        QCOMPARE(caption(r, 1), QString("Curral"));
+        QCOMPARE(caption(r, 4), QString("Inspeção Final"));
+        QCOMPARE(caption(r, 5), QString("Não Apreendidas"));
+        QCOMPARE(caption(r, 6), QString("Condenações"));
+        QCOMPARE(caption(r, 8), QString("Expedição"));
+        for (int n = 1; n <= 18; ++n) {
+            for (const QString &name : R101Layout::slotItemNames(n)) {
+                if (r.findItem(name))
+                    QVERIFY2(visible(r, name) == (n <= lastVisible), qPrintable(name));
+            }
+        }
+        QCOMPARE(width(r, "rtTxt15"), R101Layout::SlotWidth);
+        QVERIFY(std::all_of(report->vTotal.begin(), report->vTotal.end(), [](double v) { return v == 0; }));
+
+        double frames = 0;
+        for (int n = 9; n <= qMin(18, 8 + origins + 1); ++n)
+            frames += n == totalSlot ? R101Layout::TotalWidth : (n == 9 ? kSlot9Frame : R101Layout::SlotWidth);
+        if (totalSlot) {
+            QCOMPARE(caption(r, totalSlot), QString("TOTAL"));
+            for (const char *prefix : {"rtTxt", "ppTot", "rtlbl"})
+                QCOMPARE(width(r, prefix + QString::number(totalSlot)), R101Layout::TotalWidth);
+        } else {
+            QCOMPARE(width(r, "rtlbl18"), R101Layout::SlotWidth);
+        }
+        QVERIFY(qAbs(width(r, "ppTitProc") - frames * 0.985) < 1e-9);
+        QVERIFY(qAbs(width(r, "ppTipoCondenacoes") - frames * 0.985) < 1e-9);
+        ReportItem *title = r.findItem("ppTitProc");
+        ReportItem *label = r.findItem("ppLblProcedencia");
+        QVERIFY(qAbs((label->left() + label->width() / 2) - (title->left() + title->width() / 2)) < 1e-9);
+        QCOMPARE(title->leftMm(), 173.038);
+        if (origins == 10) {
+            // The 19th row (TOTAL) is counted in COLUNA19, which nothing shows.
+            report->data.cds_Relatorio.first();
+            QCOMPARE(report->data.cds_Relatorio.fieldByName("COLUNA19").asFloat(), 10.0);
+        }
+    }
+
+    void fewerThanNineRowsKeepTheLayoutCaptions()
+    {
+        PlantFixture fx;
+        fx.addCompany();
+        const qint64 line = fx.addLine();
+        fx.addPurchaseOrder(line);
+        fx.close();
+        SessionFixture session(fx);
+        auto report = reportFor(session, line);
+        run(*report);
+        Report &r = report->ppRelatorio;
+        // No control points: "Não Apreendidas", "Condenações", "TOTAL" fill slots 1 to 3.
+        QCOMPARE(caption(r, 1), QString("Não Apreendidas"));
+        QCOMPARE(caption(r, 2), QString("Condenações"));
+        QCOMPARE(caption(r, 3), QString("TOTAL"));
+        QCOMPARE(caption(r, 7), QString("lblMtv1"));
+        QVERIFY(visible(r, "lblMtv9"));
+        QVERIFY(!visible(r, "lblMtv10"));
+    }
+
+    void linesAndLots()
+    {
+        PlantFixture fx({1, 2});
+        fx.addCompany({.codigo = 1, .sif = "1204", .cidade = "Araguaína", .uf = "TO"});
+        fx.addCompany({.codigo = 2});
+        fx.addCompany({.codigo = 3});
+        const qint64 b = fx.addLine({.empresa = 1, .descricao = "B linha"});
+        fx.addLine({.empresa = 1, .descricao = "A linha"});
+        fx.addLine({.empresa = 2, .descricao = "0 outra empresa", .sif = "99", .localProducao = "Unidade Sul"});
+        fx.addLine({.empresa = 1, .descricao = "inativa", .ativa = 0});
+        fx.addLine({.empresa = 1, .descricao = "desossa", .tipoProcesso = "D"});
+        fx.addLine({.empresa = 3, .descricao = "sem permissão"});
+        const qint64 ue = fx.addDestination("UE");
+        const qint64 oc = fx.addPurchaseOrder(b);
+        for (int seq : {10, 123, 2, 7})
+            fx.addLot({.ordemCompra = oc, .destino = ue, .sequencia = seq, .curral = seq == 2 ? QList<int>{} : QList<int>{5, 6}});
+        fx.close();
+
+        SessionFixture session(fx, "1");
+        auto report = reportFor(session, b);
+        report->data.openLines();
+        QStringList names;
+        for (DataSet &l = report->data.cds_LinhaProducao; !l.eof(); l.next())
+            names << l.fieldByName("DESCRICAO").asString();
+        QCOMPARE(names, QStringList({"A linha", "B linha", "0 outra empresa"}));
+
+        report->loadLots();
+        DataSet &lots = report->data.cds_Relatorio;
+        QStringList lotes;
+        for (lots.first(); !lots.eof(); lots.next())
+            lotes << lots.fieldByName("LOTE").asString() + ":" + lots.fieldByName("TOTAL_RECEBIDO").asString();
+        QCOMPARE(lotes, QStringList({"02:", "07:11", "10:11", "12:11"}));
+        lots.first();
+        QCOMPARE(lots.fieldByName("SIF").asString(), QString("Serviço de Inspeção Federal - 1204 - Araguaína-TO"));
+        QCOMPARE(lots.fieldByName("USUARIO").asString(), QString("TESTE"));
+        QCOMPARE(lots.fieldByName("P_DATA_ABATE").asDateTime().date(), PlantFixture::defaultDay());
+        QCOMPARE(lots.fieldByName("COLUNA3").dataType(), DataType::Double);
+    }
+
+    void emissionSwitch_data()
+    {
+        QTest::addColumn<int>("value");  // -1: null, -2: no row
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("1 shows") << 1 << true;
+        QTest::newRow("0 hides") << 0 << false;
+        QTest::newRow("2 hides") << 2 << false;
+        QTest::newRow("null hides") << -1 << false;
+        QTest::newRow("no row hides") << -2 << false;
+    }
+    void emissionSwitch()
+    {
+        QFETCH(int, value);
+        QFETCH(bool, shown);
+        PlantFixture fx;
+        fx.addCompany();
+        if (value >= 0)
+            fx.setParametros(1, value);
+        else if (value == -1)
+            fx.setParametros(1, std::nullopt);
+        fx.close();
+        SessionFixture session(fx);
+        auto report = reportFor(session, 1);
+        report->readEmissionSwitch(1);
+        QCOMPARE(report->ImprimiDataEmissao, shown);
+        report->ppHeaderBand1BeforePrint();
+        QCOMPARE(visible(report->ppRelatorio, "ppLabel3"), shown);
+        QCOMPARE(visible(report->ppRelatorio, "ppSystemVariable1"), shown);
+    }
+
+    void logoIsFetchedOncePerReport()
+    {
+        Plant plant(1);
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        int fetches = 0;
+        report->logoSource = [&fetches]() -> QImage {
+            ++fetches;
+            throw std::runtime_error("no logo");
+        };
+        run(*report);
+        report->ppRelatorio.generate();
+        report->ppRelatorio.generate();
+        QCOMPARE(fetches, 1);
+        QCOMPARE(report->ppRelatorio.findItem("ppImage1")->tag(), 1);
+    }
+
+    void pdfReadsAsThePlantExpects()
+    {
+        Plant plant(2);
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        run(*report);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("r101.pdf");
+        report->ppRelatorio.exportPdf(pdf);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains("Linha Produção: 1 - Abate Bovinos"), qPrintable(text));
+        QVERIFY(text.contains("Data do Abate: 15/12/2026"));
+        QVERIFY(text.contains("Serviço de Inspeção Federal - 1204 - Araguaína-TO"));
+        QVERIFY(text.contains("Emissão:"));
+        QVERIFY(text.contains("Usuário: TESTE"));
+        QVERIFY(text.contains("Legenda"));
+        QVERIFY(text.contains("União Europeia") || text.contains("D00"));
+        // Lot 07: 20 received, one carcass per origin: 1,0 in its columns, 2,0 in TOTAL.
+        const QStringList lines = text.split('\n');
+        const auto lot07 = std::find_if(lines.begin(), lines.end(), [](const QString &l) { return l.trimmed().startsWith("07 "); });
+        QVERIFY(lot07 != lines.end());
+        QCOMPARE(lot07->simplified(), QString("07 20 UE 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 1,0 1,0 2,0"));
+        QVERIFY(text.contains(QRegularExpression("TOTAL\\s+20\\s+0,0")));
+
+        // Without the switch the footer has no emission date.
+        report->ImprimiDataEmissao = false;
+        report->ppRelatorio.exportPdf(pdf);
+        QVERIFY(!pdfText(pdf).contains("Emissão:"));
+    }
+
+    void noLotsGiveOneBlankPage()
+    {
+        Plant plant(0, false);
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        run(*report);
+        QCOMPARE(report->data.cds_Relatorio.recordCount(), 0);
+        report->ppRelatorio.generate();
+        QCOMPARE(report->ppRelatorio.document()->pageCount(), 1);
+        QTemporaryDir dir;
+        report->ppRelatorio.exportPdf(dir.filePath("blank.pdf"));
+        QVERIFY(pdfText(dir.filePath("blank.pdf")).trimmed().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestR101Report)
+#include "tst_r101report.moc"
