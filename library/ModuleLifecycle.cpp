@@ -6,6 +6,7 @@
 #include "lookup/C_PesquisaGlobal7Report.h"
 #include "platform/Errors.h"
 #include "platform/plantdb/EmbeddedDialect.h"
+#include "platform/ui/AppServices.h"
 #include "platform/ui/FormatSettings.h"
 #include "reports/r101/EntryPoint.h"
 #include "session/ConnectionSettingsText.h"
@@ -47,6 +48,7 @@ void startUp()
     initializeJsonMaps();
     EmbeddedDialect::registerEngine();
     ModuleApplication *app = ModuleApplication::instance();
+    AppServices::setWindowAdopter([](QWidget *window) { ModuleApplication::instance()->adopt(window); });
     Global_Library = new TGlobal_Library(app);
     F_PesquisaGlobal7 = new TF_PesquisaGlobal7(app);
     F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report(app);

@@ -85,6 +85,23 @@ QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, 
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+std::function<void(QWidget *)> &windowAdopter()
+{
+    static std::function<void(QWidget *)> adopter;
+    return adopter;
+}
+
+void adoptWindow(QWidget *window)
+{
+    if (windowAdopter())
+        windowAdopter()(window);
+}
+
+void setWindowAdopter(std::function<void(QWidget *)> adopter)
+{
+    windowAdopter() = std::move(adopter);
+}
+
 void processMessages()
 {
     QCoreApplication::processEvents();

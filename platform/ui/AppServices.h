@@ -32,6 +32,11 @@ QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, 
 
 void processMessages();
 
+// Hands a top-level window the module creates to the module's application object, which owns
+// it from then on (set by the application object; without one the window is left as it is).
+void adoptWindow(QWidget *window);
+void setWindowAdopter(std::function<void(QWidget *)> adopter);
+
 // Shows the busy cursor for the life of the object.
 class HourglassCursor {
 public:

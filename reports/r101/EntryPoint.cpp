@@ -1,7 +1,13 @@
 #include "reports/r101/EntryPoint.h"
 
 #include "platform/Errors.h"
+#include "platform/ui/AppServices.h"
 #include "platform/ui/FormatSettings.h"
+#include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
+#include "session/ServerLookups.h"
+
+#include <QDateTime>
+#include <memory>
 #include "reports/r101/R101Report.h"
 #include "session/U_Global_Library.h"
 
@@ -9,9 +15,41 @@
 
 namespace R101EntryPoint {
 
-void open(std::uint8_t)
+namespace {
+
+std::function<double()> s_serverClock;
+std::function<double()> s_localClock;
+
+} // namespace
+
+void setClocks(std::function<double()> server, std::function<double()> local)
 {
-    throw ModuleError(QStringLiteral("The R101 report form is not available in this build of the module."));
+    s_serverClock = std::move(server);
+    s_localClock = std::move(local);
+}
+
+void open(std::uint8_t modal)
+{
+    using Form = TF_RResumoDesclassificacoesRastreabilidade;
+    Form *form = TCF_Global_Form7::create<Form>();
+    AppServices::adoptWindow(form);
+    F_RResumoDesclassificacoesRastreabilidade = form;
+    if (modal == 0) {
+        // A closed modeless form goes at once; it never ends the host's event loop.
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->setAttribute(Qt::WA_QuitOnClose, false);
+        form->show();
+        return;
+    }
+    std::unique_ptr<Form> owned(form);
+    const double server = s_serverClock ? s_serverClock() : DataHoraServidor();
+    const double local = s_localClock ? s_localClock() : toDayNumber(QDateTime::currentDateTime());
+    if (server - 0.125 > local || server + 0.125 < local) {
+        AppServices::messageBox(nullptr, QMessageBox::Warning, QStringLiteral("R101"),
+                                QStringLiteral("Data/hora do servidor é muito diferente do computador local."), QMessageBox::Ok);
+        return;
+    }
+    form->exec();
 }
 
 void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)

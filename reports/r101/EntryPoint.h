@@ -3,14 +3,20 @@
 // written to a PDF file without a window.
 
 #include <cstdint>
+#include <functional>
 
 namespace R101EntryPoint {
 
-// Creates a report form; modal 0 shows it modeless, any other value runs the clock check and
-// shows it modally, destroying it before returning.
+// Creates a report form; modal 0 shows it modeless and returns at once; any other value
+// compares the server's clock with the local one first (more than 0.125 day apart: a warning
+// and no form), shows the form modally and destroys it before returning.
 void open(std::uint8_t modal);
 
 // Runs the report for a line and a "dd/mm/yyyy" date and writes it to a PDF file.
 void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath);
+
+// The clocks the modal check reads, as day numbers; tests replace them (nullptr restores the
+// server's clock and the computer's).
+void setClocks(std::function<double()> server, std::function<double()> local);
 
 } // namespace R101EntryPoint

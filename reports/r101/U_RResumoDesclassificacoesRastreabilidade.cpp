@@ -1,0 +1,129 @@
+#include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
+
+#include "forms/DataLookupComboBox.h"
+#include "forms/U_Preview7.h"
+#include "platform/ui/AppServices.h"
+#include "session/U_Global_Library.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QShowEvent>
+
+TF_RResumoDesclassificacoesRastreabilidade *F_RResumoDesclassificacoesRastreabilidade = nullptr;
+
+namespace {
+
+// The toolkit's "dd/mm/yyyy" in Qt's notation.
+QString qtDateFormat()
+{
+    return QStringLiteral("dd/MM/yyyy");
+}
+
+} // namespace
+
+TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabilidade(QWidget *parent)
+    : TCF_Print_Form7(parent), m_report(std::make_unique<R101Report>(Global_Library ? Global_Library->DBXConnection : nullptr))
+{
+    setObjectName(QStringLiteral("F_RResumoDesclassificacoesRastreabilidade"));
+    setWindowTitle(QStringLiteral("R101 - Resumo Desclassificações Rastreabilidade"));
+    setClientSize(513, 233);
+
+    Label1 = new QLabel(QStringLiteral("Linha Produção"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setGeometry(8, 92, 100, 21);
+    DBLookupComboBoxLinha = new DataLookupComboBox(this);
+    DBLookupComboBoxLinha->setObjectName(QStringLiteral("DBLookupComboBoxLinha"));
+    DBLookupComboBoxLinha->setGeometry(116, 92, 370, 23);
+    DBLookupComboBoxLinha->setListSource(&m_report->data.cds_LinhaProducao, QStringLiteral("ID_LINHA_PRODUCAO"), QStringLiteral("DESCRICAO"));
+
+    Label2 = new QLabel(QStringLiteral("Data do Abate"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2->setGeometry(8, 128, 100, 21);
+    cxDateEditDataAbate = new QDateEdit(this);
+    cxDateEditDataAbate->setObjectName(QStringLiteral("cxDateEditDataAbate"));
+    cxDateEditDataAbate->setDisplayFormat(qtDateFormat());
+    cxDateEditDataAbate->setCalendarPopup(true);
+    cxDateEditDataAbate->setGeometry(116, 128, 120, 23);
+
+    setTabOrder(DBLookupComboBoxLinha, cxDateEditDataAbate);
+
+    m_report->chosenLine = [this] { return chosenLine(); };
+    m_report->chosenDate = [this] { return chosenDate(); };
+    // "&Imprime" runs the same handler as "&Visualiza"; the sender tells them apart.
+    B_Imprime->OnClick = [this](QObject *sender) { B_VisualizaClick(sender); };
+    openPreview = [this](Report &report) { previewReport(report); };
+}
+
+TF_RResumoDesclassificacoesRastreabilidade::~TF_RResumoDesclassificacoesRastreabilidade()
+{
+    if (F_RResumoDesclassificacoesRastreabilidade == this)
+        F_RResumoDesclassificacoesRastreabilidade = nullptr;
+}
+
+double TF_RResumoDesclassificacoesRastreabilidade::chosenLine() const
+{
+    const QVariant key = DBLookupComboBoxLinha->keyValue();
+    return key.isNull() ? 0.0 : key.toDouble();
+}
+
+QDate TF_RResumoDesclassificacoesRastreabilidade::chosenDate() const
+{
+    return cxDateEditDataAbate->date();
+}
+
+void TF_RResumoDesclassificacoesRastreabilidade::showEvent(QShowEvent *event)
+{
+    TCF_Print_Form7::showEvent(event);
+    if (!event->spontaneous())
+        AppServices::guarded([this] { FormShow(); });
+}
+
+void TF_RResumoDesclassificacoesRastreabilidade::FormShow()
+{
+    cxDateEditDataAbate->setDate(QDate::currentDate());
+    R101ReportData &data = m_report->data;
+    data.openLines();
+    // The list's current row: right after opening, the current company's first line.
+    const QVariant key = data.cds_LinhaProducao.isEmpty() ? QVariant(0.0)
+                                                          : QVariant(data.cds_LinhaProducao.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat());
+    DBLookupComboBoxLinha->setKeyValue(key);
+}
+
+void TF_RResumoDesclassificacoesRastreabilidade::B_VisualizaClick(QObject *Sender)
+{
+    TCF_Print_Form7::B_VisualizaClick(Sender);
+    R101Report &r = *m_report;
+    r.loadLots();
+    const DataSet &lines = r.data.cds_LinhaProducao;
+    const double company = lines.active() && !lines.isEmpty() && !lines.eof()
+        ? lines.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat()
+        : 0.0;
+    r.readEmissionSwitch(company);
+    r.MontaColunas();
+    r.PreencheQuantidades();
+    if (Sender == B_Visualiza) {
+        r.ppRelatorio.setDeviceType(Report::screenDevice());
+        openPreview(r.ppRelatorio);
+    } else if (Sender == B_Imprime) {
+        r.ppRelatorio.setDeviceType(Report::printerDevice());
+        r.ppRelatorio.print();
+    }
+}
+
+void TF_RResumoDesclassificacoesRastreabilidade::previewReport(Report &report)
+{
+    auto *preview = new TCF_Preview7(this);
+    CF_Preview7 = preview;
+    struct Release {
+        TCF_Preview7 *window;
+        ~Release()
+        {
+            if (CF_Preview7 == window)
+                CF_Preview7 = nullptr;
+            window->deleteLater();
+        }
+    } release{preview};
+    preview->Execute(&report);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The R101 parameter form: a production line and a slaughter date; "&Visualiza" previews the
+// report, "&Imprime" prints it directly. Both run the whole report: the lots are loaded again,
+// the emission-date switch read, the columns planned and the counts filled.
+
+#include "forms/C_Print_Form7.h"
+#include "reports/r101/R101Report.h"
+
+#include <functional>
+#include <memory>
+
+class DataLookupComboBox;
+class QDateEdit;
+class QLabel;
+
+class TF_RResumoDesclassificacoesRastreabilidade : public TCF_Print_Form7 {
+    Q_OBJECT
+public:
+    explicit TF_RResumoDesclassificacoesRastreabilidade(QWidget *parent = nullptr);
+    ~TF_RResumoDesclassificacoesRastreabilidade() override;
+
+    QLabel *Label1;
+    DataLookupComboBox *DBLookupComboBoxLinha;
+    QLabel *Label2;
+    QDateEdit *cxDateEditDataAbate;
+
+    // The report with its data chains, layout and events.
+    R101Report &report() { return *m_report; }
+    Report &ppRelatorio() { return m_report->ppRelatorio; }
+    bool ImprimiDataEmissao() const { return m_report->ImprimiDataEmissao; }
+
+    // The chosen line (the list's key value as a float, 0 when none) and date.
+    double chosenLine() const;
+    QDate chosenDate() const;
+
+    void FormShow();
+    // The report run, for both buttons, told apart by the sender.
+    void B_VisualizaClick(QObject *Sender) override;
+
+    // Opens the preview for a report; replaced in tests. The default creates a TCF_Preview7
+    // owned by this form, keeps it in CF_Preview7 while it is shown and releases it afterwards,
+    // also when Execute fails.
+    std::function<void(Report &)> openPreview;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void previewReport(Report &report);
+
+    std::unique_ptr<R101Report> m_report;
+};
+
+// The report form created last.
+extern TF_RResumoDesclassificacoesRastreabilidade *F_RResumoDesclassificacoesRastreabilidade;
