@@ -1,0 +1,187 @@
+// The R101 form and its entry point: the clock check, modal and modeless forms, and the report
+// run behind both buttons.
+
+#include "forms/U_Preview7.h"
+#include "platform/Errors.h"
+#include "platform/report/ReportBand.h"
+#include "platform/ui/AppServices.h"
+#include "platform/ui/FormatSettings.h"
+#include "reports/r101/EntryPoint.h"
+#include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
+#include "forms/DataLookupComboBox.h"
+#include "tests/fixtures/PlantFixture.h"
+#include "tests/fixtures/SessionFixture.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QPrinter>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+constexpr double kServer = 46000.5;  // exact in binary, as are the offsets below
+constexpr double kSecond = 1.0 / 86400;
+
+// Closes the next modal window as soon as it is shown (the check runs from the event loops,
+// so it also runs inside the window's own loop), at most for a few seconds.
+void closeNextModal(int *shown = nullptr, std::function<void()> before = {})
+{
+    auto *timer = new QTimer;
+    auto attempts = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, shown, before, attempts] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w && ++*attempts < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!w)
+            return;
+        if (shown)
+            ++*shown;
+        if (before)
+            before();
+        w->close();
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+class TestR101Form : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<PlantFixture> plant;
+    std::unique_ptr<SessionFixture> session;
+    QStringList warnings;
+    QStringList errors;
+
+private slots:
+    void initTestCase()
+    {
+        plant = std::make_unique<PlantFixture>();
+        plant->addCompany();
+        plant->setParametros(1, 1);
+        plant->addStandardControlPoints();
+        const qint64 line = plant->addLine();
+        const qint64 ue = plant->addDestination("UE", "União Europeia", 1);
+        const qint64 lot = plant->addLot({.ordemCompra = plant->addPurchaseOrder(line), .data = QDate::currentDate(), .destino = ue, .curral = {3}});
+        plant->addCarcass({.lote = lot, .camara = ue, .camaraB = ue});
+        plant->close();
+        session = std::make_unique<SessionFixture>(*plant);
+        AppServices::setMessageBoxHandler([this](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
+            warnings << text;
+            return QMessageBox::Ok;
+        });
+        AppServices::setExceptionDisplay([this](const QString &message) { errors << message; });
+    }
+
+    void init()
+    {
+        warnings.clear();
+        errors.clear();
+    }
+
+    void clockCheck_data()
+    {
+        QTest::addColumn<double>("local");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("same time") << kServer << true;
+        QTest::newRow("exactly three hours behind") << kServer - 0.125 << true;
+        QTest::newRow("exactly three hours ahead") << kServer + 0.125 << true;
+        QTest::newRow("one second more behind") << kServer - 0.125 - kSecond << false;
+        QTest::newRow("one second more ahead") << kServer + 0.125 + kSecond << false;
+    }
+    void clockCheck()
+    {
+        QFETCH(double, local);
+        QFETCH(bool, shown);
+        R101EntryPoint::setClocks([] { return kServer; }, [local] { return local; });
+        int modals = 0;
+        if (shown)
+            closeNextModal(&modals);
+        R101EntryPoint::open(1);
+        QCOMPARE(modals, shown ? 1 : 0);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(warnings, shown ? QStringList() : QStringList({"Data/hora do servidor é muito diferente do computador local."}));
+        // The form is destroyed before the call returns.
+        QVERIFY(F_RResumoDesclassificacoesRastreabilidade == nullptr);
+        R101EntryPoint::setClocks(nullptr, nullptr);
+    }
+
+    void anyNonZeroFlagIsModal()
+    {
+        for (std::uint8_t flag : {std::uint8_t(1), std::uint8_t(255)}) {
+            int modals = 0;
+            closeNextModal(&modals);
+            R101EntryPoint::open(flag);
+            QCOMPARE(modals, 1);
+        }
+    }
+
+    void modelessFormsLiveOnAndTheClocksAreNotCompared()
+    {
+        R101EntryPoint::setClocks([] { return kServer; }, [] { return kServer + 2; });
+        R101EntryPoint::open(0);
+        auto *first = F_RResumoDesclassificacoesRastreabilidade;
+        R101EntryPoint::open(0);
+        auto *second = F_RResumoDesclassificacoesRastreabilidade;
+        QVERIFY(first && second && first != second);
+        QVERIFY(first->isVisible() && second->isVisible());
+        QVERIFY(warnings.isEmpty());
+        QCOMPARE(second->DBLookupComboBoxLinha->currentText(), QString("Abate Bovinos"));
+        QCOMPARE(second->cxDateEditDataAbate->date(), QDate::currentDate());
+        QPointer<QWidget> closed(first);
+        first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(closed.isNull());
+        delete second;
+        R101EntryPoint::setClocks(nullptr, nullptr);
+    }
+
+    void previewAndPrintAreToldApartBySender()
+    {
+        auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+        form->show();
+        int previews = 0;
+        form->openPreview = [&](Report &report) {
+            QCOMPARE(report.deviceType(), Report::screenDevice());
+            ++previews;
+        };
+        int printDialogs = 0;
+        form->ppRelatorio().setPrintDialog([&](QPrinter &) {
+            ++printDialogs;
+            return false;  // cancelled: nothing printed
+        });
+        form->B_Imprime->Click();
+        QCOMPARE(previews, 0);
+        QCOMPARE(printDialogs, 1);
+        QCOMPARE(form->ppRelatorio().deviceType(), Report::printerDevice());
+        form->B_Visualiza->Click();
+        QCOMPARE(previews, 1);
+        QCOMPARE(printDialogs, 1);
+        // Both ran the whole report: the lot is loaded and counted.
+        QCOMPARE(form->report().data.cds_Relatorio.recordCount(), 1);
+        QVERIFY(form->ImprimiDataEmissao());
+        delete form;
+    }
+
+    void aFailureWhileThePreviewIsOpenStillReleasesIt()
+    {
+        auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+        form->show();
+        form->ppRelatorio().summaryBand()->beforePrint = [] { throw ModuleError("legend failed"); };
+        QPointer<TCF_Preview7> seen;
+        closeNextModal(nullptr, [&seen] { seen = CF_Preview7; });
+        form->B_Visualiza->Click();
+        QVERIFY(!seen.isNull());
+        QVERIFY(CF_Preview7 == nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(seen.isNull());
+        QVERIFY2(errors.join(' ').contains("legend failed"), qPrintable(errors.join(' ')));
+        delete form;
+    }
+};
+
+QTEST_MAIN(TestR101Form)
+#include "tst_r101form.moc"
