@@ -1,0 +1,58 @@
+#pragma once
+// Deterministic demo content for a plant database: three companies, their production lines,
+// export destinations, control points, and days of slaughter lots with carcasses, anomaly
+// histories and typifications. The same options and seed always give the same rows.
+//
+// Every day the main line gets at least one carcass of each case the R101 counts distinguish (a
+// downgrade at each control point, whole and half, corral origins, each kind of condemnation
+// first seen at the final inspection, late condemnations that do not count, side-B only
+// destinations, missing origins), spread over the day, so any day the demo shows is a complete
+// example; the other lines get the commonest of those cases, and the rest of the carcasses
+// follow realistic proportions.
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+
+struct sqlite3;
+
+struct DemoOptions {
+    int days = 5;              // days with lots, ending on endDate (every day, Sundays included)
+    int lotsPerDay = 8;        // lots a day on the main line; the other lines get a few each
+    int carcassesPerLot = 30;  // mean carcasses per lot
+    quint64 seed = 101;
+    QDate endDate;             // invalid: today
+    int historyDays = 0;       // further days before those, Sundays off, lots varying a little
+
+    // About 120 lots and 6,000 carcasses on the main line on the last day, after a year of
+    // history of the same size.
+    static DemoOptions heavy();
+
+    // The last day with lots.
+    QDate lastDay() const;
+};
+
+class DemoData {
+public:
+    // Demo log-ins. These passwords exist for the demo only; the database stores salted hashes.
+    static constexpr const char *DemoUser = "R101";
+    static constexpr const char *DemoPassword = "r101demo";  // permitted on every company
+    static constexpr const char *VisitorUser = "VISITANTE";
+    static constexpr const char *VisitorPassword = "visitante";  // permitted on company 2 only
+    static constexpr const char *RoleName = "ZELAN_USER";
+    static constexpr const char *DemoRolePassword = "ZELANUSERDEMO2026ROLEPASSWD01";
+
+    // The line the demo is meant to be looked at on: company 1's first active slaughter line.
+    static constexpr qint64 MainLine = 1;
+
+    // Creates a complete demo database at path, building it beside the target and moving it
+    // into place only when it is complete. Throws ModuleError when the file exists and
+    // replaceExisting is false, or when anything fails (no partial file is left).
+    static void createFile(const QString &path, const DemoOptions &options,
+                           bool replaceExisting = false);
+
+    // Writes the demo rows into an open database whose tables exist and are empty; the caller
+    // owns the transaction.
+    static void fill(sqlite3 *db, const DemoOptions &options);
+};
