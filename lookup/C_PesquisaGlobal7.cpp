@@ -1,0 +1,197 @@
+#include "lookup/C_PesquisaGlobal7.h"
+
+#include "lookup/GridCursorLink.h"
+#include "platform/Errors.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/ui/AppServices.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_PesquisaGlobal7 *F_PesquisaGlobal7 = nullptr;
+
+namespace {
+
+const QString RowId = QStringLiteral("ROWID");
+
+// Closes the data set however the opening ends.
+struct CloseOnExit {
+    DataSet *dataSet;
+    ~CloseOnExit() { dataSet->close(); }
+};
+
+} // namespace
+
+TF_PesquisaGlobal7::TF_PesquisaGlobal7(QObject *owner)
+    : LookupDialogBase(QStringLiteral("F_PesquisaGlobal7"), owner)
+{
+    DataSource1 = new DataSetModel(cdsMain, this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+}
+
+TF_PesquisaGlobal7::~TF_PesquisaGlobal7()
+{
+    destroyWindow();
+}
+
+void TF_PesquisaGlobal7::buildWidgets()
+{
+    createSharedControls(QStringLiteral("Pesquisa "), QSize(506, 360));
+    LookupWindow *form = window();
+
+    Panel1->setFixedHeight(54);
+    auto *searchBar = new QHBoxLayout(Panel1);
+    searchBar->setContentsMargins(6, 4, 6, 4);
+    searchBar->addWidget(ComboBox1);
+    searchBar->addWidget(ComboBox2);
+    searchBar->addWidget(Word_Search);
+    searchBar->addStretch();
+    auto *cases = new QVBoxLayout;
+    cases->setSpacing(0);
+    cases->addWidget(RadioMaiuscula);
+    cases->addWidget(RadioMinuscula);
+    cases->addWidget(RadioIdentico);
+    searchBar->addLayout(cases);
+
+    DBGrid1 = new QTableView(form);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(DataSource1);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setTabKeyNavigation(true);
+    DBGrid1->setShowGrid(true);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    QHeaderView *titles = DBGrid1->horizontalHeader();
+    QFont bold = titles->font();
+    bold.setBold(true);
+    titles->setFont(bold);
+    titles->setSectionsClickable(true);
+    titles->setHighlightSections(false);
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    connect(titles, &QHeaderView::sectionClicked, this,
+            [this](int column) { AppServices::guarded([&] { DBGrid1TitleClick(column); }); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, guardedHandler([this] { DBGrid1DblClick(); }));
+    // After the model's own reset, before the cursor link picks a column.
+    connect(cdsMain, &DataSet::opened, this, guardedHandler([this] { cdsMainAfterOpen(); }));
+    new GridCursorLink(DBGrid1, cdsMain);
+
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel_ToolBar);
+    layout->addWidget(Panel1);
+    layout->addWidget(DBGrid1, 1);
+
+    QWidget::setTabOrder(ComboBox1, ComboBox2);
+    QWidget::setTabOrder(ComboBox2, Word_Search);
+    QWidget::setTabOrder(Word_Search, RadioMaiuscula);
+    QWidget::setTabOrder(RadioMaiuscula, DBGrid1);
+    Word_Search->setFocus();
+}
+
+QWidget *TF_PesquisaGlobal7::resultGrid() const
+{
+    return DBGrid1;
+}
+
+QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyle Style, const QString &OrderField)
+{
+    ensureWidgets();
+    if (window()->isVisible())
+        throw ModuleError(QStringLiteral("The lookup dialog is already open."));
+    CloseOnExit closing{cdsMain};
+    query.setConnection(mainConnection());
+    cdsMain->close();
+
+    QStringList lines = LookupStatement::wrapped(QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"));
+    const QString order = OrderField.trimmed();
+    if (!order.isEmpty())
+        lines = LookupStatement::withOrderBy(lines, order);
+    reload(lines);
+
+    if (Style == pgWordSearch) {
+        B_Localiza->show();
+        Panel1->show();
+        Pesquisar1->setEnabled(true);
+        QStringList fields;
+        for (int i = 0; i < cdsMain->fieldCount(); ++i)
+            fields << cdsMain->field(i)->fieldName();
+        const int sizeBefore = int(fields.size());
+        // The row identifier counts for the positions but is never offered for searching.
+        const int rowId = LookupStatement::removeLastNamed(fields, RowId);
+        ComboBox1->clear();
+        ComboBox1->addItems(fields);
+        ComboBox1->setCurrentIndex(LookupStatement::selectionAfterRemoval(DefaultField - 1, rowId, sizeBefore));
+        const int op = DefaultOperator - 1;
+        ComboBox2->setCurrentIndex(op >= 0 && op < ComboBox2->count() ? op : -1);
+        Tag = 1;
+    } else {
+        B_Localiza->hide();
+        Panel1->hide();
+        Pesquisar1->setEnabled(false);
+        Tag = 0;
+    }
+
+    if (window()->showModal() != LookupWindow::mrOk)
+        return QVariant();
+    if (ResultField < 1 || ResultField > cdsMain->fieldCount())
+        throw ModuleError(QStringLiteral("The result field position %1 is outside the %2 fields of the lookup's result.")
+                              .arg(ResultField)
+                              .arg(cdsMain->fieldCount()));
+    return cdsMain->field(ResultField - 1)->value();
+}
+
+void TF_PesquisaGlobal7::B_LocalizaClick()
+{
+    {
+        AppServices::HourglassCursor hourglass;
+        QString value;
+        const QStringList lines = withSearchCondition(query.sql(), &value);
+        reload(lines, &value);
+    }
+    applyRowCountRule();
+}
+
+void TF_PesquisaGlobal7::DBGrid1TitleClick(int column)
+{
+    const int field = DataSource1->fieldIndexOfColumn(column);
+    if (field < 0)
+        return;
+    AppServices::HourglassCursor hourglass;
+    const QString name = cdsMain->field(field)->fieldName();
+    reload(LookupStatement::withOrderBy(query.sql(), name));
+}
+
+void TF_PesquisaGlobal7::DBGrid1DblClick()
+{
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal7::cdsMainAfterOpen()
+{
+    for (int column = 0; column < DataSource1->columnCount(); ++column) {
+        const int field = DataSource1->fieldIndexOfColumn(column);
+        const bool rowId = field >= 0 && cdsMain->field(field)->fieldName().toUpper() == RowId;
+        DBGrid1->setColumnHidden(column, rowId);
+    }
+    DBGrid1->resizeColumnsToContents();
+}
+
+void TF_PesquisaGlobal7::FormShow()
+{
+    if (Tag == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}

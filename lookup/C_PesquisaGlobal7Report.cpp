@@ -1,0 +1,562 @@
+#include "lookup/C_PesquisaGlobal7Report.h"
+
+#include "lookup/GridCursorLink.h"
+#include "lookup/LookupGridColumns.h"
+#include "platform/Errors.h"
+#include "platform/ui/AppServices.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_PesquisaGlobal7Report *F_PesquisaGlobal7Report = nullptr;
+
+namespace {
+
+const QString Sel = QStringLiteral("SEL");
+const QString Ativo = QStringLiteral("ATIVO");
+const QColor FocusedBackground(10, 36, 106);
+
+QList<LookupGridColumn> viewColumns()
+{
+    QList<LookupGridColumn> columns;
+    LookupGridColumn check;
+    check.name = QStringLiteral("grdColunSelecionado");
+    check.fieldName = Sel;
+    check.checkBox = true;
+    check.editable = true;
+    check.width = 41;
+    check.headerAlignment = Qt::AlignCenter;
+    columns << check;
+    for (int i = 2; i <= 10; ++i) {
+        LookupGridColumn data;
+        data.name = QStringLiteral("cxGrid1DBTableView1Column%1").arg(i);
+        data.headerAlignment = Qt::AlignCenter;
+        data.minWidth = i == 2 ? 50 : 0;
+        columns << data;
+    }
+    LookupGridColumn active;
+    active.name = QStringLiteral("grdAtivo");
+    active.visible = false;
+    columns << active;
+    return columns;
+}
+
+// Paints each cell with the colours the form's draw-cell handler picks.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using Handler = std::function<void(const QModelIndex &, QStyleOptionViewItem &)>;
+    CellDelegate(Handler handler, QObject *parent) : QStyledItemDelegate(parent), m_handler(std::move(handler)) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        AppServices::guarded([&] { m_handler(index, opt); });
+        // The handler's colours replace the style's own selection highlight.
+        opt.state &= ~QStyle::State_Selected;
+        painter->fillRect(opt.rect, opt.backgroundBrush);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    }
+
+private:
+    Handler m_handler;
+};
+
+enum class SelectionPicture { All, None, Invert };
+
+QIcon selectionIcon(SelectionPicture picture)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(1.5, 1.5, 13, 13);
+    p.setPen(QPen(QColor(0, 0, 128), 1.2));
+    p.setBrush(Qt::white);
+    p.drawRect(box);
+    QPen tick(QColor(0, 128, 0), 2);
+    switch (picture) {
+    case SelectionPicture::All:
+        p.setPen(tick);
+        p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(7, 11), QPointF(12, 4)}));
+        break;
+    case SelectionPicture::None:
+        break;
+    case SelectionPicture::Invert:
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 128));
+        p.drawPolygon(QPolygonF({QPointF(3, 13), QPointF(13, 3), QPointF(13, 13)}));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+QToolButton *selectionButton(QWidget *parent, const QString &name, const QString &hint, SelectionPicture picture)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setIcon(selectionIcon(picture));
+    button->setAutoRaise(true);
+    button->setFixedSize(28, 27);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QFrame *panel(QWidget *parent, const QString &name)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    return frame;
+}
+
+int positionFrom(const QVariant &value, const char *what)
+{
+    bool ok = false;
+    const int position = value.toInt(&ok);
+    if (!ok)
+        throw ModuleError(QStringLiteral("The lookup's %1 \"%2\" is not a whole number.").arg(QLatin1String(what), value.toString()));
+    return position;
+}
+
+} // namespace
+
+TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QObject *owner)
+    : LookupDialogBase(QStringLiteral("F_PesquisaGlobal7Report"), owner)
+{
+    cxGrid1DBTableView1 = new LookupGridColumns(cdsMain, viewColumns(), this);
+    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    FormCreate();
+}
+
+TF_PesquisaGlobal7Report::~TF_PesquisaGlobal7Report()
+{
+    destroyWindow();
+}
+
+void TF_PesquisaGlobal7Report::FormCreate()
+{
+    LimpaParametros();
+}
+
+void TF_PesquisaGlobal7Report::LimpaParametros()
+{
+    parametrosPesquisa = TParametrosPesquisa();
+}
+
+void TF_PesquisaGlobal7Report::buildWidgets()
+{
+    createSharedControls(QStringLiteral("Pesquisa "), QSize(526, 380));
+    LookupWindow *form = window();
+    form->onCloseQuery = [this](LookupWindow::ModalResult result) { FormCloseQuery(result); };
+
+    Panel1->setFixedHeight(57);
+    Panel4 = panel(Panel1, QStringLiteral("Panel4"));
+    Panel5 = panel(Panel4, QStringLiteral("Panel5"));
+    Panel5->setFixedHeight(35);
+    auto *search = new QHBoxLayout(Panel5);
+    search->setContentsMargins(4, 4, 4, 2);
+    search->addWidget(ComboBox1);
+    search->addWidget(ComboBox2);
+    search->addWidget(Word_Search);
+    search->addStretch();
+    pnlAtivo = panel(Panel4, QStringLiteral("pnlAtivo"));
+    pnlAtivo->setFixedHeight(22);
+    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
+    chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
+    chkAtivos->setChecked(true);
+    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkInativos->setObjectName(QStringLiteral("chkInativos"));
+    auto *active = new QHBoxLayout(pnlAtivo);
+    active->setContentsMargins(6, 0, 4, 0);
+    active->addWidget(chkAtivos);
+    active->addWidget(chkInativos);
+    active->addStretch();
+    // A change of state, by the user or by code, is the box's click.
+    connect(chkAtivos, &QCheckBox::toggled, this, guardedHandler([this] { chkAtivosClick(); }));
+    connect(chkInativos, &QCheckBox::toggled, this, guardedHandler([this] { chkInativosClick(); }));
+    auto *left = new QVBoxLayout(Panel4);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    left->addWidget(Panel5);
+    left->addWidget(pnlAtivo);
+    left->addStretch();
+    Panel3 = panel(Panel1, QStringLiteral("Panel3"));
+    Panel3->setFixedWidth(87);
+    auto *cases = new QVBoxLayout(Panel3);
+    cases->setContentsMargins(2, 2, 2, 2);
+    cases->setSpacing(0);
+    cases->addWidget(RadioMaiuscula);
+    cases->addWidget(RadioMinuscula);
+    cases->addWidget(RadioIdentico);
+    auto *bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    bar->addWidget(Panel4, 1);
+    bar->addWidget(Panel3);
+
+    cxGrid1 = new QTableView(form);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    m_sorting = new QSortFilterProxyModel(cxGrid1);
+    m_sorting->setSourceModel(cxGrid1DBTableView1);
+    m_sorting->setSortRole(Qt::EditRole);
+    cxGrid1->setModel(m_sorting);
+    cxGrid1->setItemDelegate(new CellDelegate(
+        [this](const QModelIndex &index, QStyleOptionViewItem &option) { cxGrid1DBTableView1CustomDrawCell(index, option); },
+        cxGrid1));
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1->verticalHeader()->hide();
+    cxGrid1->verticalHeader()->setDefaultSectionSize(cxGrid1->fontMetrics().height() + 6);
+    // Sorted by a title click only; until then the rows keep the statement's order.
+    cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    cxGrid1->setSortingEnabled(true);
+    connect(cxGrid1, &QTableView::doubleClicked, this, guardedHandler([this] { cxGrid1DBTableView1DblClick(); }));
+    connect(m_sorting, &QAbstractItemModel::modelReset, this, [this] { applyColumnLayout(); });
+    connect(cxGrid1DBTableView1, &LookupGridColumns::columnVisibilityChanged, this, [this] { applyColumnLayout(); });
+    m_cursor = new GridCursorLink(cxGrid1, cdsMain);
+    // Repaint the row colours when the focused row moves.
+    connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, cxGrid1->viewport(),
+            qOverload<>(&QWidget::update));
+
+    pnlMultiplasSelecao = panel(form, QStringLiteral("pnlMultiplasSelecao"));
+    pnlMultiplasSelecao->setFixedHeight(25);
+    b_SelecionarTodos = selectionButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
+                                        QStringLiteral("Selecionar Todos"), SelectionPicture::All);
+    b_DesmarcarTodos = selectionButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"),
+                                       QStringLiteral("Desmarcar Todos"), SelectionPicture::None);
+    b_InverterSelecao = selectionButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"),
+                                        QStringLiteral("Inverter Seleção"), SelectionPicture::Invert);
+    auto *selection = new QHBoxLayout(pnlMultiplasSelecao);
+    selection->setContentsMargins(2, 0, 2, 0);
+    selection->setSpacing(0);
+    selection->addWidget(b_SelecionarTodos);
+    selection->addWidget(b_DesmarcarTodos);
+    selection->addWidget(b_InverterSelecao);
+    selection->addStretch();
+    connect(b_SelecionarTodos, &QToolButton::clicked, this, guardedHandler([this] { b_SelecionarTodosClick(); }));
+    connect(b_DesmarcarTodos, &QToolButton::clicked, this, guardedHandler([this] { b_DesmarcarTodosClick(); }));
+    connect(b_InverterSelecao, &QToolButton::clicked, this, guardedHandler([this] { b_InverterSelecaoClick(); }));
+
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel_ToolBar);
+    layout->addWidget(Panel1);
+    layout->addWidget(cxGrid1, 1);
+    layout->addWidget(pnlMultiplasSelecao);
+
+    QWidget::setTabOrder(ComboBox1, ComboBox2);
+    QWidget::setTabOrder(ComboBox2, Word_Search);
+    QWidget::setTabOrder(Word_Search, chkAtivos);
+    QWidget::setTabOrder(chkAtivos, chkInativos);
+    QWidget::setTabOrder(chkInativos, RadioMaiuscula);
+    QWidget::setTabOrder(RadioMaiuscula, cxGrid1);
+    Word_Search->setFocus();
+    applyColumnLayout();
+}
+
+QWidget *TF_PesquisaGlobal7Report::resultGrid() const
+{
+    return cxGrid1;
+}
+
+int TF_PesquisaGlobal7Report::dataSetRow(int gridRow) const
+{
+    return m_cursor ? m_cursor->dataSetRow(gridRow) : -1;
+}
+
+int TF_PesquisaGlobal7Report::gridRow(int dataSetRow) const
+{
+    return m_cursor ? m_cursor->viewRow(dataSetRow) : -1;
+}
+
+bool TF_PesquisaGlobal7Report::activeFilterShown() const
+{
+    return pnlAtivo && !pnlAtivo->isHidden();
+}
+
+void TF_PesquisaGlobal7Report::applyColumnLayout()
+{
+    if (!cxGrid1)
+        return;
+    QHeaderView *header = cxGrid1->horizontalHeader();
+    for (int c = 0; c < cxGrid1DBTableView1->columnCount(); ++c)
+        cxGrid1->setColumnHidden(c, !cxGrid1DBTableView1->column(c).visible);
+    if (m_autoColumnWidth) {
+        header->setSectionResizeMode(QHeaderView::Stretch);
+    } else {
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        cxGrid1->resizeColumnsToContents();
+    }
+    for (int c = 0; c < cxGrid1DBTableView1->columnCount(); ++c) {
+        const LookupGridColumn &column = cxGrid1DBTableView1->column(c);
+        if (column.width > 0) {
+            header->setSectionResizeMode(c, QHeaderView::Fixed);
+            header->resizeSection(c, column.width);
+        } else if (!m_autoColumnWidth && header->sectionSize(c) < column.minWidth) {
+            header->resizeSection(c, column.minWidth);
+        }
+    }
+}
+
+void TF_PesquisaGlobal7Report::MontaSQL()
+{
+    cdsMain->close();
+    query.setSql(LookupStatement::wrapped(QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T ")));
+    cdsMain->open();
+}
+
+std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
+{
+    struct CloseOnExit {
+        DataSet *dataSet;
+        ~CloseOnExit() { dataSet->close(); }
+    } closing{cdsMain};
+
+    LookupWindow::ModalResult result = LookupWindow::mrNone;
+    const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
+    try {
+        ensureWidgets();
+        if (window()->isVisible())
+            throw ModuleError(QStringLiteral("The lookup dialog is already open."));
+        query.setConnection(mainConnection());
+
+        pnlMultiplasSelecao->setVisible(multi);
+        cxGrid1DBTableView1->setColumnVisible(SelectionColumn, multi);
+
+        TParametrosPesquisa &p = parametrosPesquisa;
+        if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(Ativo))
+            p.nomeCampoAtivo = Ativo;
+        const bool activeFlag = !p.nomeCampoAtivo.isEmpty();
+        pnlAtivo->setVisible(activeFlag);
+        if (activeFlag)
+            cxGrid1DBTableView1->bindColumn(ActiveColumn, p.nomeCampoAtivo);
+
+        MontaSQL();
+
+        B_Localiza->show();
+        Panel1->show();
+        Pesquisar1->setEnabled(true);
+
+        QStringList fields;
+        for (int i = 0; i < cdsMain->fieldCount(); ++i) {
+            const QString name = cdsMain->field(i)->fieldName();
+            fields << name;
+            cxGrid1DBTableView1->bindColumn(multi ? i : i + 1, name);
+        }
+        // The flag is compared with upper-cased names, so a name given in lower case stays.
+        if (activeFlag)
+            LookupStatement::removeLastNamed(fields, p.nomeCampoAtivo);
+
+        const int n = int(fields.size());
+        const int lastShown = multi ? n - 1 : n;
+        for (int c = FirstDataColumn; c <= LastDataColumn; ++c)
+            cxGrid1DBTableView1->setColumnVisible(c, c <= lastShown);
+        if (multi)
+            cxGrid1DBTableView1->setCaption(SelectionColumn, QString());
+        m_autoColumnWidth = n <= 3;
+        applyColumnLayout();
+
+        if (multi)
+            LookupStatement::removeLastNamed(fields, Sel);
+        const int defaultField = positionFrom(p.DefaultField, "default field position") - 1;
+        const int defaultOperator = positionFrom(p.DefaultOperator, "default operator position") - 1;
+        ComboBox1->clear();
+        ComboBox1->addItems(fields);
+        ComboBox1->setCurrentIndex(defaultField >= 0 && defaultField < fields.size() ? defaultField : -1);
+        ComboBox2->setCurrentIndex(defaultOperator >= 0 && defaultOperator < ComboBox2->count() ? defaultOperator : -1);
+
+        Tag = 1;
+        result = window()->showModal();
+    } catch (...) {
+        LimpaParametros();
+        return std::nullopt;
+    }
+    if (result != LookupWindow::mrOk)
+        return std::nullopt;  // FormCloseQuery has reset the parameters
+
+    QStringList values;
+    try {
+        const int valueField = multi ? ResultField + 1 : ResultField;
+        auto valueOfRow = [&] {
+            if (valueField < 0 || valueField >= cdsMain->fieldCount())
+                throw ModuleError(QStringLiteral("The result field position %1 is outside the %2 fields of the lookup's result.")
+                                      .arg(valueField)
+                                      .arg(cdsMain->fieldCount()));
+            return cdsMain->field(valueField)->asString();
+        };
+        if (multi) {
+            if (cdsMain->active()) {
+                cdsMain->first();
+                if (cdsMain->recordCount() == 1) {
+                    values << valueOfRow();
+                } else {
+                    const Field &sel = cdsMain->fieldByName(Sel);
+                    while (!cdsMain->eof()) {
+                        if (!sel.isNull() && sel.asFloat() == 1.0)
+                            values << valueOfRow();
+                        cdsMain->next();
+                    }
+                }
+            }
+        } else {
+            values << valueOfRow();
+        }
+    } catch (...) {
+        // The values gathered so far are still the caller's.
+    }
+    LimpaParametros();
+    return values;
+}
+
+void TF_PesquisaGlobal7Report::FormShow()
+{
+    vAtualizandoCheck = false;
+    // A change of state runs the box's click: a search without the row-count rule.
+    chkAtivos->setChecked(true);
+    chkInativos->setChecked(false);
+    if (Tag == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        cxGrid1->setFocus();
+    }
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal7Report::FormCloseQuery(LookupWindow::ModalResult result)
+{
+    if (result != LookupWindow::mrOk)
+        LimpaParametros();
+}
+
+void TF_PesquisaGlobal7Report::B_LocalizaClick()
+{
+    if (activeFilterShown() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
+        AppServices::messageBox(window(), QMessageBox::Information, QStringLiteral("Informação"),
+                                QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), QMessageBox::Ok);
+        return;
+    }
+    MontaSQL();
+    {
+        AppServices::HourglassCursor hourglass;
+        QString value;
+        QStringList lines = withSearchCondition(query.sql(), &value);
+        if (activeFilterShown()) {
+            const QString &flag = parametrosPesquisa.nomeCampoAtivo;
+            if (chkAtivos->isChecked() && !chkInativos->isChecked())
+                lines << QStringLiteral(" AND ") + flag + QStringLiteral(" = 1 ");
+            else if (chkInativos->isChecked() && !chkAtivos->isChecked())
+                lines << QStringLiteral(" AND ") + flag + QStringLiteral(" = 0 ");
+            else
+                lines << QString();
+        }
+        reload(lines, &value);
+    }
+    if (!vAtualizandoCheck)
+        applyRowCountRule();
+}
+
+void TF_PesquisaGlobal7Report::runCheckSearch()
+{
+    vAtualizandoCheck = true;
+    struct Clear {
+        bool &flag;
+        ~Clear() { flag = false; }
+    } clear{vAtualizandoCheck};
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal7Report::chkAtivosClick()
+{
+    runCheckSearch();
+}
+
+void TF_PesquisaGlobal7Report::chkInativosClick()
+{
+    runCheckSearch();
+}
+
+void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick()
+{
+    if (!cdsMain->active() || cdsMain->isEmpty())
+        return;
+    if (parametrosPesquisa.utilizaMultiplasSelecao) {
+        cdsMain->edit();
+        cdsMain->fieldByName(Sel).setValue(1);
+        cdsMain->post();
+    }
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal7Report::setEverySelection(const std::function<int(double current)> &newValue)
+{
+    if (!cdsMain->active() || cdsMain->isEmpty())
+        return;
+    const DataSet::Bookmark bookmark = cdsMain->bookmark();
+    // The rows in the order the grid shows them, taken before any change can re-sort them.
+    QList<int> rows;
+    for (int r = 0; r < m_sorting->rowCount(); ++r)
+        rows << dataSetRow(r);
+    Field &sel = cdsMain->fieldByName(Sel);
+    for (int row : std::as_const(rows)) {
+        cdsMain->setRecNo(row);
+        cdsMain->edit();
+        sel.setValue(newValue(sel.asFloat()));  // null counts as 0
+        cdsMain->post();
+    }
+    cdsMain->gotoBookmark(bookmark);
+}
+
+void TF_PesquisaGlobal7Report::b_SelecionarTodosClick()
+{
+    setEverySelection([](double) { return 1; });
+}
+
+void TF_PesquisaGlobal7Report::b_DesmarcarTodosClick()
+{
+    setEverySelection([](double) { return 0; });
+}
+
+void TF_PesquisaGlobal7Report::b_InverterSelecaoClick()
+{
+    setEverySelection([](double current) { return current == 0 ? 1 : 0; });
+}
+
+TF_PesquisaGlobal7Report::CellColours TF_PesquisaGlobal7Report::cellColours(bool focusedRow, const QString &activeText,
+                                                                          bool activeFilterInUse)
+{
+    if (focusedRow)
+        return {Qt::white, FocusedBackground};
+    if (activeText == QLatin1String("1") || !activeFilterInUse)
+        return {Qt::black, QColor()};
+    return {Qt::red, QColor()};
+}
+
+void TF_PesquisaGlobal7Report::cxGrid1DBTableView1CustomDrawCell(const QModelIndex &index, QStyleOptionViewItem &option)
+{
+    const bool focused = cxGrid1 && cxGrid1->currentIndex().isValid() && cxGrid1->currentIndex().row() == index.row();
+    const int row = dataSetRow(index.row());
+    const CellColours colours = cellColours(focused, cxGrid1DBTableView1->text(row, ActiveColumn), activeFilterShown());
+    option.backgroundBrush = colours.background.isValid() ? QBrush(colours.background) : option.palette.base();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        option.palette.setColor(group, QPalette::Text, colours.text);
+        option.palette.setColor(group, QPalette::HighlightedText, colours.text);
+    }
+}

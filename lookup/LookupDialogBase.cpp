@@ -1,0 +1,310 @@
+#include "lookup/LookupDialogBase.h"
+
+#include "platform/Errors.h"
+#include "platform/data/Connection.h"
+#include "platform/ui/AppServices.h"
+#include "session/U_Global_Library.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace {
+
+QFont resourceFont(const QString &family, int points, bool bold = false)
+{
+    QFont font(family, points, bold ? QFont::Bold : QFont::Normal);
+    font.setStyleHint(QFont::SansSerif);  // the Windows family may not exist here
+    return font;
+}
+
+QToolButton *speedButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setFixedWidth(65);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    button->setPalette(palette);
+    return button;
+}
+
+// A menu item shows its key after a tab; the keys themselves are handled by the window, so an
+// open menu never runs an item other than the one chosen.
+QAction *menuItem(QMenu *menu, const QString &name, const QString &caption, const QString &key)
+{
+    QAction *action = menu->addAction(key.isEmpty() ? caption : caption + QLatin1Char('\t') + key);
+    action->setObjectName(name);
+    return action;
+}
+
+} // namespace
+
+LookupDialogBase::LookupDialogBase(const QString &name, QObject *owner) : QObject(owner)
+{
+    setObjectName(name);
+    cdsMain = new DataSet(this);
+    cdsMain->setObjectName(QStringLiteral("cdsMain"));
+    cdsMain->setProvider(&dspMain);
+}
+
+LookupDialogBase::~LookupDialogBase()
+{
+    destroyWindow();
+}
+
+void LookupDialogBase::destroyWindow()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+std::function<void()> LookupDialogBase::guardedHandler(std::function<void()> handler)
+{
+    return [handler = std::move(handler)] { AppServices::guarded(handler); };
+}
+
+Connection *LookupDialogBase::mainConnection()
+{
+    if (!Global_Library || !Global_Library->DBXConnection)
+        throw ModuleError(QStringLiteral("The lookup cannot run its statement: the module's data module does not exist."));
+    return Global_Library->DBXConnection;
+}
+
+void LookupDialogBase::ensureWidgets()
+{
+    if (m_window)
+        return;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        throw ModuleError(QStringLiteral("The lookup dialog cannot be shown: there is no GUI application."));
+    buildWidgets();
+    QWidget *grid = resultGrid();
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint &pos) { PopupMenu1->popup(grid->mapToGlobal(pos)); });
+    installKeys();
+}
+
+void LookupDialogBase::createSharedControls(const QString &caption, const QSize &clientSize)
+{
+    m_window = new LookupWindow;
+    m_window->setObjectName(objectName());
+    m_window->setWindowTitle(caption);
+    m_window->resize(clientSize);
+    m_window->setFont(resourceFont(QStringLiteral("MS Sans Serif"), 8));
+    m_window->onShow = [this] { FormShow(); };
+
+    Panel_ToolBar = new QFrame(m_window);
+    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->setFixedHeight(37);
+    Panel_ToolBar->setAutoFillBackground(true);
+    QPalette white = Panel_ToolBar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel_ToolBar->setPalette(white);
+    ToolBar2 = new QWidget(Panel_ToolBar);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    auto *toolBarLayout = new QHBoxLayout(Panel_ToolBar);
+    toolBarLayout->setContentsMargins(2, 2, 2, 2);
+    toolBarLayout->addWidget(ToolBar2);
+    auto *buttons = new QHBoxLayout(ToolBar2);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    B_OK = speedButton(ToolBar2, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = speedButton(ToolBar2, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    B_Localiza = speedButton(ToolBar2, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
+    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+    B_Localiza->setEnabled(false);
+    B_Tabela = speedButton(ToolBar2, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+    B_Tabela->hide();
+    for (QToolButton *b : {B_OK, B_Cancela, B_Localiza, B_Tabela})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    connect(B_OK, &QToolButton::clicked, this, guardedHandler([this] { B_OKClick(); }));
+    connect(B_Cancela, &QToolButton::clicked, this, guardedHandler([this] { B_CancelaClick(); }));
+    connect(B_Localiza, &QToolButton::clicked, this, guardedHandler([this] { B_LocalizaClick(); }));
+
+    Panel1 = new QFrame(m_window);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setFixedWidth(145);
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setFixedWidth(81);
+    ComboBox2->addItems(LookupStatement::operators());
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setFixedWidth(196);
+    Word_Search->installEventFilter(this);
+    connect(Word_Search, &QLineEdit::textChanged, this, guardedHandler([this] { Word_SearchChange(); }));
+    const QFont radioFont = resourceFont(QStringLiteral("Tahoma"), 7, true);
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    for (QRadioButton *r : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
+        r->setFont(radioFont);
+    RadioMaiuscula->setChecked(true);
+
+    PopupMenu1 = new QMenu(m_window);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = menuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QStringLiteral("F3"));
+    N1 = PopupMenu1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    OK1 = menuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QStringLiteral("Enter"));
+    Cancela1 = menuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QStringLiteral("Esc"));
+    PopupMenu2 = new QMenu(m_window);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar1 = menuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QStringLiteral("Enter"));
+    connect(Pesquisar1, &QAction::triggered, this, guardedHandler([this] { Pesquisar1Click(); }));
+    connect(OK1, &QAction::triggered, this, guardedHandler([this] { OK1Click(); }));
+    connect(Cancela1, &QAction::triggered, this, guardedHandler([this] { Cancela1Click(); }));
+    connect(Localizar1, &QAction::triggered, this, guardedHandler([this] { Localizar1Click(); }));
+
+    m_window->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_window, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(m_window->mapToGlobal(pos)); });
+    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Word_Search, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu2->popup(Word_Search->mapToGlobal(pos)); });
+}
+
+void LookupDialogBase::installKeys()
+{
+    auto key = [this](QKeySequence sequence, std::function<void()> action) {
+        auto *shortcut = new QShortcut(sequence, m_window);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, std::move(action));
+    };
+    key(QKeySequence(Qt::Key_F3), [this] {
+        if (Pesquisar1->isEnabled())
+            Pesquisar1->trigger();
+    });
+    key(QKeySequence(Qt::Key_Escape), [this] { Cancela1->trigger(); });
+    const auto enter = [this] {
+        if (QApplication::focusWidget() == Word_Search)
+            Localizar1->trigger();
+        else
+            OK1->trigger();
+    };
+    key(QKeySequence(Qt::Key_Return), enter);
+    key(QKeySequence(Qt::Key_Enter), enter);
+}
+
+bool LookupDialogBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Word_Search && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        AppServices::guarded([&] { Word_SearchKeyDown(key); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+LookupStatement::Predicate LookupDialogBase::Predicado(const QString &operador, const QString &valor) const
+{
+    return LookupStatement::predicate(operador, valor);
+}
+
+LookupStatement::CaseOption LookupDialogBase::caseOption() const
+{
+    if (RadioMaiuscula && RadioMaiuscula->isChecked())
+        return LookupStatement::CaseOption::Maiuscula;
+    if (RadioMinuscula && RadioMinuscula->isChecked())
+        return LookupStatement::CaseOption::Minuscula;
+    return LookupStatement::CaseOption::Identico;
+}
+
+void LookupDialogBase::B_OKClick()
+{
+    if (m_window)
+        m_window->setModalResult(LookupWindow::mrOk);
+}
+
+void LookupDialogBase::B_CancelaClick()
+{
+    if (m_window)
+        m_window->setModalResult(LookupWindow::mrCancel);
+}
+
+void LookupDialogBase::OK1Click()
+{
+    B_OKClick();
+}
+
+void LookupDialogBase::Cancela1Click()
+{
+    B_CancelaClick();
+}
+
+void LookupDialogBase::Pesquisar1Click()
+{
+    B_LocalizaClick();
+}
+
+void LookupDialogBase::Localizar1Click()
+{
+    // A search that ends silently (two or more rows) leaves the focus where it was.
+    B_LocalizaClick();
+    resultGrid()->setFocus();
+}
+
+void LookupDialogBase::Word_SearchKeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        B_LocalizaClick();
+}
+
+void LookupDialogBase::Word_SearchChange()
+{
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+QStringList LookupDialogBase::withSearchCondition(const QStringList &lines, QString *value) const
+{
+    const LookupStatement::Condition condition = LookupStatement::searchCondition(
+        ComboBox1->currentText(), caseOption(), ComboBox2->currentText(), Word_Search->text());
+    *value = condition.value;
+    return LookupStatement::withWhereLine(lines, condition.whereLine);
+}
+
+void LookupDialogBase::reload(const QStringList &lines, const QString *value)
+{
+    cdsMain->close();
+    query.setSql(lines);
+    if (value) {
+        query.paramByName(LookupStatement::ValueParam).setAsString(*value);
+    }
+    cdsMain->open();
+}
+
+void LookupDialogBase::applyRowCountRule()
+{
+    if (!cdsMain->active() || cdsMain->isEmpty())
+        return;
+    cdsMain->first();
+    cdsMain->next();
+    if (!cdsMain->eof()) {
+        cdsMain->first();
+        throw SilentAbort();
+    }
+    B_OKClick();
+}

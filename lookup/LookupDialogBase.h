@@ -1,0 +1,123 @@
+#pragma once
+// What the two lookup dialogs share: the data chain on the main connection (query -> dspMain ->
+// cdsMain), the tool bar and the search bar controls, both context menus with their keys, the
+// handlers that only forward to a button, the statement work of a search (WHERE line and bound
+// value) and the row-count rule that ends it.
+//
+// The object exists from the module's start-up without any widget: the window and its controls
+// are built by the first Open, when a GUI application is certain to exist. Until then every
+// control pointer is null.
+//
+// Keys while the window is active: F3 runs "&Localizar" (when enabled), Esc "Cancela", Enter
+// "OK" - except in the search box, where Enter runs "Localizar" (search, then the grid gets the
+// focus), once per key press.
+
+#include "lookup/LookupStatement.h"
+#include "lookup/LookupWindow.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+
+#include <QObject>
+#include <functional>
+
+class Connection;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolButton;
+class QWidget;
+
+class LookupDialogBase : public QObject {
+    Q_OBJECT
+public:
+    ~LookupDialogBase() override;
+
+    // Data chain. The query runs on Global_Library->DBXConnection, taken at each Open.
+    Query query;
+    DataSetProvider dspMain{&query, QStringLiteral("dspMain")};
+    DataSet *cdsMain;
+
+    // The form's Tag: 1 while the search bar is in use, 0 otherwise; FormShow reads it.
+    int Tag = 0;
+
+    // Controls, null until the first Open.
+    QFrame *Panel_ToolBar = nullptr;
+    QWidget *ToolBar2 = nullptr;
+    QToolButton *B_OK = nullptr;
+    QToolButton *B_Cancela = nullptr;
+    QToolButton *B_Localiza = nullptr;
+    QToolButton *B_Tabela = nullptr;
+    QFrame *Panel1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QLineEdit *Word_Search = nullptr;
+    QRadioButton *RadioMaiuscula = nullptr;
+    QRadioButton *RadioMinuscula = nullptr;
+    QRadioButton *RadioIdentico = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Pesquisar1 = nullptr;  // "&Localizar"
+    QAction *N1 = nullptr;          // separator
+    QAction *OK1 = nullptr;
+    QAction *Cancela1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Localizar1 = nullptr;
+
+    // The window; null until the first Open.
+    LookupWindow *window() const { return m_window; }
+
+    // The comparison part of a search condition and the value bound to it.
+    LookupStatement::Predicate Predicado(const QString &operador, const QString &valor) const;
+
+    // Handlers. "Clicking" a button from code runs its handler whether the button is enabled
+    // or not. Each may throw; when Qt calls them they run inside AppServices::guarded.
+    void B_OKClick();
+    void B_CancelaClick();
+    void OK1Click();
+    void Cancela1Click();
+    void Pesquisar1Click();
+    void Localizar1Click();
+    void Word_SearchKeyDown(int key);
+    void Word_SearchChange();
+    virtual void B_LocalizaClick() = 0;
+    virtual void FormShow() = 0;
+
+    LookupStatement::CaseOption caseOption() const;
+
+protected:
+    explicit LookupDialogBase(const QString &name, QObject *owner);
+
+    // Builds the window on first use; throws ModuleError when there is no GUI application.
+    void ensureWidgets();
+    // Creates the window and the shared controls; the dialog lays them out in buildWidgets().
+    void createSharedControls(const QString &caption, const QSize &clientSize);
+    virtual void buildWidgets() = 0;
+    // The grid that gets the focus after "Localizar".
+    virtual QWidget *resultGrid() const = 0;
+    // Deletes the window; each dialog calls it from its own destructor.
+    void destroyWindow();
+
+    // The main connection, checked.
+    static Connection *mainConnection();
+    // Builds the search's WHERE line into lines (steps shared by both dialogs) and returns the
+    // lines; *value receives the value to bind.
+    QStringList withSearchCondition(const QStringList &lines, QString *value) const;
+    // Sets the statement text, binds the search value when the text has its parameter, and
+    // reloads cdsMain; cdsMain stays closed when the database refuses.
+    void reload(const QStringList &lines, const QString *value = nullptr);
+    // One row: OK at once. Two or more: the first row current and the command ends silently.
+    void applyRowCountRule();
+
+    // Connects a control's signal to a handler run inside AppServices::guarded.
+    static std::function<void()> guardedHandler(std::function<void()> handler);
+
+    // The search box's key handler.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void installKeys();
+
+    LookupWindow *m_window = nullptr;
+};

@@ -1,0 +1,151 @@
+// The statement rules of the lookup dialogs without a window: the predicate of each operator,
+// the case options, quoting, and how the WHERE and ORDER BY lines replace earlier ones.
+
+#include "lookup/LookupStatement.h"
+#include "platform/Errors.h"
+
+#include <QtTest>
+
+using namespace LookupStatement;
+
+class TestLookupStatement : public QObject {
+    Q_OBJECT
+private slots:
+    void predicateOfEachOperator_data()
+    {
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("value");
+        const QString p = QStringLiteral(":VALOR_PESQUISA");
+        QTest::newRow("Contendo") << "Contendo" << "abc" << "LIKE " + p << "%abc%";
+        QTest::newRow("Iniciado") << "Iniciado" << "abc" << "LIKE " + p << "abc%";
+        QTest::newRow("Finalizado") << "Finalizado" << "abc" << "LIKE " + p << "%abc";
+        QTest::newRow("=") << "=" << "abc" << "= " + p << "abc";
+        QTest::newRow("<") << "<" << "abc" << "< " + p << "abc";
+        QTest::newRow("<=") << "<=" << "abc" << "<= " + p << "abc";
+        QTest::newRow(">") << ">" << "abc" << "> " + p << "abc";
+        QTest::newRow(">=") << ">=" << "abc" << ">= " + p << "abc";
+        QTest::newRow("<>") << "<>" << "abc" << "<> " + p << "abc";
+        QTest::newRow("blanks and controls trimmed") << "=" << " \t\r\n abc d \x01" << "= " + p << "abc d";
+        QTest::newRow("inner blanks kept, nbsp kept") << "Iniciado" << QString::fromUtf8("a  b\u00a0") << "LIKE " + p
+                                                      << QString::fromUtf8("a  b\u00a0%");
+        QTest::newRow("wildcards typed keep their meaning") << "Contendo" << "5_%" << "LIKE " + p << "%5_%%";
+        QTest::newRow("empty with LIKE matches any text") << "Contendo" << "" << "LIKE " + p << "%%";
+        QTest::newRow("quote stays in the value") << "=" << "d'Ávila" << "= " + p << "d'Ávila";
+    }
+    void predicateOfEachOperator()
+    {
+        QFETCH(QString, operador);
+        QFETCH(QString, valor);
+        QFETCH(QString, sql);
+        QFETCH(QString, value);
+        const Predicate p = predicate(operador, valor);
+        QCOMPARE(p.sql, sql);
+        QCOMPARE(p.value, value);
+    }
+
+    void operatorsOutsideTheListAreRefused_data()
+    {
+        QTest::addColumn<QString>("operador");
+        QTest::newRow("empty (no selection)") << "";
+        QTest::newRow("other case") << "contendo";
+        QTest::newRow("statement text") << "= 1 OR 1 =";
+        QTest::newRow("LIKE") << "LIKE";
+    }
+    void operatorsOutsideTheListAreRefused()
+    {
+        QFETCH(QString, operador);
+        QVERIFY_THROWS_EXCEPTION(ModuleError, predicate(operador, QStringLiteral("x")));
+    }
+
+    void caseOptions_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("whereLine");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("upper raises a-z only") << int(CaseOption::Maiuscula) << QString::fromUtf8("joão ç")
+                                               << "WHERE Upper(\"NOME\") LIKE :VALOR_PESQUISA" << QString::fromUtf8("%JOãO ç%");
+        QTest::newRow("lower lowers A-Z only") << int(CaseOption::Minuscula) << QString::fromUtf8("ÂNGELA Ç")
+                                               << "WHERE Lower(\"NOME\") LIKE :VALOR_PESQUISA" << QString::fromUtf8("%Ângela Ç%");
+        QTest::newRow("identical leaves both") << int(CaseOption::Identico) << QString::fromUtf8("JoÃo")
+                                               << "WHERE \"NOME\" LIKE :VALOR_PESQUISA" << QString::fromUtf8("%JoÃo%");
+    }
+    void caseOptions()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, text);
+        QFETCH(QString, whereLine);
+        QFETCH(QString, value);
+        const Condition c = searchCondition(QStringLiteral("NOME"), CaseOption(option), QStringLiteral("Contendo"), text);
+        QCOMPARE(c.whereLine, whereLine);
+        QCOMPARE(c.value, value);
+    }
+
+    void namesAreQuotedWithQuotesDoubled()
+    {
+        QCOMPARE(quotedName(QStringLiteral("NOME")), QStringLiteral("\"NOME\""));
+        QCOMPARE(quotedName(QStringLiteral("A\"B")), QStringLiteral("\"A\"\"B\""));
+        QCOMPARE(quotedName(QStringLiteral("X\"; DROP TABLE T; --")), QStringLiteral("\"X\"\"; DROP TABLE T; --\""));
+        const Condition c = searchCondition(QStringLiteral("A\"B"), CaseOption::Identico, QStringLiteral("="), QStringLiteral("v"));
+        QCOMPARE(c.whereLine, QStringLiteral("WHERE \"A\"\"B\" = :VALOR_PESQUISA"));
+    }
+
+    // A search replaces an earlier WHERE line and keeps the order; an order replaces an earlier
+    // order and keeps the WHERE line; marker text inside the caller's statement or a name is not
+    // a marker.
+    void clauseLines()
+    {
+        const QString sql = QStringLiteral("SELECT X FROM T /* Clausula WHERE */ WHERE 1 = 1");
+        QStringList lines = wrapped(QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"));
+        const QStringList base = {QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), WhereMarker, OrderByMarker};
+        QCOMPARE(lines, base);
+
+        lines = withWhereLine(lines, QStringLiteral("WHERE a"));
+        QCOMPARE(lines, QStringList(base.mid(0, 4)) << QStringLiteral("WHERE a") << OrderByMarker);
+        lines = withOrderBy(lines, QStringLiteral("X /* Clausula ORDER BY */"));
+        lines = withWhereLine(lines, QStringLiteral("WHERE b"));
+        lines = withOrderBy(lines, QStringLiteral("Y"));
+        lines = withWhereLine(lines, QStringLiteral("WHERE c"));
+        QCOMPARE(lines, QStringList(base.mid(0, 4)) << QStringLiteral("WHERE c") << OrderByMarker << QStringLiteral("ORDER BY \"Y\""));
+
+        // The caller's statement may itself be exactly a marker line; ours come last.
+        QStringList odd = wrapped(QStringLiteral("SELECT * FROM ("), WhereMarker, QStringLiteral(")"));
+        odd = withWhereLine(odd, QStringLiteral("WHERE d"));
+        QCOMPARE(odd.at(1), WhereMarker);
+        QCOMPARE(odd.mid(3), QStringList({WhereMarker, QStringLiteral("WHERE d"), OrderByMarker}));
+
+        QVERIFY_THROWS_EXCEPTION(ModuleError, withWhereLine(QStringList{QStringLiteral("SELECT 1 FROM DUAL")}, QStringLiteral("WHERE e")));
+    }
+
+    void fieldListSelection_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<int>("defaultField");  // 1-based, ROWID counted
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<int>("selected");
+        const QStringList withRowId = {"ROWID", "CODIGO", "NOME"};
+        QTest::newRow("after ROWID moves up") << withRowId << 3 << QStringList{"CODIGO", "NOME"} << 1;
+        QTest::newRow("ROWID itself: none") << withRowId << 1 << QStringList{"CODIGO", "NOME"} << -1;
+        QTest::newRow("outside: none") << withRowId << 4 << QStringList{"CODIGO", "NOME"} << -1;
+        QTest::newRow("zero: none") << withRowId << 0 << QStringList{"CODIGO", "NOME"} << -1;
+        QTest::newRow("before ROWID stays") << QStringList{"CODIGO", "RowId", "NOME"} << 1 << QStringList{"CODIGO", "NOME"} << 0;
+        QTest::newRow("last ROWID removed") << QStringList{"ROWID", "NOME", "rowid"} << 2 << QStringList{"ROWID", "NOME"} << 1;
+        QTest::newRow("no ROWID") << QStringList{"CODIGO", "NOME"} << 2 << QStringList{"CODIGO", "NOME"} << 1;
+    }
+    void fieldListSelection()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(int, defaultField);
+        QFETCH(QStringList, offered);
+        QFETCH(int, selected);
+        const int size = int(fields.size());
+        const int removed = removeLastNamed(fields, QStringLiteral("ROWID"));
+        QCOMPARE(fields, offered);
+        QCOMPARE(selectionAfterRemoval(defaultField - 1, removed, size), selected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLookupStatement)
+#include "tst_lookupstatement.moc"

@@ -1,0 +1,574 @@
+// The single-selection lookup dialog on a real (offscreen) window over a fixture database: the
+// statement it builds, the search with every operator and case option, the row-count rule, the
+// results of Open, ROWID hiding, the list-only style, failures and keys, and hostile input.
+
+#include "lookup/C_PesquisaGlobal7.h"
+#include "platform/Errors.h"
+#include "platform/data/DataSetModel.h"
+#include "tests/lookup/LookupTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString ProductSql = QStringLiteral("SELECT ROWID, CODIGO, NOME, GRUPO FROM PRODUTO");
+const QString Where = QStringLiteral("/* Clausula WHERE */");
+const QString OrderBy = QStringLiteral("/* Clausula ORDER BY */");
+
+QStringList wrappedProducts()
+{
+    return {QStringLiteral("SELECT * FROM ("), ProductSql, QStringLiteral(")"), Where};
+}
+
+// Sets the search bar as the user would.
+void fillSearch(TF_PesquisaGlobal7 &d, const QString &field, const QString &op, QRadioButton *option, const QString &text)
+{
+    d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(field));
+    d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(op));
+    option->setChecked(true);
+    d.Word_Search->setText(text);
+}
+
+QRadioButton *radio(TF_PesquisaGlobal7 &d, const QString &name)
+{
+    return d.window()->findChild<QRadioButton *>(name);
+}
+
+int visibleColumnOf(TF_PesquisaGlobal7 &d, const QString &field)
+{
+    return d.DataSource1->columnOfField(d.cdsMain->fieldByName(field).index());
+}
+
+} // namespace
+
+class TestPesquisaGlobal7 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+
+    // Nothing is built before the first Open: the object can exist without a GUI.
+    void noWidgetsBeforeFirstOpen()
+    {
+        TF_PesquisaGlobal7 d;
+        QVERIFY(!d.window());
+        QVERIFY(!d.B_OK && !d.DBGrid1 && !d.Word_Search && !d.PopupMenu1);
+        QCOMPARE(d.objectName(), QStringLiteral("F_PesquisaGlobal7"));
+        QVERIFY(d.DataSource1 && d.cdsMain);
+    }
+
+    void statementText_data()
+    {
+        QTest::addColumn<QString>("orderField");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("tail");  // the lines after the WHERE marker
+        QTest::addColumn<QString>("firstCode");
+        const QString whereLine = QStringLiteral("WHERE Upper(\"NOME\") LIKE :VALOR_PESQUISA");
+        QTest::newRow("open") << "" << QStringList{} << QStringList{OrderBy} << "1";
+        QTest::newRow("open with order") << " NOME " << QStringList{} << QStringList{OrderBy, "ORDER BY \"NOME\""} << "2";
+        QTest::newRow("search") << "" << QStringList{"search"} << QStringList{whereLine, OrderBy} << "1";
+        QTest::newRow("search twice") << "" << QStringList{"search", "search"} << QStringList{whereLine, OrderBy} << "1";
+        QTest::newRow("title click") << "" << QStringList{"title:GRUPO"} << QStringList{OrderBy, "ORDER BY \"GRUPO\""} << "4";
+        QTest::newRow("search keeps the order of Open") << "CODIGO" << QStringList{"search"}
+                                                        << QStringList{whereLine, OrderBy, "ORDER BY \"CODIGO\""} << "1";
+        QTest::newRow("title click keeps the search") << "" << QStringList{"search", "title:NOME"}
+                                                      << QStringList{whereLine, OrderBy, "ORDER BY \"NOME\""} << "2";
+        QTest::newRow("search keeps the title order") << "" << QStringList{"title:GRUPO", "search"}
+                                                      << QStringList{whereLine, OrderBy, "ORDER BY \"GRUPO\""} << "4";
+        QTest::newRow("title click replaces the order") << "CODIGO" << QStringList{"title:NOME"}
+                                                        << QStringList{OrderBy, "ORDER BY \"NOME\""} << "2";
+    }
+    // Statement lines, and the first row the grid then shows. The search ("Contendo" "a", upper
+    // case) finds several rows, so the dialog stays open.
+    void statementText()
+    {
+        QFETCH(QString, orderField);
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, tail);
+        QFETCH(QString, firstCode);
+        LookupDatabase db;
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        QStringList lines;
+        QString first;
+        const bool ran = whileOpen(d, [&] {
+            fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioMaiuscula, QStringLiteral("a"));
+            for (const QString &action : actions) {
+                if (action == QLatin1String("search"))
+                    search(d);
+                else
+                    d.DBGrid1->horizontalHeader()->sectionClicked(visibleColumnOf(d, action.mid(6)));
+            }
+            lines = d.query.sql();
+            first = d.cdsMain->fieldByName(QStringLiteral("CODIGO")).asString();
+        }, [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, orderField); });
+        QVERIFY(ran);
+        QCOMPARE(shown.errors, QStringList());
+        QCOMPARE(lines, wrappedProducts() + tail);
+        QCOMPARE(first, firstCode);
+        // Every Open starts from a fresh statement, dropping the order of title clicks.
+        whileOpen(d, [&] { lines = d.query.sql(); }, [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
+        QCOMPARE(lines, wrappedProducts() << OrderBy);
+    }
+
+    void operatorsAndCaseOptions_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("codes");
+        const QString up = QStringLiteral("RadioMaiuscula"), low = QStringLiteral("RadioMinuscula"), same = QStringLiteral("RadioIdentico");
+        QTest::newRow("Contendo upper") << "NOME" << "Contendo" << up << "silva" << QStringList{"1"};
+        QTest::newRow("Iniciado upper") << "NOME" << "Iniciado" << up << "jo" << QStringList{"1", "2"};
+        QTest::newRow("Finalizado upper") << "NOME" << "Finalizado" << up << "ramos" << QStringList{"5"};
+        QTest::newRow("upper keeps typed accents lower: not found") << "NOME" << "Contendo" << up << "joão" << QStringList{};
+        QTest::newRow("upper with accents typed upper") << "NOME" << "Contendo" << up << "JOÃO" << QStringList{"1"};
+        QTest::newRow("upper: database raises accents") << "NOME" << "Iniciado" << up << "ÂNGELA" << QStringList{"5"};
+        QTest::newRow("lower") << "NOME" << "Contendo" << low << "SILVA" << QStringList{"1"};
+        QTest::newRow("lower keeps typed accents upper: not found") << "NOME" << "Iniciado" << low << "ÂNGELA" << QStringList{};
+        QTest::newRow("identical matches case") << "NOME" << "Contendo" << same << "Silva" << QStringList{"1"};
+        QTest::newRow("identical refuses other case") << "NOME" << "Contendo" << same << "silva" << QStringList{};
+        QTest::newRow("= trims blanks") << "NOME" << "=" << same << "  ana paula \t" << QStringList{"4"};
+        QTest::newRow("<") << "GRUPO" << "<" << same << "Bovinos" << QStringList{"5", "6"};
+        QTest::newRow("<=") << "GRUPO" << "<=" << same << "Bovinos" << QStringList{"1", "2", "5", "6"};
+        QTest::newRow(">") << "GRUPO" << ">" << same << "Bovinos" << QStringList{"3"};
+        QTest::newRow(">=") << "GRUPO" << ">=" << same << "Bovinos" << QStringList{"1", "2", "3"};
+        QTest::newRow("<> leaves NULL out") << "GRUPO" << "<>" << same << "Aves" << QStringList{"1", "2", "3"};
+        QTest::newRow("= on a number column") << "CODIGO" << "=" << same << "3" << QStringList{"3"};
+        QTest::newRow("empty Contendo: every non-null") << "GRUPO" << "Contendo" << up << "" << QStringList{"1", "2", "3", "5", "6"};
+        QTest::newRow("empty Iniciado: every non-null") << "GRUPO" << "Iniciado" << same << "" << QStringList{"1", "2", "3", "5", "6"};
+        QTest::newRow("empty Finalizado: every non-null") << "GRUPO" << "Finalizado" << low << "" << QStringList{"1", "2", "3", "5", "6"};
+        QTest::newRow("empty =: none (empty text is null)") << "GRUPO" << "=" << same << "" << QStringList{};
+        QTest::newRow("blank-only <>: none") << "GRUPO" << "<>" << same << "   " << QStringList{};
+        QTest::newRow("typed % is a wildcard") << "NOME" << "Contendo" << same << "a%a" << QStringList{"3", "4", "5"};
+        QTest::newRow("typed _ is a wildcard") << "NOME" << "Iniciado" << same << "J_S" << QStringList{"2"};
+    }
+    // Each search against the rows; one row found closes the dialog with OK and returns it.
+    void operatorsAndCaseOptions()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, op);
+        QFETCH(QString, option);
+        QFETCH(QString, text);
+        QFETCH(QStringList, codes);
+        LookupDatabase db;
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        QStringList found;
+        bool closedBySearch = false;
+        QVariant result;
+        whileOpen(d, [&] {
+            fillSearch(d, field, op, radio(d, option), text);
+            search(d);
+            closedBySearch = d.window()->modalResult() == LookupWindow::mrOk;
+            found = column(d, QStringLiteral("CODIGO"));
+        }, [&] { result = d.Open(ProductSql, 2, 3, 3, pgWordSearch, QStringLiteral("CODIGO")); });
+        QCOMPARE(shown.errors, QStringList());
+        QCOMPARE(found, codes);
+        QCOMPARE(closedBySearch, codes.size() == 1);
+        if (codes.size() == 1)
+            QCOMPARE(result.toString(), codes.first());
+        else
+            QVERIFY(result.isNull());
+    }
+
+    // Two or more rows: the first row is current, the search ends silently, and the focus does
+    // not move to the grid ("Localizar" item); no row: the focus moves.
+    void rowCountRule()
+    {
+        LookupDatabase db;
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        int currentAfterMany = -1;
+        bool searchBoxKeptFocus = false, gridFocusedAfterNone = false;
+        whileOpen(d, [&] {
+            QVERIFY(activate(d));
+            d.cdsMain->setRecNo(3);
+            fillSearch(d, QStringLiteral("GRUPO"), QStringLiteral("="), d.RadioIdentico, QStringLiteral("Bovinos"));
+            d.Word_Search->setFocus();
+            d.Localizar1->trigger();
+            currentAfterMany = d.cdsMain->recNo();
+            searchBoxKeptFocus = QApplication::focusWidget() == d.Word_Search && d.window()->modalResult() == LookupWindow::mrNone;
+            d.Word_Search->setText(QStringLiteral("Nada"));
+            d.Localizar1->trigger();
+            gridFocusedAfterNone = QApplication::focusWidget() == d.DBGrid1 && d.cdsMain->isEmpty();
+        }, [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
+        QCOMPARE(shown.errors, QStringList());
+        QCOMPARE(currentAfterMany, 0);
+        QVERIFY(searchBoxKeptFocus);
+        QVERIFY(gridFocusedAfterNone);
+    }
+
+    void openResults()
+    {
+        LookupDatabase db;
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        QVariant result;
+
+        // OK on the row the user moved to, typed as the field.
+        whileOpen(d, [&] {
+            d.DBGrid1->setCurrentIndex(d.DataSource1->index(2, visibleColumnOf(d, QStringLiteral("NOME"))));
+            d.B_OK->click();
+        }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        QCOMPARE(result.metaType(), QMetaType::fromType<QString>());
+        QCOMPARE(result.toString(), QStringLiteral("Maria Araújo"));
+
+        whileOpen(d, [&] {
+            d.DBGrid1->setCurrentIndex(d.DataSource1->index(1, visibleColumnOf(d, QStringLiteral("NOME"))));
+            d.OK1->trigger();
+        }, [&] { result = d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
+        QVERIFY(result.metaType() != QMetaType::fromType<QString>());
+        QCOMPARE(result.toInt(), 2);
+
+        // ROWID counts for ResultField.
+        whileOpen(d, [&] { d.DBGrid1DblClick(); }, [&] { result = d.Open(ProductSql, 1, 3, 3, pgWordSearch, QString()); });
+        QCOMPARE(result.toInt(), 1);
+
+        // A null field gives null.
+        whileOpen(d, [&] {
+            d.cdsMain->setRecNo(3);
+            d.B_OK->click();
+        }, [&] { result = d.Open(ProductSql, 4, 3, 3, pgWordSearch, QString()); });
+        QVERIFY(result.isNull());
+
+        // Cancel, the menu's Cancela and closing the window give null.
+        for (const auto &close : std::initializer_list<std::function<void()>>{
+                 [&] { d.B_Cancela->click(); }, [&] { d.Cancela1->trigger(); }, [&] { d.window()->close(); }}) {
+            result = QStringLiteral("not set");
+            whileOpen(d, [&] {
+                d.cdsMain->setRecNo(2);
+                close();
+            }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+            QVERIFY(result.isNull());
+            QVERIFY(!d.window()->isVisible());
+        }
+
+        // OK on an empty grid gives null.
+        result = QStringLiteral("not set");
+        whileOpen(d, [&] { d.B_OK->click(); },
+                  [&] { result = d.Open(QStringLiteral("SELECT CODIGO FROM PRODUTO WHERE CODIGO > 99"), 1, 1, 3, pgWordSearch, QString()); });
+        QVERIFY(result.isNull());
+        QCOMPARE(shown.errors, QStringList());
+        QVERIFY(!d.cdsMain->active());
+    }
+
+    // ROWID is hidden in the grid and left out of the field list; the default positions count it.
+    void rowIdHiddenButCounted()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 d;
+        QStringList offered;
+        QString field, op;
+        bool rowIdHidden = false, othersShown = false;
+        whileOpen(d, [&] {
+            for (int i = 0; i < d.ComboBox1->count(); ++i)
+                offered << d.ComboBox1->itemText(i);
+            field = d.ComboBox1->currentText();
+            op = d.ComboBox2->currentText();
+            rowIdHidden = d.DBGrid1->isColumnHidden(visibleColumnOf(d, QStringLiteral("ROWID")));
+            othersShown = !d.DBGrid1->isColumnHidden(visibleColumnOf(d, QStringLiteral("CODIGO")))
+                       && !d.DBGrid1->isColumnHidden(visibleColumnOf(d, QStringLiteral("NOME")));
+            // Still hidden after a reload.
+            d.DBGrid1->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("NOME")));
+            rowIdHidden = rowIdHidden && d.DBGrid1->isColumnHidden(visibleColumnOf(d, QStringLiteral("ROWID")));
+        }, [&] { d.Open(QStringLiteral("SELECT CODIGO, ROWID, NOME, GRUPO FROM PRODUTO"), 1, 3, 4, pgWordSearch, QString()); });
+        QCOMPARE(offered, QStringList({"CODIGO", "NOME", "GRUPO"}));
+        QCOMPARE(field, QStringLiteral("NOME"));
+        QCOMPARE(op, QStringLiteral("="));
+        QVERIFY(rowIdHidden);
+        QVERIFY(othersShown);
+
+        // Defaults outside the lists, or on ROWID itself, select nothing.
+        int fieldIndex = 0, opIndex = 0;
+        whileOpen(d, [&] {
+            fieldIndex = d.ComboBox1->currentIndex();
+            opIndex = d.ComboBox2->currentIndex();
+        }, [&] { d.Open(QStringLiteral("SELECT CODIGO, ROWID, NOME FROM PRODUTO"), 1, 2, 10, pgWordSearch, QString()); });
+        QCOMPARE(fieldIndex, -1);
+        QCOMPARE(opIndex, -1);
+    }
+
+    void listOnlyStyle()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 d;
+        bool barHidden = false, gridFocused = false;
+        int opened = -1;
+        QVariant result;
+        whileOpen(d, [&] {
+            QVERIFY(activate(d));
+            barHidden = d.Panel1->isHidden() && d.B_Localiza->isHidden() && !d.Pesquisar1->isEnabled() && d.Tag == 0;
+            gridFocused = QApplication::focusWidget() == d.DBGrid1;
+            QSignalSpy reloads(d.cdsMain, &DataSet::opened);
+            QTest::keyClick(d.DBGrid1, Qt::Key_F3);
+            opened = int(reloads.count());
+            QTest::keyClick(d.DBGrid1, Qt::Key_Down);
+            QTest::keyClick(d.DBGrid1, Qt::Key_Return);
+        }, [&] { result = d.Open(ProductSql, 2, 3, 3, pgSingle, QString()); });
+        QVERIFY(barHidden);
+        QVERIFY(gridFocused);
+        QCOMPARE(opened, 0);
+        QCOMPARE(result.toInt(), 2);
+
+        // The next word-search opening shows the bar again and focuses the search box with its
+        // text (kept from before) selected.
+        bool searchFocused = false;
+        whileOpen(d, [&] {
+            QVERIFY(activate(d));
+            searchFocused = !d.Panel1->isHidden() && d.Pesquisar1->isEnabled() && QApplication::focusWidget() == d.Word_Search
+                         && d.Word_Search->selectedText() == QStringLiteral("kept");
+        }, [&] {
+            d.Word_Search->setText(QStringLiteral("kept"));
+            d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString());
+        });
+        QVERIFY(searchFocused);
+    }
+
+    // Keys while the dialog is active: Enter in the search box searches once and then moves to
+    // the grid; F3 searches from anywhere; Enter elsewhere is OK; Esc is Cancela.
+    void keys()
+    {
+        LookupDatabase db;
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        int enterSearches = -1, f3Searches = -1;
+        bool gridFocused = false;
+        QVariant result;
+        whileOpen(d, [&] {
+            QVERIFY(activate(d));
+            fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioIdentico, QStringLiteral("xyz"));
+            QVERIFY(d.B_Localiza->isEnabled());
+            QSignalSpy reloads(d.cdsMain, &DataSet::opened);
+            d.Word_Search->setFocus();
+            QTest::keyClick(d.Word_Search, Qt::Key_Return);
+            enterSearches = int(reloads.count());
+            gridFocused = QApplication::focusWidget() == d.DBGrid1;
+            reloads.clear();
+            d.Word_Search->setText(QStringLiteral("o"));
+            QTest::keyClick(d.DBGrid1, Qt::Key_F3);
+            f3Searches = int(reloads.count());
+            d.cdsMain->setRecNo(0);
+            QTest::keyClick(d.DBGrid1, Qt::Key_Enter);
+        }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        QCOMPARE(shown.errors, QStringList());
+        QCOMPARE(enterSearches, 1);
+        QVERIFY(gridFocused);
+        QCOMPARE(f3Searches, 1);
+        QCOMPARE(result.toString(), QStringLiteral("João Silva"));
+
+        result = QStringLiteral("not set");
+        whileOpen(d, [&] {
+            QVERIFY(activate(d));
+            QTest::keyClick(d.Word_Search, Qt::Key_Escape);
+        }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        QVERIFY(result.isNull());
+    }
+
+    void searchButtonFollowsTheText()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 d;
+        bool startDisabled = false, enabled = false, disabledAgain = false;
+        whileOpen(d, [&] {
+            startDisabled = !d.B_Localiza->isEnabled();
+            QTest::keyClicks(d.Word_Search, QStringLiteral("a"));
+            enabled = d.B_Localiza->isEnabled();
+            QTest::keyClick(d.Word_Search, Qt::Key_Backspace);
+            disabledAgain = !d.B_Localiza->isEnabled();
+        }, [&] { d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        QVERIFY(startDisabled);
+        QVERIFY(enabled);
+        QVERIFY(disabledAgain);
+    }
+
+    // A failing statement inside Open reaches the caller and the window is never shown.
+    void failuresInsideOpen_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("orderField");
+        QTest::newRow("refused statement") << "SELECT NADA FROM PRODUTO" << "";
+        QTest::newRow("unknown order column") << QString(ProductSql) << "NADA";
+    }
+    void failuresInsideOpen()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, orderField);
+        LookupDatabase db;
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        bool threw = false;
+        const bool shownAtAll = whileOpen(d, [] {}, [&] {
+            try {
+                d.Open(sql, 1, 1, 1, pgWordSearch, orderField);
+            } catch (const DatabaseError &) {
+                threw = true;
+            }
+        });
+        QVERIFY(threw);
+        QVERIFY(!shownAtAll);
+        QVERIFY(!d.window()->isVisible());
+        QCOMPARE(shown.errors, QStringList());
+    }
+
+    void resultFieldOutsideTheResult()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 d;
+        bool threw = false;
+        const bool ran = whileOpen(d, [&] { d.B_OKClick(); }, [&] {
+            try {
+                d.Open(ProductSql, 5, 3, 3, pgWordSearch, QString());
+            } catch (const ModuleError &) {
+                threw = true;
+            }
+        });
+        QVERIFY(ran);
+        QVERIFY(threw);
+        QVERIFY(!d.window()->isVisible());
+        QVERIFY(!d.cdsMain->active());
+    }
+
+    // A refused search shows the error, leaves the dialog open with an empty grid and its text in
+    // place; the next search rebuilds its line.
+    void failureInsideSearch()
+    {
+        LookupDatabase db;
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        bool openAndEmpty = false;
+        QString failedLine;
+        QStringList after;
+        QVariant result;
+        whileOpen(d, [&] {
+            fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioMaiuscula, QStringLiteral("silva"));
+            d.ComboBox1->setCurrentIndex(-1);  // no field chosen
+            search(d);
+            openAndEmpty = d.window()->inModalLoop() && d.window()->modalResult() == LookupWindow::mrNone
+                        && !d.cdsMain->active() && d.DBGrid1->model()->rowCount() == 0;
+            failedLine = d.query.sql().value(4);
+            d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("GRUPO")));
+            d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(QStringLiteral("=")));
+            d.Word_Search->setText(QStringLiteral("SUÍNOS"));
+            search(d);  // one row: closes with OK
+            after = d.query.sql();
+        }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        QCOMPARE(shown.errors.size(), 1);
+        QVERIFY(openAndEmpty);
+        QCOMPARE(failedLine, QStringLiteral("WHERE Upper(\"\") LIKE :VALOR_PESQUISA"));
+        QCOMPARE(after, wrappedProducts() << "WHERE Upper(\"GRUPO\") = :VALOR_PESQUISA" << OrderBy);
+        QCOMPARE(result.toString(), QStringLiteral("Maria Araújo"));
+    }
+
+    // Hostile search texts are bound, never written into the statement; the statement text is
+    // the same as for a plain word, and the database is unchanged.
+    void hostileSearchTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("quote") << "'" << 0;
+        QTest::newRow("always true") << "' OR '1'='1" << 0;
+        QTest::newRow("drop table") << "x'; DROP TABLE PRODUTO; --" << 0;
+        QTest::newRow("comment out") << "*/ DROP TABLE CANARIO /*" << 0;
+        QTest::newRow("marker") << "/* Clausula ORDER BY */" << 0;
+        QTest::newRow("placeholder") << ":VALOR_PESQUISA" << 0;
+        QTest::newRow("quoted name") << "\"NOME\"" << 0;
+        QTest::newRow("percent") << "%" << 6;
+        QTest::newRow("underscore") << "_" << 6;
+        QTest::newRow("line break") << "a\nb" << 0;
+        QTest::newRow("very long") << QString(20000, QLatin1Char('x')) << 0;
+    }
+    void hostileSearchTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rows);
+        LookupDatabase db;
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        QStringList lines;
+        QString bound;
+        int found = -1;
+        whileOpen(d, [&] {
+            fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioIdentico, text);
+            search(d);
+            lines = d.query.sql();
+            bound = d.query.paramByName(QStringLiteral("VALOR_PESQUISA")).value().toString();
+            found = d.cdsMain->recordCount();
+        }, [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
+        QCOMPARE(shown.errors, QStringList());
+        QCOMPARE(lines, wrappedProducts() << "WHERE \"NOME\" LIKE :VALOR_PESQUISA" << OrderBy);
+        QCOMPARE(bound, QLatin1Char('%') + text + QLatin1Char('%'));
+        QCOMPARE(found, rows);
+        QVERIFY(db.unchanged());
+    }
+
+    // Order fields are quoted names with quotation marks doubled: a hostile one is one unknown
+    // column, and a caller's alias with blanks or marker text works for ordering and searching.
+    // (The embedded engine's driver drops quotation marks from result names, so an alias holding
+    // one cannot be shown here; the doubling itself is covered without a database.)
+    void hostileOrderFields()
+    {
+        LookupDatabase db;
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        bool threw = false;
+        try {
+            d.Open(ProductSql, 1, 1, 1, pgWordSearch, QStringLiteral("NOME\"; DROP TABLE PRODUTO; --"));
+        } catch (const DatabaseError &) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        QCOMPARE(d.query.sql().last(), QStringLiteral("ORDER BY \"NOME\"\"; DROP TABLE PRODUTO; --\""));
+        QVERIFY(db.unchanged());
+
+        const QString sql = QStringLiteral("SELECT CODIGO, NOME AS \"Nome Completo\", GRUPO AS \"/* Clausula WHERE */\" FROM PRODUTO");
+        QStringList orderedNames, afterSearch, afterTitle, lines;
+        whileOpen(d, [&] {
+            orderedNames = column(d, QStringLiteral("Nome Completo"));
+            fillSearch(d, QStringLiteral("/* Clausula WHERE */"), QStringLiteral("Iniciado"), d.RadioIdentico, QStringLiteral("B"));
+            search(d);
+            afterSearch = column(d, QStringLiteral("CODIGO"));
+            d.DBGrid1->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("CODIGO")));
+            afterTitle = column(d, QStringLiteral("CODIGO"));
+            lines = d.query.sql();
+        }, [&] { d.Open(sql, 1, 3, 3, pgWordSearch, QStringLiteral("Nome Completo")); });
+        QCOMPARE(shown.errors, QStringList());
+        QCOMPARE(orderedNames.first(), QStringLiteral("JOSÉ SOUZA"));
+        QCOMPARE(afterSearch, QStringList({"2", "1"}));
+        QCOMPARE(afterTitle, QStringList({"1", "2"}));
+        QCOMPARE(lines.mid(3), QStringList({Where, "WHERE \"/* Clausula WHERE */\" LIKE :VALOR_PESQUISA", OrderBy,
+                                            "ORDER BY \"CODIGO\""}));
+        QVERIFY(db.unchanged());
+    }
+
+    void openWhileOpenIsRefused()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 d;
+        bool refused = false;
+        whileOpen(d, [&] {
+            try {
+                d.Open(ProductSql, 1, 1, 1, pgWordSearch, QString());
+            } catch (const ModuleError &) {
+                refused = true;
+            }
+        }, [&] { d.Open(ProductSql, 1, 1, 1, pgWordSearch, QString()); });
+        QVERIFY(refused);
+    }
+};
+
+QTEST_MAIN(TestPesquisaGlobal7)
+#include "tst_pesquisaglobal7.moc"
