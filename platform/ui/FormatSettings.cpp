@@ -129,7 +129,8 @@ QString FormatSettings::formatFloat(const QString &mask, double value) const
         integerDigits.clear();
     while (integerDigits.size() < m.minIntegerDigits)
         integerDigits.prepend(QLatin1Char('0'));
-    const bool roundsToZero = !number.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+    const bool roundsToZero = !number.contains(nonZeroDigit);
     if (m.thousands)
         integerDigits = groupThousands(integerDigits, thousandSeparator);
     QString out = m.prefix;
@@ -146,7 +147,10 @@ QString FormatSettings::floatToText(double value) const
 {
     QString text = QString::number(value, 'g', 15);
     if (text.contains(QLatin1Char('e')))
-        text = QString::number(value, 'f', 15).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    {
+        static const QRegularExpression trailingZeros(QStringLiteral("\\.?0+$"));
+        text = QString::number(value, 'f', 15).remove(trailingZeros);
+    }
     text.replace(QLatin1Char('.'), decimalSeparator);
     return text;
 }

@@ -159,6 +159,7 @@ private slots:
         fx.addCarcass({.lote = lot, .camara = 999, .camaraB = ue});
         fx.close();
 
+        SessionFixture::prepareEnvironment();  // the fixture's role password, not the demo's
         SessionFixture session(fx);
         R101ReportData data(session.connection());
         QList<ReferenceHeader> headers;

@@ -1,0 +1,115 @@
+#include "platform/report/Report.h"
+
+#include "platform/Errors.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportGenerator.h"
+#include "platform/report/ReportItem.h"
+#include "platform/report/ReportSubReport.h"
+
+#include <QStandardPaths>
+
+namespace {
+
+struct PaperEntry {
+    int code;
+    QPageSize::PageSizeId id;
+};
+
+constexpr PaperEntry kPapers[] = {
+    {Report::PaperLetter, QPageSize::Letter},
+    {Report::PaperLegal, QPageSize::Legal},
+    {Report::PaperA3, QPageSize::A3},
+    {Report::PaperA4, QPageSize::A4},
+    {Report::PaperA5, QPageSize::A5},
+};
+
+QPageSize::PageSizeId pageSizeId(int code)
+{
+    for (const PaperEntry &paper : kPapers) {
+        if (paper.code == code)
+            return paper.id;
+    }
+    return QPageSize::Custom;
+}
+
+} // namespace
+
+Report::Report(QObject *parent)
+    : QObject(parent)
+{
+    for (int kind = ReportBand::Title; kind <= ReportBand::Footer; ++kind)
+        m_bands[kind] = new ReportBand(ReportBand::Kind(kind), this);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    m_defaultFileName = (documents.isEmpty() ? QStringLiteral(".") : documents) + QStringLiteral("/Report.pdf");
+}
+
+Report::~Report() = default;
+
+void Report::setPaperSize(int paperCode)
+{
+    if (pageSizeId(paperCode) == QPageSize::Custom)
+        throw ModuleError(QStringLiteral("Paper size %1 is not one the report engine knows.").arg(paperCode));
+    m_paperSize = paperCode;
+}
+
+QPageSize Report::pageSize() const
+{
+    return QPageSize(pageSizeId(m_paperSize));
+}
+
+QSizeF Report::pageSizeMm() const
+{
+    const QSizeF portrait = pageSize().size(QPageSize::Millimeter);
+    return m_orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
+}
+
+double Report::printableWidthMm() const
+{
+    return pageSizeMm().width() - m_marginsMm.left() - m_marginsMm.right();
+}
+
+ReportUnits Report::units() const
+{
+    if (const Report *parent = parentReport())
+        return parent->units();
+    return m_units;
+}
+
+void Report::setDeviceType(const QString &deviceType)
+{
+    if (deviceType != screenDevice() && deviceType != printerDevice())
+        throw ModuleError(QStringLiteral("\"%1\" is not a device type of the report engine; use \"%2\" or \"%3\".")
+                              .arg(deviceType, screenDevice(), printerDevice()));
+    m_deviceType = deviceType;
+}
+
+ReportBand *Report::band(ReportBand::Kind kind) const
+{
+    return m_bands[kind];
+}
+
+ReportItem *Report::findItem(const QString &name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    return findChild<ReportItem *>(name);
+}
+
+Report *Report::parentReport() const
+{
+    if (auto *sub = qobject_cast<ReportSubReport *>(parent()))
+        return sub->report();
+    return nullptr;
+}
+
+void Report::generate()
+{
+    ReportGenerator generator(*this);
+    m_document = generator.run();
+    emit generated();
+}
+
+void Report::clearPages()
+{
+    m_document.reset();
+}

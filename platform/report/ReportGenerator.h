@@ -1,0 +1,93 @@
+#pragma once
+// One generation of a report into a document: runs the events, walks the pipeline, lays bands
+// out and breaks pages. Used by Report::generate(); one instance per generation.
+
+#include "platform/report/ReportDocument.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointF>
+#include <memory>
+#include <vector>
+
+class FormatSettings;
+class Report;
+class ReportBand;
+class ReportDataCalc;
+class ReportItem;
+class ReportPipeline;
+class ReportSystemVariable;
+class ReportTextItem;
+
+class ReportGenerator {
+public:
+    explicit ReportGenerator(Report &report);
+    std::shared_ptr<ReportDocument> run();
+
+private:
+    // A drawing instruction not yet on a page; rect relative to its block's top, x on the page.
+    struct PendingOp {
+        PageElement::Kind kind;
+        QRectF rect;
+        quint16 style = 0;
+        quint32 name = 0;
+        quint32 image = 0;
+        QString text;
+        // A page number is only known where the block lands.
+        const ReportSystemVariable *pageNumber = nullptr;
+        QPointF origin;
+    };
+    struct Block {
+        double height = 0;
+        std::vector<PendingOp> ops;
+    };
+    // A band laid out: its own items, and the rows of its sub-reports below them.
+    struct BandOutput {
+        Block items;
+        std::vector<Block> rows;
+        std::vector<double> rowTops; // relative to the band's top
+        bool keepTogether = false;
+        double height() const;
+    };
+    struct CachedStyle {
+        DisplayStyle style;
+        quint16 index = 0;
+        double lineHeightMm = 0;
+    };
+
+    void startPage();
+    void finishPage();
+    void newPage();
+    bool fits(double height) const;
+
+    void printDetail(Report &report);
+    void printBodyBand(ReportBand *band);
+    bool runBeforePrint(ReportBand *band);
+    BandOutput layoutBand(ReportBand *band, double originX);
+    std::vector<Block> childRows(Report &child, double originX);
+    Block flatten(BandOutput output) const;
+    void placeBodyBand(BandOutput output);
+    void place(const Block &block, double y);
+
+    void addItem(Block &block, ReportItem *item, double originX, ReportPipeline *pipeline);
+    void addText(Block &block, const ReportTextItem *item, const QString &text, double originX);
+    QString textOf(const ReportTextItem *item, ReportPipeline *pipeline) const;
+    const CachedStyle &styleFor(const ReportItem *item, int role, const DisplayStyle &style);
+
+    static std::vector<ReportDataCalc *> calcsOf(const Report &report);
+    static void accumulate(const std::vector<ReportDataCalc *> &calcs, ReportPipeline *pipeline);
+
+    Report &m_report;
+    const FormatSettings &m_format;
+    std::shared_ptr<ReportDocument> m_document;
+    QDateTime m_now;
+    std::vector<ReportDataCalc *> m_calcs;
+
+    double m_y = 0;          // where the next band goes
+    double m_bodyTop = 0;    // below the header
+    double m_bodyBottom = 0; // top of the footer
+    int m_pageNumber = 0;
+    bool m_pageHasBody = false;
+
+    QHash<QPair<const ReportItem *, int>, CachedStyle> m_styles;
+};

@@ -1,0 +1,218 @@
+// Outputs of the report engine: PDF files, the printer with its dialog and page range, and the
+// painter shared by every device.
+
+#include "ReportTestKit.h"
+
+#include "platform/Errors.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/ui/FormatSettings.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kit;
+
+namespace {
+
+// Runs a poppler tool on a PDF and returns its standard output.
+QString poppler(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString("<%1 failed: %2>").arg(tool, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString &file)
+{
+    return poppler("pdftotext", {"-layout", file, "-"});
+}
+
+int pdfPages(const QString &file)
+{
+    const QString info = poppler("pdfinfo", {file});
+    const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+class TestReportOutput : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        FormatSettings::global() = FormatSettings::fromLocale(QLocale::c());
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
+            QSKIP("poppler-utils (pdftotext, pdfinfo) is not installed");
+        QVERIFY(m_dir.isValid());
+    }
+
+    void pdfReadsBackWithTheLocaleSeparators()
+    {
+        SmallReport r;
+        r.lots.addRow({"L1", "Linha Norte", qlonglong(1500), 1234.5});
+        r.lots.addRow({"L2", "Linha Norte", qlonglong(20), 0.5});
+        r.addLegend(2);
+        const QString file = m_dir.filePath("report.pdf");
+        r.report.exportPdf(file);
+        QCOMPARE(pdfPages(file), 1);
+        const QString text = pdfText(file);
+        QVERIFY2(text.contains("Resumo de teste"), qPrintable(text));
+        QVERIFY(text.contains("Linha Norte"));
+        QVERIFY(text.contains(QRegularExpression("L1\\s+1.500\\s+1.234,5")));
+        QVERIFY(text.contains(QRegularExpression("L2\\s+20\\s+0,5")));
+        QVERIFY(text.contains(QRegularExpression("TOTAL\\s+1.520\\s+1.235,0")));
+        QVERIFY(text.contains(QRegularExpression("S2\\s+Destino 2")));
+        QVERIFY(text.contains(QRegularExpression("Pag.:\\s+1")));
+        // Arial is embedded as its metric-compatible substitute.
+        const QString fonts = poppler("pdffonts", {file});
+        QVERIFY2(fonts.contains(QRegularExpression("LiberationSans-Bold\\s.*yes")), qPrintable(fonts));
+    }
+
+    void pdfHasOnePagePerGeneratedPage()
+    {
+        SmallReport r;
+        r.addLots(2 * kRowsPerPage + 1);
+        const QString file = m_dir.filePath("three.pdf");
+        r.report.exportPdf(file);
+        QCOMPARE(r.report.document()->pageCount(), 3);
+        QCOMPARE(pdfPages(file), 3);
+        const QStringList pages = pdfText(file).split('\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 3);
+        QVERIFY(pages[2].contains(QRegularExpression(QString("L%1\\s").arg(2 * kRowsPerPage + 1))));
+        QVERIFY(pages[2].contains(QRegularExpression("Pag.:\\s+3")));
+    }
+
+    void printingHonoursTheDialogsPageRange()
+    {
+        SmallReport r;
+        r.addLots(2 * kRowsPerPage + 1);
+        r.report.setDeviceType(Report::printerDevice());
+        const QString file = m_dir.filePath("range.pdf");
+        bool asked = false;
+        r.report.setPrintDialog([&](QPrinter &printer) {
+            asked = true;
+            // The printer arrives set up for the report's paper.
+            if (printer.pageLayout().orientation() != QPageLayout::Landscape)
+                return false;
+            printer.setOutputFileName(file);
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(2, 2);
+            return true;
+        });
+        QVERIFY(r.report.print());
+        QVERIFY(asked);
+        QCOMPARE(pdfPages(file), 1);
+        const QString text = pdfText(file);
+        QVERIFY(text.contains(QRegularExpression(QString("L%1\\s").arg(kRowsPerPage + 1))));
+        QVERIFY(!text.contains(QRegularExpression("L1\\s")));
+        QVERIFY(text.contains(QRegularExpression("Pag.:\\s+2")));
+    }
+
+    void cancellingTheDialogPrintsNothing()
+    {
+        SmallReport r;
+        r.addLots(3);
+        r.report.setDeviceType(Report::printerDevice());
+        int generations = 0;
+        r.report.beforePrint = [&] { ++generations; };
+        const QString file = m_dir.filePath("cancelled.pdf");
+        r.report.setPrintDialog([&](QPrinter &printer) {
+            printer.setOutputFileName(file);
+            return false;
+        });
+        QVERIFY(!r.report.print());
+        QCOMPARE(generations, 0);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!r.report.document());
+    }
+
+    void screenDeviceOnlyGenerates()
+    {
+        SmallReport r;
+        r.addLots(3);
+        bool dialog = false;
+        r.report.setPrintDialog([&](QPrinter &) { return dialog = true; });
+        QSignalSpy generated(&r.report, &Report::generated);
+        QVERIFY(r.report.print());
+        QVERIFY(!dialog);
+        QCOMPARE(generated.count(), 1);
+        QCOMPARE(r.report.document()->pageCount(), 1);
+    }
+
+    void withoutPrintersTheDefaultFileIsUsed()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this machine has printers installed");
+        SmallReport r;
+        r.addLots(1);
+        r.report.setDeviceType(Report::printerDevice());
+        r.report.setShowPrintDialog(false);
+        r.report.setDefaultFileName(m_dir.filePath("Report.pdf"));
+        QVERIFY(r.report.print());
+        QCOMPARE(pdfPages(m_dir.filePath("Report.pdf")), 1);
+    }
+
+    void aFailedGenerationWritesNoFile()
+    {
+        SmallReport r;
+        r.addLots(3);
+        r.report.detailBand()->beforePrint = [] { throw ModuleError("no rows today"); };
+        const QString file = m_dir.filePath("failed.pdf");
+        QVERIFY_THROWS_EXCEPTION(ModuleError, r.report.exportPdf(file));
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void anUnwritableFileIsReported()
+    {
+        SmallReport r;
+        r.addLots(1);
+        const QString file = m_dir.filePath("no/such/folder/report.pdf");
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        try {
+            r.report.exportPdf(file);
+            QFAIL("no error for an unwritable file");
+        } catch (const ModuleError &e) {
+            QVERIFY2(e.message().contains(file), qPrintable(e.message()));
+        }
+    }
+
+    void painterDrawsTheDisplayList()
+    {
+        SmallReport r;
+        r.addLots(1);
+        r.report.generate();
+        constexpr int pxPerMm = 4;
+        QImage image(297 * pxPerMm, 210 * pxPerMm, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            paintReportPage(painter, *r.report.document(), 0, QRectF(image.rect()));
+        }
+        auto at = [&](double xMm, double yMm) { return image.pixelColor(int(xMm * pxPerMm), int(yMm * pxPerMm)); };
+        // Inside the grey frame, away from its text; on its black border; outside it.
+        QCOMPARE(at(kMargin + 150, kMargin + 14), QColor(238, 238, 238));
+        QVERIFY(at(kMargin + 150, kMargin + 10).lightness() < 100);
+        QCOMPARE(at(kMargin + 150, kMargin + 19), QColor(Qt::white));
+        // The title's text leaves dark pixels in its box, and nothing below the last band.
+        int dark = 0;
+        for (int x = 0; x < 60 * pxPerMm; ++x) {
+            for (int y = 0; y < 5 * pxPerMm; ++y)
+                dark += image.pixelColor(int(kMargin * pxPerMm) + x, int((kMargin + 2) * pxPerMm) + y).lightness() < 128;
+        }
+        QVERIFY(dark > 200);
+        QCOMPARE(at(150, 120), QColor(Qt::white));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestReportOutput)
+#include "tst_reportoutput.moc"
