@@ -2,10 +2,25 @@
 // TCF_Preview7: the module's preview window for reports of the report engine. The opener sets
 // the report's device to "Screen", creates the window, stores it in CF_Preview7, calls Execute
 // (which shows it modally until the user closes it) and releases it afterwards.
+//
+// The window generates the pages itself, the first time the page box receives the focus in a
+// showing; the page box is the first control in tab order, so that happens as the window opens.
+// Every handler Qt calls runs inside AppServices::guarded: a failure (generation, printing, a
+// page number that is not whole) goes to the exception display and the window stays open.
 
 #include <QDialog>
+#include <memory>
 
+class PreviewKeyTarget;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
 class Report;
+class ReportViewer;
+class SpeedButton;
+class TNumEdit;
+class ToolSeparator;
 
 class TCF_Preview7 : public QDialog {
     Q_OBJECT
@@ -18,6 +33,60 @@ public:
 
     // True once the pages were generated into the viewer during the current showing.
     bool Executed = false;
+
+    ReportViewer *ppViewer1;
+    QFrame *Panel1;
+    QLabel *L_Status;
+    QWidget *ToolBar1;
+    SpeedButton *B_Sair;
+    SpeedButton *B_Imprime;
+    ToolSeparator *ToolButton7;
+    QFrame *Panel4;
+    QFrame *Panel2;
+    QLabel *Label2;
+    SpeedButton *SpeedButton3;
+    SpeedButton *SpeedButton4;
+    TNumEdit *NumEdit1;
+    SpeedButton *SpeedButton5;
+    SpeedButton *SpeedButton6;
+    QFrame *Panel3;
+    QLabel *Label3;
+    QComboBox *AdrockComboBox1;
+    QMenu *PopupMenu1;
+    QAction *Imprime1;
+    QAction *Irparapgina1;
+    QAction *Zoom1;
+    QAction *Sair1;
+
+    // Handlers, bound in the constructor. Exceptions reach the caller; the bindings guard them.
+    void FormShow(QObject *Sender);
+    void NumEdit1Enter(QObject *Sender);
+    void NumEdit1Exit(QObject *Sender);
+    void NumEdit1KeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
+    void ppViewer1StatusChange(QObject *Sender);
+    void ppViewer1PageChange(QObject *Sender);
+    void SpeedButton3Click(QObject *Sender);
+    void SpeedButton4Click(QObject *Sender);
+    void SpeedButton5Click(QObject *Sender);
+    void SpeedButton6Click(QObject *Sender);
+    void AdrockComboBox1Change(QObject *Sender);
+    void B_ImprimeClick(QObject *Sender);
+    void B_SairClick(QObject *Sender);
+    void Imprime1Click(QObject *Sender);
+    void Irparapgina1Click(QObject *Sender);
+    void Zoom1Click(QObject *Sender);
+    void Sair1Click(QObject *Sender);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildToolBar();
+    void buildPopupMenu();
+    void bindHandlers();
+
+    class ViewerKeys;
+    std::unique_ptr<PreviewKeyTarget> m_keys;
 };
 
 // The current preview window, set by whoever opens one.
