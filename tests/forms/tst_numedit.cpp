@@ -350,7 +350,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QString(40, QLatin1Char('9')));
         QTest::keyClick(f.box, Qt::Key_V, Qt::ControlModifier);
         const QString pasted = f.box->text();
-        QVERIFY(pasted.size() > 2 && pasted.size() < 40);
+        QVERIFY2(pasted.size() > 2 && pasted.size() < 40, qPrintable(QStringLiteral("pasted [%1], clipboard [%2]").arg(pasted, QGuiApplication::clipboard()->text())));
         QCOMPARE(pasted, QString(pasted.size(), QLatin1Char('9')));
 
         f.box->setFixedWidth(140);
