@@ -182,20 +182,7 @@ void TCF_Print_Form7::Preview(QObject *Sender, Report *report)
 {
     Q_UNUSED(Sender);
     // No owner: the window lives only for this call.
-    auto *window = new TCF_Preview7(nullptr);
-    CF_Preview7 = window;
-    // Released however Execute ends: nothing else would ever destroy the window, and the
-    // module-wide reference must not outlive it.
-    struct Release {
-        TCF_Preview7 *window;
-        ~Release()
-        {
-            if (CF_Preview7 == window)
-                CF_Preview7 = nullptr;
-            window->deleteLater();
-        }
-    } release{window};
-    window->Execute(report);
+    TCF_Preview7::showReport(nullptr, report);
 }
 
 QPrintDialog *TCF_Print_Form7::PrintDialog1()

@@ -277,6 +277,23 @@ void TCF_Preview7::bindHandlers()
     connect(Sair1, &QAction::triggered, this, guard([this] { Sair1Click(Sair1); }));
 }
 
+void TCF_Preview7::showReport(QWidget *owner, Report *report)
+{
+    auto *window = new TCF_Preview7(owner);
+    CF_Preview7 = window;
+    // Released however Execute ends, so the module-wide reference never outlives the window.
+    struct Release {
+        TCF_Preview7 *window;
+        ~Release()
+        {
+            if (CF_Preview7 == window)
+                CF_Preview7 = nullptr;
+            window->deleteLater();
+        }
+    } release{window};
+    window->Execute(report);
+}
+
 void TCF_Preview7::Execute(Report *report)
 {
     ppViewer1->setReport(report);

@@ -31,6 +31,10 @@ public:
     // Attaches the report to the viewer and shows the window modally; returns when it closes.
     void Execute(Report *report);
 
+    // The opener's steps in one place: creates a window owned by `owner`, keeps it in
+    // CF_Preview7, runs Execute and releases the window however Execute ends.
+    static void showReport(QWidget *owner, Report *report);
+
     // True once the pages were generated into the viewer during the current showing.
     bool Executed = false;
 

@@ -114,16 +114,6 @@ void TF_RResumoDesclassificacoesRastreabilidade::B_VisualizaClick(QObject *Sende
 
 void TF_RResumoDesclassificacoesRastreabilidade::previewReport(Report &report)
 {
-    auto *preview = new TCF_Preview7(this);
-    CF_Preview7 = preview;
-    struct Release {
-        TCF_Preview7 *window;
-        ~Release()
-        {
-            if (CF_Preview7 == window)
-                CF_Preview7 = nullptr;
-            window->deleteLater();
-        }
-    } release{preview};
-    preview->Execute(&report);
+    // The form owns its preview window.
+    TCF_Preview7::showReport(this, &report);
 }
