@@ -3,13 +3,14 @@
 //
 //   r101-host [--library PATH] --settings FILE                 the host window
 //   r101-host ... --pdf FILE --line ID --date DD/MM/YYYY        report R101 to a PDF, no window
-//   r101-host ... --run connect,company=2,modeless --screenshot FILE [--after MS]
+//   r101-host ... --run connect,company=2,modeless,press=B_Visualiza --screenshot FILE [--after MS]
 //                                                               scripted steps, then a picture
 //                                                               of every window, then exit
 
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
@@ -52,6 +53,20 @@ void saveScreenshot(const QString &path)
     canvas.save(path);
 }
 
+// Presses a visible button of any window by its name, as a user's click would.
+void pressButton(const QString &name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        for (QAbstractButton *button : top->findChildren<QAbstractButton *>(name)) {
+            if (button->isVisible()) {
+                button->click();
+                return;
+            }
+        }
+    }
+    std::fprintf(stderr, "r101-host: no visible button named %s\n", qPrintable(name));
+}
+
 int exportPdf(ModuleLibrary &module, const QByteArray &settings, const QString &pdf, double line, const QString &date)
 {
     try {
@@ -85,7 +100,7 @@ int main(int argc, char **argv)
     const QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("Write report R101 to this PDF file and exit."), QStringLiteral("file"));
     const QCommandLineOption lineOption(QStringLiteral("line"), QStringLiteral("Production line for --pdf."), QStringLiteral("id"));
     const QCommandLineOption dateOption(QStringLiteral("date"), QStringLiteral("Slaughter date for --pdf, dd/mm/yyyy."), QStringLiteral("date"));
-    const QCommandLineOption runOption(QStringLiteral("run"), QStringLiteral("Steps to run at start: connect, company=N, modal, modeless, exit."), QStringLiteral("steps"));
+    const QCommandLineOption runOption(QStringLiteral("run"), QStringLiteral("Steps to run at start: connect, company=N, modal, modeless, press=BUTTON, exit."), QStringLiteral("steps"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QStringLiteral("Save a picture of the windows and exit."), QStringLiteral("file"));
     const QCommandLineOption afterOption(QStringLiteral("after"), QStringLiteral("Milliseconds before the screenshot."), QStringLiteral("ms"), QStringLiteral("1500"));
     parser.addOptions({libraryOption, settingsOption, pdfOption, lineOption, dateOption, runOption, screenshotOption, afterOption});
@@ -130,6 +145,8 @@ int main(int argc, char **argv)
                         window.openReport(false);
                     else if (step == QLatin1String("exit"))
                         window.exitModule();
+                    else if (step.startsWith(QLatin1String("press=")))
+                        pressButton(step.mid(6));
                 }
             });
         }
