@@ -1,9 +1,10 @@
 // Generates a 250-page report laid out like the disqualification summary (a two-row caption
 // header, 18 count columns per line, totals and a legend) and writes it to a PDF file. Prints the
-// wall time of each step, the size of the page cache and the process's peak memory.
+// CPU time of each step, the size of the page cache and the process's peak memory, as JSON.
 //
 //   bench_report [output.pdf]
 
+#include "bench/BenchSupport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportGraphicItems.h"
@@ -211,11 +212,17 @@ int main(int argc, char **argv)
     const qint64 exportMs = timer.elapsed();
     const double exportCpu = cpuMs() - cpu;
 
-    std::printf("pages            %d\n", document->pageCount());
-    std::printf("generate         %lld ms wall, %.0f ms CPU\n", static_cast<long long>(generateMs), generateCpu);
-    std::printf("generate + PDF   %lld ms wall, %.0f ms CPU\n", static_cast<long long>(exportMs), exportCpu);
-    std::printf("page cache       %.2f MB\n", document->memoryUsage() / (1024.0 * 1024.0));
-    std::printf("PDF file         %.2f MB (%s)\n", QFileInfo(output).size() / (1024.0 * 1024.0), qPrintable(output));
-    std::printf("peak RSS         %.1f MB (%.1f MB at start)\n", peakRssKb() / 1024.0, rssAtStart / 1024.0);
+    Q_UNUSED(generateMs);
+    Q_UNUSED(exportMs);
+    Bench::printValue(QStringLiteral("engine.250_pages.generation"), generateCpu, QStringLiteral("cpu_ms"));
+    Bench::printValue(QStringLiteral("engine.250_pages.generation_and_pdf"), exportCpu, QStringLiteral("cpu_ms"));
+    Bench::printValue(QStringLiteral("engine.250_pages.page_cache"), document->memoryUsage() / (1024.0 * 1024.0), QStringLiteral("MB"));
+    Bench::printValue(QStringLiteral("engine.250_pages.peak_rss"), peakRssKb() / 1024.0, QStringLiteral("MB"));
+    Bench::note(QStringLiteral("report engine alone: %1 pages generated in %2 ms, with the PDF %3 ms (PDF %4 MB), from %5 MB at start")
+                    .arg(document->pageCount())
+                    .arg(generateCpu, 0, 'f', 0)
+                    .arg(exportCpu, 0, 'f', 0)
+                    .arg(QFileInfo(output).size() / (1024.0 * 1024.0), 0, 'f', 1)
+                    .arg(rssAtStart / 1024.0, 0, 'f', 0));
     return document->pageCount() == 250 ? 0 : 1;
 }

@@ -133,3 +133,19 @@ void Connection::releaseDriver()
     }
     m_dialect.reset();
 }
+
+Connection::ConsistentRead::ConsistentRead(Connection *connection) : m_connection(connection)
+{
+    m_connection->ensureOpen();
+    m_opening = m_connection->m_openingCount;
+    if (m_connection->m_consistentReads++ == 0)
+        m_connection->m_dialect->beginConsistentRead(m_connection->m_db);
+}
+
+Connection::ConsistentRead::~ConsistentRead()
+{
+    // A connection closed (or reopened) meanwhile ended the read with it.
+    if (--m_connection->m_consistentReads == 0 && m_connection->m_connected && m_connection->m_dialect
+        && m_connection->m_openingCount == m_opening)
+        m_connection->m_dialect->endConsistentRead(m_connection->m_db);
+}

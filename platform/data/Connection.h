@@ -55,6 +55,21 @@ public:
     SqlDialect *dialect() const { return m_dialect.get(); }
     quint64 openingCount() const { return m_openingCount; }
     void registerQuery(Query *query) { m_queries.insert(query); }
+
+    // For the life of the object, the statements on the connection read one state of the
+    // database (a report's counts, say), and engines that lock per statement lock once. Nests;
+    // opens the connection when it is closed.
+    class ConsistentRead {
+    public:
+        explicit ConsistentRead(Connection *connection);
+        ~ConsistentRead();
+        ConsistentRead(const ConsistentRead &) = delete;
+        ConsistentRead &operator=(const ConsistentRead &) = delete;
+
+    private:
+        Connection *m_connection;
+        quint64 m_opening;
+    };
     void unregisterQuery(Query *query) { m_queries.remove(query); }
 
 signals:
@@ -73,5 +88,6 @@ private:
     bool m_connected = false;
     bool m_opening = false;
     quint64 m_openingCount = 0;
+    int m_consistentReads = 0;
     QSet<Query *> m_queries;
 };

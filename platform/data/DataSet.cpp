@@ -111,9 +111,14 @@ void DataSet::loadFrom(const Query &query)
 {
     close();
     m_fields.clear();
+    m_fieldIndex.clear();
     const QList<FieldDef> &defs = query.fields();
-    for (int i = 0; i < defs.size(); ++i)
+    for (int i = 0; i < defs.size(); ++i) {
         m_fields.push_back(std::make_unique<Field>(this, i, defs[i].name, defs[i].type));
+        const QString key = defs[i].name.toUpper();
+        if (!m_fieldIndex.contains(key))
+            m_fieldIndex.insert(key, i);
+    }
     m_rows = query.rows();
     m_state = State::Browse;
     moveTo(m_rows.isEmpty() ? -1 : 0);
@@ -134,11 +139,11 @@ void DataSet::close()
 
 Field *DataSet::findField(const QString &name) const
 {
-    for (const auto &f : m_fields) {
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    }
-    return nullptr;
+    // Names are looked up per cell in long loops: a hash, not a scan.
+    const auto it = m_fieldIndex.constFind(name.toUpper());
+    if (it == m_fieldIndex.cend())
+        return nullptr;
+    return m_fields[*it].get();
 }
 
 Field &DataSet::fieldByName(const QString &name) const

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFlags>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -148,6 +149,7 @@ private:
     DataSetProvider *m_provider = nullptr;
     State m_state = State::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, int> m_fieldIndex;  // upper-case name -> first field of that name
     QList<QList<QVariant>> m_rows;
     QList<QVariant> m_editBuffer;
     int m_current = -1;

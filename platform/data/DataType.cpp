@@ -1,6 +1,7 @@
 #include "platform/data/DataType.h"
 
 #include <QDateTime>
+#include <QHash>
 
 QString dataTypeName(DataType type)
 {
@@ -58,6 +59,54 @@ DataType applyMapRules(const QList<MapRule> &rules, const ColumnType &column)
     return column.type;
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss", the form engines without a date type hand dates over in, read
+// directly: a lookup of a hundred thousand rows converts that many, and the general parser costs
+// tens of microseconds each. Anything else gives an invalid value.
+QDateTime canonicalDateTime(const QString &text)
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':' || text[16] != u':')
+        return QDateTime();
+    int parts[6];
+    const int starts[6] = {0, 5, 8, 11, 14, 17};
+    const int lengths[6] = {4, 2, 2, 2, 2, 2};
+    for (int p = 0; p < 6; ++p) {
+        int n = 0;
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return QDateTime();
+            n = n * 10 + (c - u'0');
+        }
+        parts[p] = n;
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5]);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
+}
+
+// Every local date-time costs a time-zone look-up in the C library (which checks the zone file
+// each time), and a column of days repeats the same few values over thousands of rows: the
+// values seen recently are kept, and the memo starts afresh when it grows large. The module runs
+// on the host's GUI thread only; a thread_local here would keep libr101.so from ever unloading
+// (the C library holds a library with pending thread-local destructors until the thread ends).
+QDateTime cachedCanonicalDateTime(const QString &text)
+{
+    static QHash<QString, QDateTime> seen;
+    if (const auto it = seen.constFind(text); it != seen.cend())
+        return *it;
+    const QDateTime value = canonicalDateTime(text);
+    if (seen.size() >= 4096)
+        seen.clear();
+    seen.insert(text, value);
+    return value;
+}
+
+} // namespace
+
 QVariant convertToFieldType(const QVariant &value, DataType type)
 {
     if (value.isNull())
@@ -81,7 +130,7 @@ QVariant convertToFieldType(const QVariant &value, DataType type)
         if (value.metaType().id() == QMetaType::QDate)
             return QDateTime(value.toDate(), QTime(0, 0));
         const QString text = value.toString();
-        QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QDateTime dt = cachedCanonicalDateTime(text);
         if (!dt.isValid())
             dt = QDateTime::fromString(text, Qt::ISODate);
         return dt.isValid() ? QVariant(dt) : QVariant();

@@ -48,6 +48,7 @@ void Query::setSql(const QStringList &lines)
     close();
     m_query.reset();
     m_lines = lines;
+    m_text = m_lines.join(QLatin1Char('\n'));
     // Parameters keep their values when the new text still has them.
     QList<QueryParam> params;
     for (const QString &name : placeholderNames(text())) {

@@ -62,7 +62,7 @@ public:
     void setSql(const QStringList &lines);
     void addLine(const QString &line);
     void clearSql() { setSql({}); }
-    QString text() const { return m_lines.join(QLatin1Char('\n')); }
+    const QString &text() const { return m_text; }
 
     // Throws DatabaseError "Parameter 'X' not found" when the text has no such placeholder.
     QueryParam &paramByName(const QString &name);
@@ -104,6 +104,7 @@ private:
 
     Connection *m_connection = nullptr;
     QStringList m_lines;
+    QString m_text;  // the lines joined: read on every execution
     QList<QueryParam> m_params;
     std::unique_ptr<QSqlQuery> m_query;
     quint64 m_preparedOn = 0;

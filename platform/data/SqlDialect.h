@@ -35,6 +35,11 @@ public:
     virtual bool executeDirect(const QSqlDatabase &db, const QString &statement) { Q_UNUSED(db); Q_UNUSED(statement); return false; }
     // Called before every statement execution; a place for fault injection in tests.
     virtual void beforeExecute(const QString &statement) { Q_UNUSED(statement); }
+    // Bracket a run of reads that should see one state of the database. Engines whose every
+    // statement takes its own snapshot and locks can take them once for the run; by default
+    // nothing happens. endConsistentRead must not throw.
+    virtual void beginConsistentRead(QSqlDatabase &db) { Q_UNUSED(db); }
+    virtual void endConsistentRead(QSqlDatabase &db) noexcept { Q_UNUSED(db); }
     // The engine's value for a bound parameter (dates in the engine's canonical form, ...).
     virtual QVariant bindValue(const QVariant &value) { return value; }
     // The type of result column `column` of an executed query.

@@ -31,6 +31,10 @@ class Random {
 public:
     explicit Random(quint64 seed) : m_engine(seed) {}
 
+    // Starts a new sequence: each line's day draws from its own, so a day's rows do not depend
+    // on the days before it (a year of history leaves the last day as it would be alone).
+    void reseed(quint64 seed) { m_engine.seed(seed); }
+
     // Uniform in [lo, hi].
     int between(int lo, int hi)
     {
@@ -138,6 +142,17 @@ const Destination Destinations[] = {
     {HongKong, "HK", "Hong Kong", 7, 0},
     {Domestic, "MI", "Mercado Interno", 8, 20},
     {NotExportable, "NE", "Não Exportável", 9, 0},
+};
+
+// Further export destinations of a busy plant (the heavy database): lots are bought for them
+// and their carcasses come from their chambers, but nothing is ever downgraded to them, so the
+// rest of the demo reads the same with or without them.
+const Destination ExtraDestinations[] = {
+    {19, "JPN", "Japão", 2, 8},
+    {20, "KOR", "Coreia do Sul", 3, 8},
+    {21, "SGP", "Singapura", 3, 8},
+    {22, "ARS", "Arábia Saudita", 5, 8},
+    {23, "CAN", "Canadá", 4, 8},
 };
 
 struct ControlPoint {
@@ -385,6 +400,9 @@ const Destination &destination(qint64 id)
     for (const Destination &d : Destinations)
         if (d.id == id)
             return d;
+    for (const Destination &d : ExtraDestinations)
+        if (d.id == id)
+            return d;
     Q_UNREACHABLE();
 }
 
@@ -587,6 +605,10 @@ public:
                                      " PRIORIDADE) VALUES (?,?,?,?)");
         for (const Destination &d : Destinations)
             destino.run(d.id, d.sigla, d.descricao, d.prioridade);
+        for (int i = 0; i < std::clamp(m_options.extraDestinations, 0, int(std::size(ExtraDestinations))); ++i) {
+            const Destination &d = ExtraDestinations[i];
+            destino.run(d.id, d.sigla, d.descricao, d.prioridade);
+        }
         PlantStatement ponto(m_db, "INSERT INTO PONTO_CONTROLE (PONTO_CONTROLE, DESCRICAO, ORDEM)"
                                    " VALUES (?,?,?)");
         for (const ControlPoint &p : ControlPoints)
@@ -628,6 +650,8 @@ public:
                 // An inactive line keeps the lots it had before it was closed.
                 if (!line.ativa && day != first)
                     continue;
+                m_random.reseed(m_options.seed ^ (quint64(day.toJulianDay()) * 0x9E3779B97F4A7C15ull)
+                                ^ (quint64(line.id) * 0xC2B2AE3D27D4EB4Full));
                 writeLineDay(line, day, dayText, lotCount(line, history));
             }
         }
@@ -698,10 +722,14 @@ private:
 
     qint64 lotDestinationFor()
     {
-        std::array<int, std::size(Destinations)> weights{};
+        const int extras = std::clamp(m_options.extraDestinations, 0, int(std::size(ExtraDestinations)));
+        std::array<int, std::size(Destinations) + std::size(ExtraDestinations)> weights{};
         for (std::size_t i = 0; i < std::size(Destinations); ++i)
             weights[i] = Destinations[i].lotWeight;
-        return Destinations[m_random.weighted(weights)].id;
+        for (int i = 0; i < extras; ++i)
+            weights[std::size(Destinations) + i] = ExtraDestinations[i].lotWeight;
+        const std::size_t chosen = m_random.weighted(std::span(weights.data(), std::size(Destinations) + extras));
+        return chosen < std::size(Destinations) ? Destinations[chosen].id : ExtraDestinations[chosen - std::size(Destinations)].id;
     }
 
     void writeCorrals(qint64 lote, int received)
@@ -771,6 +799,9 @@ DemoOptions DemoOptions::heavy()
     o.lotsPerDay = 120;
     o.carcassesPerLot = 50;
     o.historyDays = 365;
+    // Thirteen chamber origins: with the eight reason columns and TOTAL, the 22 header rows the
+    // report keeps at most.
+    o.extraDestinations = 5;
     return o;
 }
 

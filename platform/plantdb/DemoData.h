@@ -24,9 +24,10 @@ struct DemoOptions {
     quint64 seed = 101;
     QDate endDate;             // invalid: today
     int historyDays = 0;       // further days before those, Sundays off, lots varying a little
+    int extraDestinations = 0; // further export destinations with lots of their own (up to 5)
 
     // About 120 lots and 6,000 carcasses on the main line on the last day, after a year of
-    // history of the same size.
+    // history of the same size, with 22 header rows (five further destinations).
     static DemoOptions heavy();
 
     // The last day with lots.

@@ -210,10 +210,37 @@ bool EmbeddedDialect::executeDirect(const QSqlDatabase &db, const QString &state
 void EmbeddedDialect::beforeExecute(const QString &statement)
 {
     ++m_statementCount;
-    if (m_failAt > 0 && m_statementCount == m_failAt)
-        throw DatabaseError(QStringLiteral("Injected database fault at statement %1: %2")
-                                .arg(m_statementCount)
-                                .arg(statement.section(QLatin1Char('\n'), 0, 0).trimmed()));
+    if (m_failAt > 0 && m_statementCount == m_failAt) {
+        // Named by its first line, without the role password a SET ROLE carries.
+        static const QRegularExpression secret(QStringLiteral("(IDENTIFIED\\s+BY\\s+)\\S+"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QString line = statement.section(QLatin1Char('\n'), 0, 0).trimmed();
+        line.replace(secret, QStringLiteral("\\1..."));
+        throw DatabaseError(QStringLiteral("Injected database fault at statement %1: %2").arg(m_statementCount).arg(line));
+    }
+}
+
+void EmbeddedDialect::beginConsistentRead(QSqlDatabase &db)
+{
+    sqlite3 *h = m_session->handle;
+    // Inside a transaction someone else opened, the reads already share it.
+    if (!h || !sqlite3_get_autocommit(h))
+        return;
+    if (const QString error = execNative(h, "BEGIN DEFERRED"); !error.isEmpty())
+        throw DatabaseError(QStringLiteral("Could not start a read transaction on the plant database: %1").arg(error));
+    m_readTransaction = true;
+}
+
+void EmbeddedDialect::endConsistentRead(QSqlDatabase &db) noexcept
+{
+    if (!m_readTransaction)
+        return;
+    m_readTransaction = false;
+    if (sqlite3 *h = m_session->handle; h && !sqlite3_get_autocommit(h)) {
+        // Nothing was written, so a failed commit loses nothing; the rollback ends it anyway.
+        if (!execNative(h, "COMMIT").isEmpty())
+            execNative(h, "ROLLBACK");
+    }
 }
 
 QVariant EmbeddedDialect::bindValue(const QVariant &value)

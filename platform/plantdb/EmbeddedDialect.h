@@ -32,12 +32,21 @@ public:
     QString translate(const QString &statement) override;
     bool executeDirect(const QSqlDatabase &db, const QString &statement) override;
     void beforeExecute(const QString &statement) override;
+    // One read transaction for the run: SQLite otherwise takes and drops its shared lock, and
+    // checks every attached schema for a journal, around each statement.
+    void beginConsistentRead(QSqlDatabase &db) override;
+    void endConsistentRead(QSqlDatabase &db) noexcept override;
     QVariant bindValue(const QVariant &value) override;
     ColumnType columnType(const QSqlQuery &query, int column) override;
 
     // Test hook: the k-th statement executed on any embedded connection opened from now on
     // fails with a DatabaseError (counted per connection, from 1); 0 switches it off.
     static void failStatementNumber(int k);
+    // Test hooks for one open connection: how many statements it has executed since it was
+    // opened (the number failStatementNumber counts), and which of them is to fail (0: none).
+    // A fault sweep arms each statement of a clean run in turn without opening a new session.
+    int statementsExecuted() const { return m_statementCount; }
+    void failStatementOfThisConnection(int k) { m_failAt = k; }
 
     // Registers this engine as the data access layer's "embedded" engine.
     static void registerEngine();
@@ -46,5 +55,6 @@ private:
     std::unique_ptr<EmbeddedSession> m_session;
     int m_statementCount = 0;
     int m_failAt = 0;
+    bool m_readTransaction = false;
     static std::atomic<int> s_failAt;
 };

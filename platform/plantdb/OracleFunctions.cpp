@@ -1,6 +1,7 @@
 #include "platform/plantdb/OracleFunctions.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -32,6 +33,17 @@ void resultText(sqlite3_context *ctx, const QString &text)
     }
     const QByteArray utf8 = text.toUtf8();
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// A numeric argument as a whole number, cut toward zero as Oracle does. Values far beyond any
+// text length are held at a bound that keeps their meaning, so the conversion stays defined.
+qint64 wholeNumber(sqlite3_value *v)
+{
+    constexpr double bound = 1e15;
+    const double value = sqlite3_value_double(v);
+    if (std::isnan(value))
+        return 0;
+    return static_cast<qint64>(std::clamp(value, -bound, bound));
 }
 
 void resultNumber(sqlite3_context *ctx, double value)
@@ -85,12 +97,16 @@ void lpad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     const QString text = textOf(argv[0]);
-    const sqlite3_int64 length = static_cast<sqlite3_int64>(sqlite3_value_double(argv[1]));
+    const qint64 length = wholeNumber(argv[1]);
     if (length <= 0 || length > 4000) {
         sqlite3_result_null(ctx);
         return;
     }
     const QString pad = argc == 3 ? textOf(argv[2]) : QStringLiteral(" ");
+    if (pad.isEmpty()) {  // an empty RAW, NULL to Oracle: it could never fill the padding
+        sqlite3_result_null(ctx);
+        return;
+    }
     if (text.size() >= length) {
         resultText(ctx, text.left(length));  // Oracle cuts to the length
         return;
@@ -124,7 +140,7 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     const QString text = textOf(argv[0]);
-    qint64 pos = static_cast<qint64>(sqlite3_value_double(argv[1]));
+    qint64 pos = wholeNumber(argv[1]);
     const qint64 size = text.size();
     if (pos == 0)
         pos = 1;
@@ -136,7 +152,7 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     qint64 length = size - pos + 1;
     if (argc == 3) {
-        const qint64 wanted = static_cast<qint64>(sqlite3_value_double(argv[2]));
+        const qint64 wanted = wholeNumber(argv[2]);
         if (wanted < 1) {
             sqlite3_result_null(ctx);
             return;
@@ -257,7 +273,9 @@ const FunctionDef kFunctions[] = {
     {"ZELAN_PKG_ZELAN_GET_EMPRESA", 0, getEmpresa, false},
     {"ZELAN_SET_NLS_PARAMETERS", 0, setNls, false},
     {"ZELAN_PERMISSAO_EMPRESA", 1, permissaoEmpresa, false},
-    {"ZELAN_PEC_RETORNA_PROXIMA_PROCEDENCIA", 3, proximaProcedencia, false},
+    // Reads the database, but within one statement the same lot always gives the same answer:
+    // SQLite may then call it once per statement instead of once per carcass.
+    {"ZELAN_PEC_RETORNA_PROXIMA_PROCEDENCIA", 3, proximaProcedencia, true},
 };
 
 } // namespace

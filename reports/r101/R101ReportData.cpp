@@ -64,6 +64,8 @@ void R101ReportData::openHeaderRows(double idLinhaProducao, const QDate &dataAba
 
 void R101ReportData::preencheQuantidades()
 {
+    // Thousands of small counts: they read one state of the database, locked once.
+    const Connection::ConsistentRead consistentRead(Q_Totais.connection());
     cds_Relatorio.first();
     while (!cds_Relatorio.eof()) {
         int p = 1;

@@ -59,6 +59,34 @@ private slots:
         plant->close();
     }
 
+    // Engines without a date type hand dates over as text; the text is read the same way however
+    // often the same value repeats.
+    void dateTextBecomesDateTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("canonical") << "2026-03-02 14:05:09" << QDateTime(QDate(2026, 3, 2), QTime(14, 5, 9));
+        QTest::newRow("midnight") << "2026-03-02 00:00:00" << QDateTime(QDate(2026, 3, 2), QTime(0, 0));
+        QTest::newRow("ISO with T") << "2026-03-02T14:05:09" << QDateTime(QDate(2026, 3, 2), QTime(14, 5, 9));
+        QTest::newRow("no such day") << "2026-02-30 00:00:00" << QDateTime();
+        QTest::newRow("no such hour") << "2026-03-02 24:00:01" << QDateTime();
+        QTest::newRow("letters") << "2026-03-0x 00:00:00" << QDateTime();
+        QTest::newRow("signs") << "2026-+3-02 00:00:00" << QDateTime();
+        QTest::newRow("not a date") << "Abate Bovinos" << QDateTime();
+    }
+
+    void dateTextBecomesDateTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            const QVariant v = convertToFieldType(text, DataType::DateTime);
+            QCOMPARE(v.isNull(), !expected.isValid());
+            if (expected.isValid())
+                QCOMPARE(v.toDateTime(), expected);
+        }
+    }
+
     void parametersAreCaseInsensitiveAndChangesClose()
     {
         Connection c;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -168,6 +169,8 @@ private slots:
         QTest::newRow("lpad cuts") << "LPAD('123', 2, '0')" << QVariant("12");
         QTest::newRow("lpad pads") << "LPAD(7, 2, '0')" << QVariant("07");
         QTest::newRow("lpad default blank") << "LPAD('ab', 4)" << QVariant("  ab");
+        QTest::newRow("lpad with an empty padding") << "LPAD('a', 5, x'')" << QVariant();
+        QTest::newRow("lpad beyond any length") << "LPAD('a', 1e300)" << QVariant();
         QTest::newRow("nvl null") << "NVL(NULL, 'x')" << QVariant("x");
         QTest::newRow("nvl empty text is null") << "NVL('', 'x')" << QVariant("x");
         QTest::newRow("nvl keeps value") << "NVL(3, 4)" << QVariant(3);
@@ -179,6 +182,10 @@ private slots:
         QTest::newRow("trim") << "TRIM('  a b  ')" << QVariant("a b");
         QTest::newRow("substr from zero") << "SUBSTR('abcdef', 0, 3)" << QVariant("abc");
         QTest::newRow("substr negative") << "SUBSTR('abcdef', -2)" << QVariant("ef");
+        QTest::newRow("substr from beyond the end") << "SUBSTR('abc', 1e300)" << QVariant();
+        QTest::newRow("substr from far before the start") << "SUBSTR('abc', -1e300)" << QVariant();
+        QTest::newRow("substr of a huge length") << "SUBSTR('abc', 2, 1e300)" << QVariant("bc");
+        QTest::newRow("substr of a huge negative length") << "SUBSTR('abc', 2, -1e300)" << QVariant();
         QTest::newRow("substr counts characters") << "SUBSTR('Condenações', 1, 20)" << QVariant("Condenações");
         QTest::newRow("substr cut") << "SUBSTR('Condenações', 7, 3)" << QVariant("açõ");
         QTest::newRow("upper accents") << "UPPER('ação')" << QVariant("AÇÃO");
@@ -249,6 +256,45 @@ private slots:
         q.setSql({"DELETE FROM ZELAN_PEC.LOTE_ABATE"});
         QVERIFY_THROWS_EXCEPTION(DatabaseError, q.execSql());
         QCOMPARE(scalar("SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE").toInt(), 1);
+    }
+
+    // A consistent read keeps one read transaction from its first statement to the end of the
+    // outermost scope: a writer elsewhere cannot commit meanwhile, and can right after.
+    void consistentReadHoldsOneSnapshotUntilTheOutermostScopeEnds()
+    {
+        exec(role());
+        sqlite3 *writer = nullptr;
+        QCOMPARE(sqlite3_open_v2(plant->path().toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        auto tryWrite = [&] {
+            const int rc = sqlite3_exec(writer, "CREATE TABLE R101_PROBE (X); DROP TABLE R101_PROBE;", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK)
+                sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+            return rc;
+        };
+        {
+            const Connection::ConsistentRead outer(c.get());
+            QCOMPARE(scalar("SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE").toInt(), 1);
+            {
+                const Connection::ConsistentRead inner(c.get());
+                QCOMPARE(scalar("SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE").toInt(), 1);
+            }
+            QCOMPARE(tryWrite(), SQLITE_BUSY);
+        }
+        QCOMPARE(tryWrite(), SQLITE_OK);
+        sqlite3_close(writer);
+
+        // A connection closed inside the scope ends the read with it; the scope's end is harmless.
+        std::unique_ptr<Connection> conn(connectTo(*plant, "TESTE", "teste"));
+        {
+            const Connection::ConsistentRead read(conn.get());
+            QVERIFY(conn->connected());
+            conn->close();
+        }
+        conn->open();
+        Query q(conn.get());
+        q.setSql({"SELECT 1 FROM DUAL"});
+        q.open();
+        QCOMPARE(q.value(0).toInt(), 1);
     }
 
     void faultInjectionFailsTheChosenStatement()

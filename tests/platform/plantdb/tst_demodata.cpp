@@ -168,6 +168,50 @@ private slots:
         QVERIFY(contentDigest(c) != first);
     }
 
+    // A database with a year of history must hold the same last day as one without, or a
+    // comparison of the two measures the data rather than the history.
+    void historyLeavesTheLastDayAsItIs()
+    {
+        DemoOptions options;
+        options.days = 1;
+        options.lotsPerDay = 4;
+        options.carcassesPerLot = 10;
+        options.endDate = QDate(2026, 3, 2);
+        const QString alone = m_dir.filePath(QStringLiteral("alone.db"));
+        const QString withHistory = m_dir.filePath(QStringLiteral("history.db"));
+        DemoData::createFile(alone, options);
+        options.historyDays = 9;
+        DemoData::createFile(withHistory, options);
+        // Every row of the day on the active lines, without generated ids: lot, destination,
+        // carcass, origins, typifications and anomaly records. (An inactive line only has lots
+        // on the first day generated, which moves with the history.)
+        const char *dayRows =
+            "SELECT group_concat(row, ';') FROM (SELECT OC.ID_LINHA_PRODUCAO || '/' || L.SEQUENCIA || '/'"
+            " || L.ID_DESTINO_ABATE || '/' || R.SEQUENCIA || '/' || IFNULL(R.PROCEDENCIA_CURRAL, '-') || '/'"
+            " || IFNULL(R.PROCEDENCIA_CAMARA, '-') || '/' || IFNULL(R.PROCEDENCIA_CAMARA_B, '-') || '/'"
+            " || IFNULL((SELECT TF.GRAXARIA || TF.CONDENACAO || IFNULL(TF.MOTIVO_DESCLASSIFICACAO, '-')"
+            "            FROM TIPIFICACAO_GADO TF WHERE TF.ID_TIPIFICACAO_GADO = R.ID_TIPIFICACAO), '-') || '/'"
+            " || IFNULL((SELECT TF.GRAXARIA || TF.CONDENACAO || IFNULL(TF.MOTIVO_DESCLASSIFICACAO, '-')"
+            "            FROM TIPIFICACAO_GADO TF WHERE TF.ID_TIPIFICACAO_GADO = R.ID_TIPIFICACAO_B), '-') || '/'"
+            " || IFNULL((SELECT group_concat(H.PONTO_CONTROLE || H.BANDA || IFNULL(H.ID_HABILITACAO_ATUAL, '-')"
+            "                                || IFNULL(H.MOTIVO_DESCLASSIFICACAO, '-'), ',')"
+            "            FROM HISTORICO_ANOMALIA H WHERE H.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE), '') row"
+            " FROM REGISTRO_ABATE R"
+            " JOIN LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
+            " JOIN ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
+            " JOIN LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO"
+            " WHERE L.DATA = ?1 AND LP.ATIVA = 1 ORDER BY 1)";
+        auto rowsOf = [&](const QString &path) {
+            ReadOnly plant(path);
+            PlantStatement q(plant.db(), dayRows);
+            q.bindValue(1, options.endDate);
+            return q.next() ? q.text(0) : QString();
+        };
+        const QString expected = rowsOf(alone);
+        QVERIFY(expected.count(QLatin1Char(';')) > 40);
+        QCOMPARE(rowsOf(withHistory), expected);
+    }
+
     void refusesToOverwriteUnlessAsked()
     {
         const QString path = m_dir.filePath(QStringLiteral("existing.db"));
@@ -411,6 +455,14 @@ private slots:
         QCOMPARE(integer(plant.db(), lotsOfDay, QDate(2026, 3, 1), DemoData::MainLine), qint64(0));
         // Lot numbers past 99 occur, as on a real heavy day.
         QVERIFY(integer(plant.db(), "SELECT MAX(SEQUENCIA) FROM LOTE_ABATE") >= 100);
+        // Thirteen chamber origins: with eight reason rows and TOTAL, the 22 header rows the
+        // report keeps at most.
+        QCOMPARE(integer(plant.db(),
+                         QStringLiteral("SELECT COUNT(DISTINCT IFNULL(D.SIGLA, D2.SIGLA))") + QString::fromLatin1(DayCarcasses).replace(
+                             " WHERE", " LEFT JOIN DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.PROCEDENCIA_CAMARA"
+                                       " JOIN DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE WHERE"),
+                         options.endDate, DemoData::MainLine),
+                 qint64(13));
     }
 };
 

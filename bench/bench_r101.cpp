@@ -1,0 +1,358 @@
+// Benchmarks of report R101 and the lookup dialogs on embedded plant databases made by
+// r101-plantdb. Prints one JSON object per figure on standard output and a short summary on
+// standard error. Each mode runs in its own process (scripts/bench starts them), so peak memory
+// belongs to one job.
+//
+//   bench_r101 report --day DAY.db --year YEAR.db --date YYYY-MM-DD [--runs N] [--out DIR]
+//       the heavy day's report phases, button press to first page, the counts against the
+//       set-based yardstick, and the same day on a database with a year of history
+//   bench_r101 memory --db BIG.db --date YYYY-MM-DD [--out DIR]
+//       peak memory of a process generating a very large day and writing its PDF
+//   bench_r101 lookup --db YEAR.db [--rows N] [--runs N]
+//       the multi-selection lookup dialog opened on a statement of N rows, and a search
+
+#include "bench/BenchSupport.h"
+#include "bench/R101Yardstick.h"
+
+#include "forms/C_Global_Form7.h"
+#include "forms/DataLookupComboBox.h"
+#include "forms/ToolBarParts.h"
+#include "forms/U_Preview7.h"
+#include "lookup/C_PesquisaGlobal7Report.h"
+#include "platform/Errors.h"
+#include "platform/data/Connection.h"
+#include "platform/plantdb/DemoData.h"
+#include "platform/plantdb/EmbeddedDialect.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/ui/AppServices.h"
+#include "reports/r101/R101Report.h"
+#include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
+#include "session/U_Global_Library.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QEventLoop>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr double MainLine = double(DemoData::MainLine);
+
+// A session on one plant database, connected as the host's DBSyncXE connects.
+std::unique_ptr<TGlobal_Library> connectTo(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        throw ModuleError(QStringLiteral("The benchmark database %1 does not exist.").arg(path));
+    auto library = std::make_unique<TGlobal_Library>();
+    Connection *c = library->DBXConnection;
+    c->setParam(QStringLiteral("Database"), QFileInfo(path).absoluteFilePath());
+    c->setParam(QStringLiteral("User_Name"), QString::fromLatin1(DemoData::DemoUser));
+    c->setParam(QStringLiteral("Password"), QString::fromLatin1(DemoData::DemoPassword));
+    c->setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    c->open();
+    return library;
+}
+
+QDate dateOption(const QStringList &args)
+{
+    const QDate day = QDate::fromString(Bench::option(args, QStringLiteral("--date")), Qt::ISODate);
+    if (!day.isValid())
+        throw ModuleError(QStringLiteral("Give the day of the report as --date YYYY-MM-DD."));
+    return day;
+}
+
+std::unique_ptr<R101Report> reportOn(TGlobal_Library &library, const QDate &day)
+{
+    auto report = std::make_unique<R101Report>(library.DBXConnection);
+    report->chosenLine = [] { return MainLine; };
+    report->chosenDate = [day] { return day; };
+    return report;
+}
+
+// The data steps of a run, as the form runs them.
+void dataSteps(R101Report &report)
+{
+    report.loadLots();
+    report.readEmissionSwitch(1);
+    report.MontaColunas();
+    report.PreencheQuantidades();
+}
+
+// Runs `work` (which may run a modal loop) and the event loop until the first paint of a widget
+// `isTarget` accepts has finished, then runs `close`; returns the wall milliseconds from the start
+// of `work` to the end of that paint.
+double timeToFirstPaint(const std::function<void()> &work, const std::function<bool(QObject *)> &isTarget,
+                        const std::function<void()> &close)
+{
+    struct Watch : QObject {
+        std::function<bool(QObject *)> isTarget;
+        std::function<void()> close;
+        QEventLoop loop;
+        double start = 0, painted = -1;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (painted < 0 && event->type() == QEvent::Paint && isTarget(watched)) {
+                painted = 0;
+                // Runs once the paint event (this one) has been handled.
+                QTimer::singleShot(0, this, [this] {
+                    painted = Bench::nowMs() - start;
+                    loop.quit();
+                    close();
+                });
+            }
+            return false;
+        }
+    } watch;
+    watch.isTarget = isTarget;
+    watch.close = close;
+    qApp->installEventFilter(&watch);
+    watch.start = Bench::nowMs();
+    work();
+    if (watch.painted < 0) {
+        QTimer::singleShot(120000, &watch.loop, &QEventLoop::quit);
+        watch.loop.exec();
+    }
+    qApp->removeEventFilter(&watch);
+    if (watch.painted <= 0)
+        throw ModuleError(QStringLiteral("The window was not painted within two minutes."));
+    return watch.painted;
+}
+
+int reportMode(const QStringList &args)
+{
+    const QDate day = dateOption(args);
+    const int runs = Bench::option(args, QStringLiteral("--runs"), QStringLiteral("7")).toInt();
+    const QString out = Bench::option(args, QStringLiteral("--out"), QDir::tempPath());
+    auto dayOnly = connectTo(Bench::option(args, QStringLiteral("--day")));
+    auto year = connectTo(Bench::option(args, QStringLiteral("--year")));
+    Global_Library = year.get();
+
+    // 1. Phases of a run on the heavy day, on the database with history (the plant's case).
+    auto report = reportOn(*year, day);
+    const QString cpu = QStringLiteral("cpu_ms");
+    Bench::Figure load{"r101.heavy_day.load_lots", cpu, {}}, emission{"r101.heavy_day.emission_switch", cpu, {}},
+        plan{"r101.heavy_day.column_plan", cpu, {}}, counts{"r101.heavy_day.counts", cpu, {}},
+        generation{"r101.heavy_day.page_generation", cpu, {}}, pdf{"r101.heavy_day.pdf_writing", cpu, {}};
+    const QString pdfPath = QDir(out).filePath(QStringLiteral("bench-heavy-day.pdf"));
+    for (int i = 0; i <= runs; ++i) {
+        auto step = [&](Bench::Figure &figure, const std::function<void()> &work) {
+            const double start = Bench::cpuMs();
+            work();
+            if (i > 0)  // the first run warms up
+                figure.samples.push_back(Bench::cpuMs() - start);
+        };
+        step(load, [&] { report->loadLots(); });
+        step(emission, [&] { report->readEmissionSwitch(1); });
+        step(plan, [&] { report->MontaColunas(); });
+        step(counts, [&] { report->PreencheQuantidades(); });
+        step(generation, [&] { report->ppRelatorio.generate(); });
+        // Writing a PDF generates the pages again, as every output does; only the writing counts.
+        const double start = Bench::cpuMs();
+        report->ppRelatorio.exportPdf(pdfPath);
+        if (i > 0)
+            pdf.samples.push_back(Bench::cpuMs() - start - generation.samples.back());
+    }
+    const int lots = report->data.cds_Relatorio.recordCount();
+    const int headerRows = report->data.Q_SiglasCabecalho.recordCount();
+    const int pages = report->ppRelatorio.document()->pageCount();
+    for (const auto *figure : {&load, &emission, &plan, &counts, &generation, &pdf})
+        Bench::print(*figure);
+    Bench::note(QStringLiteral("heavy day %1: %2 lots, %3 header rows, %4 pages").arg(day.toString(Qt::ISODate)).arg(lots).arg(headerRows).arg(pages));
+
+    // 2. From the press of "&Visualiza" to the first page painted in the preview (offscreen).
+    auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+    std::unique_ptr<TF_RResumoDesclassificacoesRastreabilidade> owned(form);
+    form->show();
+    form->DBLookupComboBoxLinha->setKeyValue(MainLine);
+    form->cxDateEditDataAbate->setDate(day);
+    QCoreApplication::processEvents();
+    Bench::Figure firstPage{"r101.heavy_day.press_to_first_page", "ms", {}};
+    for (int i = 0; i <= runs; ++i) {
+        const double ms = timeToFirstPaint([&] { form->B_Visualiza->Click(); },
+                                           [](QObject *o) { return o->inherits("ReportPageWidget"); },
+                                           [] { if (CF_Preview7) CF_Preview7->reject(); });
+        if (i > 0)
+            firstPage.samples.push_back(ms);
+    }
+    Bench::print(firstPage);
+    owned.reset();
+
+    // 3. The counts against one set-based statement computing them all at once.
+    R101Yardstick yardstick(year->DBXConnection);
+    const Bench::Figure yard = Bench::time("r101.heavy_day.counts_yardstick", runs, [&] { yardstick.run(MainLine, day); });
+    Bench::print(yard);
+    const QString difference = yardstick.differenceFrom(report->data);
+    if (!difference.isEmpty()) {
+        Bench::note(QStringLiteral("The counts differ from the yardstick: ") + difference);
+        return 1;
+    }
+    Bench::note(QStringLiteral("the report's counts equal the yardstick's (%1 non-zero counts)").arg(yardstick.rowCount()));
+
+    // 4. The same day alone and after a year of history, measured alternately.
+    auto dayReport = reportOn(*dayOnly, day);
+    Bench::Figure alone{"r101.heavy_day.data_and_pages.day_only_db", cpu, {}};
+    Bench::Figure history{"r101.heavy_day.data_and_pages.year_db", cpu, {}};
+    for (int i = 0; i <= runs; ++i) {
+        for (auto [r, figure] : {std::pair{dayReport.get(), &alone}, std::pair{report.get(), &history}}) {
+            const double start = Bench::cpuMs();
+            dataSteps(*r);
+            r->ppRelatorio.generate();
+            if (i > 0)
+                figure->samples.push_back(Bench::cpuMs() - start);
+        }
+    }
+    if (dayReport->data.cds_Relatorio.recordCount() != lots) {
+        Bench::note(QStringLiteral("The two databases hold different days: %1 and %2 lots.").arg(dayReport->data.cds_Relatorio.recordCount()).arg(lots));
+        return 1;
+    }
+    Bench::print(alone);
+    Bench::print(history);
+
+    const double total = load.median() + emission.median() + plan.median() + counts.median() + generation.median();
+    Bench::printValue(QStringLiteral("r101.heavy_day.load_to_pages"), total, cpu);
+    bool met = Bench::printRatio(QStringLiteral("counts_over_yardstick"), counts.median() / yard.median(), 2.0);
+    met &= Bench::printRatio(QStringLiteral("year_db_over_day_db"), history.median() / alone.median(), 1.3);
+    met &= firstPage.median() < 1000.0;
+    Bench::note(QStringLiteral("press to first page %1 ms (target < 1000 ms)").arg(firstPage.median(), 0, 'f', 0));
+    return met ? 0 : 2;
+}
+
+int memoryMode(const QStringList &args)
+{
+    const QDate day = dateOption(args);
+    const QString out = Bench::option(args, QStringLiteral("--out"), QDir::tempPath());
+    auto library = connectTo(Bench::option(args, QStringLiteral("--db")));
+    Global_Library = library.get();
+    const double atStart = Bench::peakRssMb();
+    auto report = reportOn(*library, day);
+    const double start = Bench::nowMs();
+    dataSteps(*report);
+    const double data = Bench::nowMs() - start;
+    report->ppRelatorio.generate();
+    const auto document = report->ppRelatorio.document();
+    const int pages = document->pageCount();
+    const double cache = document->memoryUsage() / (1024.0 * 1024.0);
+    const QString pdfPath = QDir(out).filePath(QStringLiteral("bench-large-day.pdf"));
+    const double pdfStart = Bench::nowMs();
+    report->ppRelatorio.exportPdf(pdfPath);
+    const double pdfMs = Bench::nowMs() - pdfStart;
+    const double peak = Bench::peakRssMb();
+
+    Bench::printValue(QStringLiteral("r101.large_day.lots"), report->data.cds_Relatorio.recordCount(), QStringLiteral("lots"));
+    Bench::printValue(QStringLiteral("r101.large_day.pages"), pages, QStringLiteral("pages"));
+    Bench::printValue(QStringLiteral("r101.large_day.data_steps"), data, QStringLiteral("ms"));
+    Bench::printValue(QStringLiteral("r101.large_day.generation_and_pdf"), pdfMs, QStringLiteral("ms"));
+    Bench::printValue(QStringLiteral("r101.large_day.peak_rss"), peak, QStringLiteral("MB"));
+    Bench::printValue(QStringLiteral("r101.large_day.rss_before_report"), atStart, QStringLiteral("MB"));
+    Bench::printValue(QStringLiteral("r101.large_day.page_cache_per_page"), cache * 1024.0 / std::max(1, pages), QStringLiteral("KB"));
+    Bench::note(QStringLiteral("large day: %1 pages, PDF %2 MB, peak memory %3 MB (target < 200 MB)")
+                    .arg(pages).arg(QFileInfo(pdfPath).size() / 1048576.0, 0, 'f', 1).arg(peak, 0, 'f', 0));
+    QFile::remove(pdfPath);
+    return peak < 200.0 ? 0 : 2;
+}
+
+int lookupMode(const QStringList &args)
+{
+    const int rows = Bench::option(args, QStringLiteral("--rows"), QStringLiteral("100000")).toInt();
+    const int runs = Bench::option(args, QStringLiteral("--runs"), QStringLiteral("5")).toInt();
+    auto library = connectTo(Bench::option(args, QStringLiteral("--db")));
+    Global_Library = library.get();
+
+    TF_PesquisaGlobal7Report dialog;
+    auto configure = [&] {
+        dialog.parametrosPesquisa.Sql = QStringLiteral(
+            "SELECT R.ID_REGISTRO_ABATE, R.SEQUENCIA, R.DATA_ABATE, R.PESO_BANDA_A, R.PESO_BANDA_B"
+            "  FROM ZELAN_PEC.REGISTRO_ABATE R WHERE ROWNUM <= %1").arg(rows);
+        dialog.ResultField = 0;
+    };
+    auto isGrid = [&](QObject *o) { return dialog.cxGrid1 && o == dialog.cxGrid1->viewport(); };
+    auto close = [&] { dialog.B_Cancela->click(); };
+
+    Bench::Figure open{"lookup.open_to_first_paint", "ms", {}};
+    int shown = 0;
+    for (int i = 0; i <= runs; ++i) {
+        configure();
+        const double ms = timeToFirstPaint([&] { dialog.Open(); }, isGrid, [&] {
+            shown = dialog.cdsMain->recordCount();
+            close();
+        });
+        if (i > 0)
+            open.samples.push_back(ms);
+    }
+    Bench::print(open);
+    if (shown != rows) {
+        Bench::note(QStringLiteral("The lookup showed %1 rows, not %2.").arg(shown).arg(rows));
+        return 1;
+    }
+
+    // A search typed in the open dialog: from "Localizar" to the grid painted again.
+    Bench::Figure search{"lookup.search_to_paint", "ms", {}};
+    for (int i = 0; i <= runs; ++i) {
+        configure();
+        double ms = -1;
+        QString failure;
+        QTimer::singleShot(0, &dialog, [&] {
+            try {
+                dialog.Word_Search->setText(QStringLiteral("7"));
+                ms = timeToFirstPaint([&] { dialog.B_Localiza->click(); }, isGrid, [] {});
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            close();
+        });
+        dialog.Open();
+        if (ms < 0)
+            throw ModuleError(QStringLiteral("The lookup search did not run: ") + failure);
+        if (i > 0)
+            search.samples.push_back(ms);
+    }
+    Bench::print(search);
+    Bench::printValue(QStringLiteral("lookup.peak_rss"), Bench::peakRssMb(), QStringLiteral("MB"));
+    Bench::note(QStringLiteral("lookup on %1 rows: open %2 ms, search %3 ms").arg(rows).arg(open.median(), 0, 'f', 0).arg(search.median(), 0, 'f', 0));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    EmbeddedDialect::registerEngine();
+    qputenv("R101_DB_ENGINE", "embedded");
+    if (qEnvironmentVariableIsEmpty("R101_ROLE_PASSWORD"))
+        qputenv("R101_ROLE_PASSWORD", DemoData::DemoRolePassword);
+    // A failure shown by the module ends the benchmark instead of waiting for a click.
+    AppServices::setExceptionDisplay([](const QString &message) {
+        std::fprintf(stderr, "bench_r101: %s\n", message.toUtf8().constData());
+        std::exit(1);
+    });
+    AppServices::setMessageBoxHandler([](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
+        std::fprintf(stderr, "bench_r101: unexpected message: %s\n", text.toUtf8().constData());
+        std::exit(1);
+        return QMessageBox::Ok;
+    });
+
+    const QStringList args = app.arguments();
+    const QString mode = args.value(1);
+    try {
+        if (mode == QLatin1String("report"))
+            return reportMode(args);
+        if (mode == QLatin1String("memory"))
+            return memoryMode(args);
+        if (mode == QLatin1String("lookup"))
+            return lookupMode(args);
+        std::fprintf(stderr, "usage: bench_r101 report|memory|lookup [options] (see the source's header)\n");
+        return 64;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_r101: %s\n", e.what());
+        return 1;
+    }
+}
