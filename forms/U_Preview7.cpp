@@ -129,6 +129,8 @@ TCF_Preview7::TCF_Preview7(QWidget *owner)
 {
     setObjectName(QStringLiteral("CF_Preview7"));
     setWindowTitle(QStringLiteral("Visualização"));
+    // Without an owner it is a window of its own; closing it must not end the host's loop.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(false);
 

@@ -54,6 +54,8 @@ void paintPages(QPagedPaintDevice &device, const ReportDocument &document, Wante
 bool runPrintDialog(QPrinter &printer, bool allowPrintToFile)
 {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    // With no active window it stands alone; closing it must not end the host's event loop.
+    dialog.setAttribute(Qt::WA_QuitOnClose, false);
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange;
     if (allowPrintToFile)
         options |= QAbstractPrintDialog::PrintToFile;

@@ -82,6 +82,8 @@ QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, 
     if (messageBoxHandler())
         return messageBoxHandler()(parent, icon, caption, text, buttons);
     QMessageBox box(icon, caption, text, buttons, parent);
+    // The host may have no window of its own: closing the module's box must not end its loop.
+    box.setAttribute(Qt::WA_QuitOnClose, false);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

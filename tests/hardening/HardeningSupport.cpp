@@ -1,0 +1,119 @@
+#include "tests/hardening/HardeningSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <cstdio>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QtMessageHandler s_previousHandler = nullptr;
+
+void filterPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    if (s_previousHandler)
+        s_previousHandler(type, context, message);
+}
+
+} // namespace
+
+void quietPlatformNotes()
+{
+    if (!s_previousHandler)
+        s_previousHandler = qInstallMessageHandler(filterPlatformNotes);
+}
+
+ModalCloser::ModalCloser(Ready ready) : m_ready(std::move(ready))
+{
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+    m_timer.start();
+}
+
+ModalCloser::~ModalCloser()
+{
+    m_timer.stop();
+}
+
+void ModalCloser::look()
+{
+    QWidget *w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible())
+        return;
+    if (w != m_current) {
+        m_current = w;
+        m_looks = 0;
+    }
+    if (m_ready && !m_ready(w)) {
+        if (++m_looks < 5000)
+            return;
+        ++m_forced;
+    }
+    if (auto *box = qobject_cast<QMessageBox *>(w))
+        m_boxTexts << box->text();
+    m_classNames << QString::fromLatin1(w->metaObject()->className());
+    ++m_closed;
+    m_current = nullptr;
+    w->close();
+}
+
+QString LibraryExports::load(const char *path)
+{
+    handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return QString::fromLocal8Bit(dlerror());
+    dbSyncXE = reinterpret_cast<decltype(dbSyncXE)>(dlsym(handle, "DBSyncXE"));
+    setEmpresa = reinterpret_cast<decltype(setEmpresa)>(dlsym(handle, "SetEmpresa"));
+    open = reinterpret_cast<decltype(open)>(dlsym(handle, "Ex_F_RResumoDesclassificacoesRastreabilidade"));
+    libExit = reinterpret_cast<decltype(libExit)>(dlsym(handle, "LibExit"));
+    exportPdf = reinterpret_cast<decltype(exportPdf)>(dlsym(handle, "R101_ExportPdf"));
+    if (!dbSyncXE || !setEmpresa || !open || !libExit || !exportPdf)
+        return QStringLiteral("an entry point is missing from %1").arg(QString::fromLocal8Bit(path));
+    return QString();
+}
+
+void LibraryExports::unload()
+{
+    if (handle)
+        dlclose(handle);
+    handle = nullptr;
+}
+
+OutputCapture::OutputCapture(const QString &file) : m_file(file)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        m_saved[i] = ::dup(i + 1);
+        ::dup2(fd, i + 1);
+    }
+    ::close(fd);
+}
+
+OutputCapture::~OutputCapture()
+{
+    finish();
+}
+
+QByteArray OutputCapture::finish()
+{
+    if (m_saved[0] >= 0) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (int i = 0; i < 2; ++i) {
+            ::dup2(m_saved[i], i + 1);
+            ::close(m_saved[i]);
+            m_saved[i] = -1;
+        }
+    }
+    QFile f(m_file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
