@@ -36,7 +36,9 @@ QStringList relatorio()
         QStringLiteral("                    THEN LP.SIF || ' - ' || LP.LOCAL_PRODUCAO"),
         QStringLiteral("                    ELSE NVL(E.SIF, '') || ' - ' ||"),
         QStringLiteral("                         NVL(LP.LOCAL_PRODUCAO, NVL(E.CIDADE, '') || '-' || NVL(E.UF, '')) END SIF,"),
-        QStringLiteral("               LPAD(L.SEQUENCIA, 2, '0') LOTE,"),
+        // Two digits at least, never cut: a busy day has lots past 99, and LPAD to 2 would print
+        // lot 123 as "12".
+        QStringLiteral("               LPAD(L.SEQUENCIA, CASE WHEN LENGTH(L.SEQUENCIA) > 2 THEN LENGTH(L.SEQUENCIA) ELSE 2 END, '0') LOTE,"),
         QStringLiteral("               DA.SIGLA DESTINO,"),
         QStringLiteral("               LP.ID_LINHA_PRODUCAO,"),
         QStringLiteral("               :DATA_ABATE P_DATA_ABATE,"),
@@ -55,7 +57,8 @@ QStringList relatorio()
         QStringLiteral("           AND LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
         QStringLiteral("           AND L.DATA = :DATA_ABATE)"),
         QStringLiteral(" GROUP BY SIF, LOTE, DESTINO, ID_LINHA_PRODUCAO, P_DATA_ABATE, LINHA_PRODUCAO, USUARIO, ID_LOTE_ABATE"),
-        QStringLiteral(" ORDER BY LOTE"),
+        // By number: "100" after "99", not between "10" and "11".
+        QStringLiteral(" ORDER BY LENGTH(LOTE), LOTE"),
     };
     return lines;
 }

@@ -151,12 +151,14 @@ QList<ReferenceLot> R101Reference::lots(qint64 line, const QDate &date, const QL
             continue;
         ReferenceLot r;
         r.id = lot.id;
-        r.lote = QString::number(lot.sequencia).rightJustified(2, QLatin1Char('0')).left(2);
+        r.lote = QString::number(lot.sequencia).rightJustified(2, QLatin1Char('0'));
         for (const ReferenceHeader &h : headers)
             r.counts << count(lot.id, h);
         out << r;
     }
-    std::stable_sort(out.begin(), out.end(), [](const ReferenceLot &a, const ReferenceLot &b) { return a.lote < b.lote; });
+    std::stable_sort(out.begin(), out.end(), [](const ReferenceLot &a, const ReferenceLot &b) {
+        return a.lote.size() != b.lote.size() ? a.lote.size() < b.lote.size() : a.lote < b.lote;
+    });
     return out;
 }
 

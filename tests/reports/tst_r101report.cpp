@@ -201,7 +201,8 @@ private slots:
         QStringList lotes;
         for (lots.first(); !lots.eof(); lots.next())
             lotes << lots.fieldByName("LOTE").asString() + ":" + lots.fieldByName("TOTAL_RECEBIDO").asString();
-        QCOMPARE(lotes, QStringList({"02:", "07:11", "10:11", "12:11"}));
+        // Lot numbers past 99 keep every digit and come after the two-digit ones.
+        QCOMPARE(lotes, QStringList({"02:", "07:11", "10:11", "123:11"}));
         lots.first();
         QCOMPARE(lots.fieldByName("SIF").asString(), QString("Serviço de Inspeção Federal - 1204 - Araguaína-TO"));
         QCOMPARE(lots.fieldByName("USUARIO").asString(), QString("TESTE"));
