@@ -1,0 +1,1 @@
+select d.sigla from zelan_pec.destino_abate d, zelan_pec.lote_abate l where d.id_destino_abate = l.id_destino_abate(+)

@@ -1,0 +1,1 @@
+SELECT LPAD('a', 1e300), SUBSTR('abc', 1e300), SUBSTR('abc', -1e300), SUBSTR('abc', 2, 1e300) FROM DUAL

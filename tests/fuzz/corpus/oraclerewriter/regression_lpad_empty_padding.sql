@@ -1,0 +1,1 @@
+SELECT LPAD('a', 5, x'') FROM DUAL

@@ -1,0 +1,1 @@
+select * from (select a.sigla from zelan_pec.destino_abate a order by a.prioridade) where rownum <= 3

@@ -1,0 +1,1 @@
+select zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, :ID) x, zelan.permissao_empresa(1) p, trim(user) u from dual

@@ -1,0 +1,1 @@
+SET ROLE ZELAN_USER IDENTIFIED BY senha_do_papel;

@@ -1,0 +1,204 @@
+// Oracle statements through the embedded engine's dialect layer: the rewriter first, then, when
+// it accepts the statement, the result runs on an in-memory plant database with the Oracle
+// functions registered, read-only as the module's own connection is.
+#include "FuzzCheck.h"
+#include "platform/Errors.h"
+#include "platform/plantdb/OracleFunctions.h"
+#include "platform/plantdb/OracleRewriter.h"
+#include "platform/plantdb/PlantSchema.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace {
+
+// What the rewriter promises to leave as written: text literals, quoted names and placeholders,
+// in their order. Found with the same lexical rules the rewriter reads statements by.
+QStringList keptTokens(const QString &s)
+{
+    QStringList kept;
+    const auto wordStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
+    const auto wordChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
+    };
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s.at(i);
+        const qsizetype start = i;
+        if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && s.at(i) != QLatin1Char('\n') && s.at(i) != QLatin1Char('\r'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            for (++i; i < n; ++i) {
+                if (s.at(i) == c) {
+                    if (i + 1 < n && s.at(i + 1) == c) {
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            i = qMin(i + 1, n);
+            kept << s.mid(start, i - start);
+        } else if (c == QLatin1Char(':') && i + 1 < n && wordStart(s.at(i + 1))) {
+            for (i += 2; i < n && wordChar(s.at(i)); ++i) {
+            }
+            kept << s.mid(start, i - start);
+        } else if (wordStart(c)) {
+            for (++i; i < n && wordChar(s.at(i)); ++i) {
+            }
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s.at(i + 1).isDigit())) {
+            while (i < n && (s.at(i).isDigit() || s.at(i) == QLatin1Char('.')))
+                ++i;
+            if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+                ++i;
+                if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+                    ++i;
+                while (i < n && s.at(i).isDigit())
+                    ++i;
+            }
+        } else {
+            ++i;
+        }
+    }
+    return kept;
+}
+
+// The plant database's schema under the plant's schema names, as the module's connection sees
+// it once the role is enabled, with a few rows so that functions meet column values too.
+struct EmbeddedEngine {
+    sqlite3 *db = nullptr;
+    EmbeddedSession session;
+    long long steps = 0;
+
+    static constexpr long long MaxSteps = 200000;
+
+    EmbeddedEngine()
+    {
+        FUZZ_CHECK(sqlite3_open(":memory:", &db) == SQLITE_OK);
+        PlantSchema::create(db);
+        exec("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF, CIDADE, UF) VALUES (1, 'Frigorífico Modelo', '1234', 'Cidade', 'SP');"
+             "INSERT INTO LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, ATIVA, TIPO_PROCESSO) VALUES (1, 1, 'Bovinos', 1, 'M');"
+             "INSERT INTO DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, PRIORIDADE) VALUES (1, 'UE', 'União Europeia', 1), (2, 'MI', 'Mercado Interno', NULL);"
+             "INSERT INTO PONTO_CONTROLE (PONTO_CONTROLE, DESCRICAO, ORDEM) VALUES ('DIF', 'Condenações', 1), ('PH', 'pH', 2);"
+             "INSERT INTO ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, QUANTIDADE) VALUES (100, 1, 1, 20);"
+             "INSERT INTO LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, DATA, ID_DESTINO_ABATE, ID_ORDEM_COMPRA_GADO)"
+             " VALUES (10, 1, '2024-03-14 00:00:00', 1, 100), (11, 2, '2024-03-14 00:00:00', 2, 100);"
+             "INSERT INTO R101_DB_USER_COMPANY (USERNAME, CODIGO_EMPRESA) VALUES ('TESTE', 1);");
+        sqlite3_int64 size = 0;
+        unsigned char *image = sqlite3_serialize(db, "main", &size, 0);
+        FUZZ_CHECK(image);
+        for (const char *schema : {"ZELAN", "ZELAN_PCP", "ZELAN_FIS", "ZELAN_PEC"}) {
+            exec(QByteArray("ATTACH ':memory:' AS ") + schema);
+            auto *copy = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(size)));
+            memcpy(copy, image, size_t(size));
+            FUZZ_CHECK(sqlite3_deserialize(db, schema, copy, size, size,
+                                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) == SQLITE_OK);
+        }
+        sqlite3_free(image);
+
+        // The connection settings the engine makes after opening.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        exec("PRAGMA case_sensitive_like = ON");
+        session.user = QStringLiteral("TESTE");
+        session.handle = db;
+        FUZZ_CHECK(registerOracleFunctions(db, &session));
+        exec("CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
+
+        // From here on statements only read, as on the module's read-only connection, and no
+        // input may write a file, attach one or run away with time or memory.
+        sqlite3_set_authorizer(db, &EmbeddedEngine::authorize, nullptr);
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 1 << 20);
+        sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 4);
+        sqlite3_progress_handler(db, 1000, &EmbeddedEngine::progress, this);
+    }
+
+    void exec(const QByteArray &sql)
+    {
+        char *error = nullptr;
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "fuzz set-up failed: %s\n", error);
+            std::abort();
+        }
+    }
+
+    static int authorize(void *, int action, const char *, const char *, const char *, const char *)
+    {
+        switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_READ:
+        case SQLITE_FUNCTION:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        default:
+            return SQLITE_DENY;
+        }
+    }
+
+    static int progress(void *self)
+    {
+        auto *engine = static_cast<EmbeddedEngine *>(self);
+        return ++engine->steps > MaxSteps / 1000 ? 1 : 0;
+    }
+
+    void run(const QString &statement)
+    {
+        session.company = 0;
+        session.nlsSet = false;
+        steps = 0;
+        const QByteArray sql = statement.toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt)
+            return;
+        if (sqlite3_stmt_readonly(stmt)) {
+            // Parameters get a number or a text, by position, as bound values would.
+            for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
+                if (i % 2)
+                    sqlite3_bind_int(stmt, i, 10);
+                else
+                    sqlite3_bind_text(stmt, i, "2024-03-14 00:00:00", -1, SQLITE_STATIC);
+            }
+            for (int rows = 0; rows < 1000 && sqlite3_step(stmt) == SQLITE_ROW; ++rows) {
+                for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                    sqlite3_column_text(stmt, c);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+};
+
+EmbeddedEngine &engine()
+{
+    static EmbeddedEngine e;
+    return e;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString statement = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    QString role, password;
+    if (OracleRewriter::parseSetRole(statement, &role, &password)) {
+        FUZZ_CHECK(!role.isEmpty() && !password.isEmpty());
+        FUZZ_CHECK(!role.contains(QLatin1Char(' ')) && !password.contains(QLatin1Char(' ')));
+    }
+
+    QString rewritten;
+    try {
+        rewritten = OracleRewriter::rewrite(statement);
+    } catch (const ModuleError &) {
+        return 0;  // refused with a message, as designed
+    }
+    FUZZ_CHECK(keptTokens(rewritten) == keptTokens(statement));
+    engine().run(rewritten);
+    return 0;
+}
