@@ -57,6 +57,9 @@ QString failureOf(F &&call)
     return QString();
 }
 
+// The SHA-256 of a file's bytes in hex; empty when it cannot be read.
+QByteArray checksum(const QString &path);
+
 // Drops the offscreen platform's note that it cannot propagate size hints (one per window
 // shown), so the test log shows what matters; every other message goes on as before.
 void quietPlatformNotes();

@@ -65,16 +65,6 @@ std::optional<QList<QPair<QString, QString>>> parseOdbc(const QString &text)
     return pairs;
 }
 
-QByteArray checksum(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&f);
-    return hash.result().toHex();
-}
-
 const QString HostileSql = QStringLiteral("SELECT CODIGO, TEXTO FROM HOSTIL");
 
 // Search texts that try to end the string, comment out the rest, add a statement or a UNION,
