@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QtEndian>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -12,6 +13,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
+    // A few header bytes can declare a picture of tens of megapixels, which the target decodes
+    // twice and converts to 32 bits: seconds per input, and libFuzzer reports a timeout. The
+    // module keeps Qt's own limit; here pictures past 16 MB are refused like those past it.
+    QImageReader::setAllocationLimit(16);
     return 0;
 }
 
