@@ -63,28 +63,6 @@ void ModalCloser::look()
     w->close();
 }
 
-QString LibraryExports::load(const char *path)
-{
-    handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return QString::fromLocal8Bit(dlerror());
-    dbSyncXE = reinterpret_cast<decltype(dbSyncXE)>(dlsym(handle, "DBSyncXE"));
-    setEmpresa = reinterpret_cast<decltype(setEmpresa)>(dlsym(handle, "SetEmpresa"));
-    open = reinterpret_cast<decltype(open)>(dlsym(handle, "Ex_F_RResumoDesclassificacoesRastreabilidade"));
-    libExit = reinterpret_cast<decltype(libExit)>(dlsym(handle, "LibExit"));
-    exportPdf = reinterpret_cast<decltype(exportPdf)>(dlsym(handle, "R101_ExportPdf"));
-    if (!dbSyncXE || !setEmpresa || !open || !libExit || !exportPdf)
-        return QStringLiteral("an entry point is missing from %1").arg(QString::fromLocal8Bit(path));
-    return QString();
-}
-
-void LibraryExports::unload()
-{
-    if (handle)
-        dlclose(handle);
-    handle = nullptr;
-}
-
 OutputCapture::OutputCapture(const QString &file) : m_file(file)
 {
     std::fflush(stdout);

@@ -1,9 +1,8 @@
 #pragma once
 // What the hardening tests share: closing the modal windows the module opens (recording what
-// they said), the message of a failing call, the real libr101.so loaded as a host loads it, and
-// the process's standard output and error caught in a file.
+// they said), a file's checksum, and the process's standard output and error caught in a file.
 
-#include "r101/r101.h"
+#include "tests/fixtures/LibraryExports.h"
 
 #include <QPointer>
 #include <QString>
@@ -45,38 +44,12 @@ private:
     QStringList m_classNames;
 };
 
-// The message of the exception a call raises, or an empty text when it returned normally.
-template <class F>
-QString failureOf(F &&call)
-{
-    try {
-        call();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
-
 // The SHA-256 of a file's bytes in hex; empty when it cannot be read.
 QByteArray checksum(const QString &path);
 
 // Drops the offscreen platform's note that it cannot propagate size hints (one per window
 // shown), so the test log shows what matters; every other message goes on as before.
 void quietPlatformNotes();
-
-// libr101.so loaded with dlopen and its exports looked up by name.
-struct LibraryExports {
-    void *handle = nullptr;
-    void(R101_REGISTER *dbSyncXE)(int32_t, int32_t, const char *) = nullptr;
-    void(R101_STDCALL *setEmpresa)(double) = nullptr;
-    void(R101_REGISTER *open)(int32_t, uint8_t) = nullptr;
-    void (*libExit)() = nullptr;
-    void (*exportPdf)(double, const char *, const char *) = nullptr;
-
-    // Empty on success, else dlopen's or dlsym's complaint.
-    QString load(const char *path);
-    void unload();
-};
 
 // Sends file descriptors 1 and 2 to a file for the life of the object.
 class OutputCapture {

@@ -1,53 +1,10 @@
 // The real libr101.so loaded with dlopen, called as a host calls it.
 
-#include "r101/r101.h"
+#include "tests/fixtures/LibraryExports.h"
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
 
 #include <QtTest>
-#include <dlfcn.h>
-
-namespace {
-
-struct Exports {
-    void *handle = nullptr;
-    void(R101_REGISTER *dbSyncXE)(int32_t, int32_t, const char *) = nullptr;
-    void(R101_STDCALL *setEmpresa)(double) = nullptr;
-    void(R101_REGISTER *open)(int32_t, uint8_t) = nullptr;
-    void (*libExit)() = nullptr;
-
-    bool load()
-    {
-        handle = dlopen(R101_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return false;
-        dbSyncXE = reinterpret_cast<decltype(dbSyncXE)>(dlsym(handle, "DBSyncXE"));
-        setEmpresa = reinterpret_cast<decltype(setEmpresa)>(dlsym(handle, "SetEmpresa"));
-        open = reinterpret_cast<decltype(open)>(dlsym(handle, "Ex_F_RResumoDesclassificacoesRastreabilidade"));
-        libExit = reinterpret_cast<decltype(libExit)>(dlsym(handle, "LibExit"));
-        return dbSyncXE && setEmpresa && open && libExit;
-    }
-    void unload()
-    {
-        if (handle)
-            dlclose(handle);
-        handle = nullptr;
-    }
-};
-
-// The message of the exception a call raises, or an empty text when it returned normally.
-template <class F>
-QString failureOf(F &&call)
-{
-    try {
-        call();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
-
-} // namespace
 
 class TestLibraryExports : public QObject {
     Q_OBJECT
@@ -61,8 +18,9 @@ private slots:
         plant.close();
         const QByteArray settings = SessionFixture::settingsText(plant);
 
-        Exports lib;
-        QVERIFY2(lib.load(), dlerror());
+        LibraryExports lib;
+        const QString loadError = lib.load(R101_LIBRARY_PATH);
+        QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
         // Before DBSyncXE the connection has no database: the driver's error, not a crash.
         QVERIFY(failureOf([&] { lib.setEmpresa(17); }).contains("no database"));
         QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, nullptr); }).contains("null"));
@@ -79,8 +37,9 @@ private slots:
 
     void aMissingDatabaseFailsTheCall()
     {
-        Exports lib;
-        QVERIFY2(lib.load(), dlerror());
+        LibraryExports lib;
+        const QString loadError = lib.load(R101_LIBRARY_PATH);
+        QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
         const QByteArray settings = "SERVER NAME=/nonexistent/plant.db\r\nUSER NAME=TESTE\r\nPASSWORD=secret-pw\r\n";
         const QString failure = failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); });
         QVERIFY(failure.contains("does not exist"));
