@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -15,14 +16,21 @@ constexpr int kButtonWidth = 65;
 constexpr int kButtonHeight = 26;
 
 // Releases the guard flag however the handler ends.
+// Raises the form's flag for the handler's run and lowers it afterwards, unless the form went
+// during the run (its owner destroyed it while a preview ran modally).
 class PressFlag {
 public:
-    explicit PressFlag(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~PressFlag() { m_flag = false; }
+    PressFlag(QObject *form, bool &flag) : m_form(form), m_flag(flag) { m_flag = true; }
+    ~PressFlag()
+    {
+        if (m_form)
+            m_flag = false;
+    }
     PressFlag(const PressFlag &) = delete;
     PressFlag &operator=(const PressFlag &) = delete;
 
 private:
+    QPointer<QObject> m_form;
     bool &m_flag;
 };
 
@@ -127,9 +135,11 @@ void TCF_Print_Form7::runGuarded(const TNotifyEvent &handler, QObject *Sender)
     // refused without a word.
     if (BotaoClicado)
         throw SilentAbort();
-    PressFlag pressed(BotaoClicado);
-    if (handler)
-        handler(Sender);
+    PressFlag pressed(this, BotaoClicado);
+    // A copy: the handler is the form's, and the form may go while it runs.
+    const TNotifyEvent run = handler;
+    if (run)
+        run(Sender);
 }
 
 void TCF_Print_Form7::B_VisualizaClick(QObject *Sender)

@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -284,15 +285,19 @@ void TCF_Preview7::showReport(QWidget *owner, Report *report)
     auto *window = new TCF_Preview7(owner);
     CF_Preview7 = window;
     // Released however Execute ends, so the module-wide reference never outlives the window.
+    // The owner may go while the window runs modally and take the window with it: only the
+    // address is compared then, and nothing is left to release.
     struct Release {
-        TCF_Preview7 *window;
+        const TCF_Preview7 *address;
+        QPointer<TCF_Preview7> window;
         ~Release()
         {
-            if (CF_Preview7 == window)
+            if (CF_Preview7 == address)
                 CF_Preview7 = nullptr;
-            window->deleteLater();
+            if (window)
+                window->deleteLater();
         }
-    } release{window};
+    } release{window, window};
     window->Execute(report);
 }
 

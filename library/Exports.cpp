@@ -5,15 +5,7 @@
 
 #include "library/ModuleLifecycle.h"
 
-namespace {
-
-// Start-up when the library is loaded, release when it is unloaded.
-struct ModuleLoader {
-    ModuleLoader() { ModuleLifecycle::startUp(); }
-    ~ModuleLoader() { ModuleLifecycle::unload(); }
-} s_loader;
-
-} // namespace
+// The start-up at load and the release at unload live in ModuleLoader.cpp, linked last.
 
 extern "C" {
 

@@ -1,5 +1,7 @@
 #include "library/ModuleApplication.h"
 
+#include "platform/Errors.h"
+
 #include <QApplication>
 
 namespace {
@@ -42,12 +44,56 @@ void ModuleApplication::ensureGuiApplication()
 {
     if (QCoreApplication::instance())
         return;
+    // The same rule as r101-host's: a platform the host's environment names is used as named;
+    // with no display and no platform named, offscreen. Passed as an argument so the host's
+    // environment stays as the host left it.
+    m_withoutDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     // The application's arguments must outlive it.
-    static int argc = 1;
     static char name[] = "r101";
-    static char *argv[] = {name, nullptr};
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char *argv[4];
+    static int argc;
+    argc = 0;
+    argv[argc++] = name;
+    if (m_withoutDisplay) {
+        argv[argc++] = platformOption;
+        argv[argc++] = offscreen;
+    }
+    argv[argc] = nullptr;
     m_ownApplication = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+}
+
+namespace {
+
+QString applicationClassName()
+{
+    return QString::fromLatin1(QCoreApplication::instance()->metaObject()->className());
+}
+
+} // namespace
+
+void ModuleApplication::requireWindows(const QString &what) const
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        throw ModuleError(QStringLiteral("%1 precisa de uma aplicação Qt com janelas (QApplication), mas o programa "
+                                         "hospedeiro criou um %2.")
+                              .arg(what, applicationClassName()));
+    if (m_withoutDisplay)
+        throw ModuleError(QStringLiteral("%1 precisa de uma tela, e este processo não tem nenhuma (DISPLAY e "
+                                         "WAYLAND_DISPLAY não estão definidas). Para gerar o relatório sem tela, use "
+                                         "R101_ExportPdf.")
+                              .arg(what));
+}
+
+void ModuleApplication::requireFonts(const QString &what) const
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw ModuleError(QStringLiteral("%1 precisa das fontes de uma aplicação Qt gráfica (QGuiApplication ou "
+                                         "QApplication), mas o programa hospedeiro criou um %2.")
+                              .arg(what, applicationClassName()));
 }
 
 void ModuleApplication::adopt(QWidget *window)

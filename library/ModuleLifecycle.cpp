@@ -99,7 +99,9 @@ void setEmpresa(double codigoEmpresa)
 void openReport(std::uint8_t modal)
 {
     requireLoaded("Ex_F_RResumoDesclassificacoesRastreabilidade");
-    ModuleApplication::instance()->ensureGuiApplication();
+    ModuleApplication *app = ModuleApplication::instance();
+    app->ensureGuiApplication();
+    app->requireWindows(QStringLiteral("O formulário R101"));
     R101EntryPoint::open(modal);
 }
 
@@ -107,12 +109,17 @@ void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
 {
     requireLoaded("R101_ExportPdf");
     // Fonts and the PDF writer need a GUI application, even without a display.
-    ModuleApplication::instance()->ensureGuiApplication();
+    ModuleApplication *app = ModuleApplication::instance();
+    app->ensureGuiApplication();
+    app->requireFonts(QStringLiteral("A exportação do relatório R101 para PDF"));
     R101EntryPoint::exportPdf(idLinhaProducao, date, pdfPath);
 }
 
 void libExit()
 {
+    // A repeated LibExit finds every reference already cleared and releases nothing, quietly.
+    if (s_stage == Stage::Released)
+        return;
     requireLoaded("LibExit");
     // Each module-wide reference is cleared before its object goes.
     TF_PesquisaGlobal7 *single = F_PesquisaGlobal7;

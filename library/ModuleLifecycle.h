@@ -17,9 +17,10 @@ void dbSyncXE(const char *settings);
 void setEmpresa(double codigoEmpresa);
 void openReport(std::uint8_t modal);
 void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath);
+// A second call is a quiet no-op.
 void libExit();
 
-// After LibExit no entry point may be called.
+// After LibExit no other entry point may be called.
 bool released();
 bool started();
 

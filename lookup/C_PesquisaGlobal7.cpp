@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
@@ -22,9 +23,15 @@ namespace {
 const QString RowId = QStringLiteral("ROWID");
 
 // Closes the data set however the opening ends.
+// The dialog, and its data set with it, may be destroyed inside the modal loop (LibExit, or its
+// owner going): then there is nothing left to close.
 struct CloseOnExit {
-    DataSet *dataSet;
-    ~CloseOnExit() { dataSet->close(); }
+    QPointer<DataSet> dataSet;
+    ~CloseOnExit()
+    {
+        if (dataSet)
+            dataSet->close();
+    }
 };
 
 } // namespace
@@ -141,7 +148,9 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
         Tag = 0;
     }
 
-    if (window()->showModal() != LookupWindow::mrOk)
+    const QPointer<TF_PesquisaGlobal7> alive(this);
+    const LookupWindow::ModalResult result = window()->showModal();
+    if (!alive || result != LookupWindow::mrOk)
         return QVariant();
     if (ResultField < 1 || ResultField > cdsMain->fieldCount())
         throw ModuleError(QStringLiteral("The result field position %1 is outside the %2 fields of the lookup's result.")

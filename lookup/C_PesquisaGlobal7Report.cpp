@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
@@ -30,6 +31,8 @@ const QColor FocusedBackground(10, 36, 106);
 
 QList<LookupGridColumn> viewColumns()
 {
+    // The library's start-up builds this dialog: it must run after this file's globals exist.
+    Q_ASSERT_X(!Sel.isNull(), "TF_PesquisaGlobal7Report", "the column names were read before they were constructed");
     QList<LookupGridColumn> columns;
     LookupGridColumn check;
     check.name = QStringLiteral("grdColunSelecionado");
@@ -324,9 +327,16 @@ void TF_PesquisaGlobal7Report::MontaSQL()
 
 std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
 {
+    // The dialog, and its data set with it, may be destroyed inside the modal loop (LibExit, or
+    // its owner going): then nothing of it may be touched afterwards.
+    const QPointer<TF_PesquisaGlobal7Report> alive(this);
     struct CloseOnExit {
-        DataSet *dataSet;
-        ~CloseOnExit() { dataSet->close(); }
+        QPointer<DataSet> dataSet;
+        ~CloseOnExit()
+        {
+            if (dataSet)
+                dataSet->close();
+        }
     } closing{cdsMain};
 
     LookupWindow::ModalResult result = LookupWindow::mrNone;
@@ -385,10 +395,11 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
         Tag = 1;
         result = window()->showModal();
     } catch (...) {
-        LimpaParametros();
+        if (alive)
+            LimpaParametros();
         return std::nullopt;
     }
-    if (result != LookupWindow::mrOk)
+    if (!alive || result != LookupWindow::mrOk)
         return std::nullopt;  // FormCloseQuery has reset the parameters
 
     QStringList values;

@@ -23,9 +23,9 @@ ConnectionSettingsText ConnectionSettingsText::parse(const char *text)
     if (!text)
         throw ModuleError(QStringLiteral("The connection settings text is missing (a null pointer was passed)."));
 
-    // Latin-1 maps every byte to one character, so no byte can make the decoding fail and the
-    // values keep their bytes when encoded back.
-    const QString all = QString::fromLatin1(text, qsizetype(std::strlen(text)));
+    // The host writes the text in the system's code page, which here is the locale's encoding
+    // (UTF-8 on a normal system): a path or password with "ã" arrives as the host wrote it.
+    const QString all = QString::fromLocal8Bit(text, qsizetype(std::strlen(text)));
     ConnectionSettingsText settings;
     const qsizetype size = all.size();
     qsizetype start = 0;

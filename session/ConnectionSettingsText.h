@@ -14,8 +14,9 @@ public:
     static const QString PasswordKey;        // "PASSWORD"
     static const QString DefaultCompanyKey;  // "DEFAULT COMPANY"
 
-    // Reads a NUL-terminated text; the bytes are Latin-1, so every byte sequence is accepted.
-    // A null pointer raises a ModuleError.
+    // Reads a NUL-terminated text in the locale's 8-bit encoding; bytes that are not valid in it
+    // become replacement characters, so every byte sequence is accepted. A null pointer raises
+    // a ModuleError.
     static ConnectionSettingsText parse(const char *text);
 
     // The value of the first line whose name equals name ignoring letter case; empty when no

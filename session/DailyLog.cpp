@@ -12,12 +12,16 @@ namespace {
 
 const QLatin1String kLineEnd("\r\n");
 
-// The name becomes part of a file path, so nothing in it may climb out of the log folder.
+// The name becomes part of a file path: only a path separator of this system, or a name that
+// is a folder reference by itself, could take the file out of the log folder. Everything else,
+// "Lote..A" included, is an ordinary file name.
 void checkName(const QString &nome)
 {
-    if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) || nome.contains(QLatin1String("..")))
-        throw ModuleError(QStringLiteral("The log name \"%1\" is refused: it must not contain \"/\", \"\\\" or \"..\".")
-                              .arg(nome));
+    const bool separator = nome.contains(QLatin1Char('/')) || nome.contains(QDir::separator());
+    if (separator || nome == QLatin1String(".") || nome == QLatin1String(".."))
+        throw ModuleError(QStringLiteral("O nome de log \"%1\" foi recusado: ele não pode conter um separador de pastas "
+                                         "(\"%2\") nem ser \".\" ou \"..\".")
+                              .arg(nome, QDir::separator()));
 }
 
 } // namespace
@@ -61,7 +65,8 @@ void DailyLog::save(const QString &msg, const QString &nome) const
         entry = settings.formatWithMask(QStringLiteral("dd/mm/yyyy hh:nn:ss"), now) + QLatin1String(" - ") + msg
             + kLineEnd;
     }
-    const QByteArray bytes = entry.toLatin1();
+    // The system's code page on this platform is the locale's encoding.
+    const QByteArray bytes = entry.toLocal8Bit();
 
     const QString path = filePath(nome, now.date());
     QFile file(path);

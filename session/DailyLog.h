@@ -22,8 +22,8 @@ public:
     // Appends one entry for msg to the day's file of nome ("Notificacoes_" when nome is empty):
     // msg alone when it contains "INICIO"; msg and an empty line when it contains "FIM";
     // otherwise "dd/mm/yyyy hh:nn:ss - " and msg. A log folder that cannot be created is skipped
-    // silently. Raises a ModuleError when nome could lead outside the log folder, or when the
-    // file cannot be opened or written.
+    // silently. The file is in the locale's encoding. Raises a ModuleError when nome holds a path
+    // separator or is "." or "..", or when the file cannot be opened or written.
     void save(const QString &msg, const QString &nome) const;
 
     // "<base>/LogPDV/", with the trailing delimiter.

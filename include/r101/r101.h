@@ -13,11 +13,18 @@
  * Errors: no entry point catches a failure. A failing call does not return normally: it throws
  * a C++ exception derived from std::exception whose what() is a readable sentence (UTF-8). A host
  * written in C++ calls the entry points inside try { ... } catch (const std::exception &) { ... }.
- * Calling any entry point after LibExit throws the same way.
+ * Calling any entry point but LibExit after LibExit throws the same way; a second LibExit
+ * does nothing.
  *
  * Threads and events: every entry point must be called on the host's GUI thread. The module
- * creates a QApplication only when the host has none (at DBSyncXE). Modal windows run their own
- * event loop; a modeless report form needs the host to run a Qt event loop on its GUI thread.
+ * creates a QApplication only when the host has none (at DBSyncXE). When the process has no
+ * display either (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), that QApplication uses Qt's
+ * offscreen platform: DBSyncXE, SetEmpresa, R101_ExportPdf and LibExit work, and opening the
+ * report form throws an error naming the missing display. A host whose own application object
+ * is a QCoreApplication may call DBSyncXE, SetEmpresa and LibExit; the report form and
+ * R101_ExportPdf (its fonts) need a GUI application and throw an error saying so. Modal
+ * windows run their own event loop; a modeless report form needs the host to run a Qt event
+ * loop on its GUI thread.
  * Closing the module's windows never ends the host's event loop.
  *
  * Calling conventions: on 32-bit x86 the register convention (first three 32-bit arguments in
@@ -44,9 +51,11 @@ extern "C" {
 #endif
 
 /*
- * Connects the module to the plant database. `settings` is a NUL-terminated 8-bit text
- * (Latin-1) of NAME=VALUE lines ended by CR LF, LF or CR; names are compared without regard to
- * case, the first occurrence wins:
+ * Connects the module to the plant database. `settings` is a NUL-terminated 8-bit text in the
+ * system's code page, which on Linux is the locale's encoding (UTF-8 on a normal system): write
+ * a path or password with accents as the host's own locale writes it. It holds NAME=VALUE lines
+ * ended by CR LF, LF or CR; names are compared without regard to case, the first occurrence
+ * wins:
  *   SERVER NAME      the database (for the embedded plant database: the path of its file)
  *   USER NAME        database user
  *   PASSWORD         that user's password (never logged or shown)

@@ -339,6 +339,34 @@ private slots:
         QVERIFY(form->isVisible());
     }
 
+    // The host destroys the form while the preview it opened runs modally: the preview goes
+    // with its owner, Open's release and the press guard touch neither afterwards (the
+    // sanitizer build checks that), and the module-wide reference is cleared.
+    void formDestroyedWhileItsPreviewRuns()
+    {
+        ReportForm *form = TCF_Global_Form7::create<ReportForm>();
+        showActive(*form);
+        const QPointer<ReportForm> alive(form);
+        Report *report = new Report(form);
+        form->during = [form, report] { TCF_Preview7::showReport(form, report); };
+        bool destroyedInsidePreview = false;
+        QTimer host;
+        connect(&host, &QTimer::timeout, [&] {
+            if (!CF_Preview7 || QApplication::activeModalWidget() != CF_Preview7)
+                return;
+            host.stop();
+            delete alive.data();
+            destroyedInsidePreview = true;
+        });
+        host.start(10);
+        form->B_Visualiza->click();
+        host.stop();
+        QVERIFY(destroyedInsidePreview);
+        QVERIFY(!alive);
+        QCOMPARE(CF_Preview7, nullptr);
+        QVERIFY(shown.isEmpty());
+    }
+
     void handlerBoundAfterCreationRunsUnguarded()
     {
         auto form = makeForm();

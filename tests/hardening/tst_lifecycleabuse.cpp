@@ -142,7 +142,8 @@ private slots:
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
     }
 
-    // After LibExit every export refuses with the same clear error, LibExit included.
+    // After LibExit every other export refuses with the same clear error; LibExit again is a
+    // quiet no-op.
     void everyExportAfterLibExit()
     {
         load();
@@ -154,10 +155,11 @@ private slots:
             [&] { lib.open(0, 0); },
             [&] { lib.open(0, 1); },
             [&] { lib.exportPdf(1, "15/12/2026", "/dev/null"); },
-            [&] { lib.libExit(); },
         };
-        for (const auto &call : calls)
+        for (const auto &call : calls) {
+            QCOMPARE(failureOf([&] { lib.libExit(); }), QString());
             QVERIFY(failureOf(call).contains(QLatin1String("after LibExit")));
+        }
         QCOMPARE(reportForms().size(), 0);
         lib.unload();
     }

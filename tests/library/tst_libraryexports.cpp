@@ -4,6 +4,8 @@
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestLibraryExports : public QObject {
@@ -30,8 +32,33 @@ private slots:
         // A second DBSyncXE starts a new session (with the settings' company).
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
         QCOMPARE(failureOf([&] { lib.libExit(); }), QString());
-        QVERIFY(failureOf([&] { lib.libExit(); }).contains("after LibExit"));
+        // A repeated LibExit is quiet; the other exports keep refusing.
+        QCOMPARE(failureOf([&] { lib.libExit(); }), QString());
         QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }).contains("after LibExit"));
+        lib.unload();
+    }
+
+    // The settings text is in the locale's encoding (UTF-8 where the tests run): a folder and
+    // a password with accents reach the database as the host wrote them.
+    void accentedPathAndPasswordConnect()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QString::fromUtf8("joão")));
+        PlantFixture plant({1}, dir.filePath(QString::fromUtf8("joão/plant.db")));
+        plant.addCompany();
+        plant.addUser(QStringLiteral("OPERADOR"), QString::fromUtf8("maçã-€"), {1});
+        plant.close();
+        const QString text = QStringLiteral("SERVER NAME=%1\r\nUSER NAME=OPERADOR\r\nPASSWORD=%2\r\nDEFAULT COMPANY=1\r\n");
+
+        LibraryExports lib;
+        const QString loadError = lib.load(R101_LIBRARY_PATH);
+        QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
+        const QByteArray wrong = text.arg(plant.path(), QString::fromUtf8("maca-€")).toUtf8();
+        QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, wrong.constData()); }).contains("Login refused"));
+        const QByteArray right = text.arg(plant.path(), QString::fromUtf8("maçã-€")).toUtf8();
+        QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, right.constData()); }), QString());
+        QCOMPARE(failureOf([&] { lib.setEmpresa(1); }), QString());
+        lib.libExit();
         lib.unload();
     }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/AppServices.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -64,6 +65,27 @@ bool whileOpen(LookupDialogBase &dialog, const std::function<void()> &inside, co
     open();
     *armed = false;
     return ran;
+}
+
+bool destroyWhileOpen(LookupDialogBase *dialog, QObject *victim, const std::function<void()> &open)
+{
+    const QPointer<LookupDialogBase> alive(dialog);
+    bool destroyed = false;
+    // Polled, since the loop starts only after the dialog's first search; stopped by open()'s
+    // return whether or not the loop was ever entered.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!alive || !alive->window() || !alive->window()->inModalLoop())
+            return;
+        poll.stop();
+        delete victim;
+        destroyed = true;
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return destroyed;
 }
 
 bool activate(LookupDialogBase &dialog)

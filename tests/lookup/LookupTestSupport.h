@@ -41,6 +41,10 @@ struct ShownMessages {
 // not when open() returns without entering the loop).
 bool whileOpen(LookupDialogBase &dialog, const std::function<void()> &inside, const std::function<void()> &open);
 
+// Calls open() and, once the dialog's modal loop runs, deletes `victim` from inside that loop:
+// the dialog itself (as LibExit does) or its owner. Returns whether the deletion happened there.
+bool destroyWhileOpen(LookupDialogBase *dialog, QObject *victim, const std::function<void()> &open);
+
 // Makes the open dialog the active window, so its keys and focus act as for a user. (The
 // offscreen platform does not re-activate a window shown again after hiding it.)
 bool activate(LookupDialogBase &dialog);

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -67,6 +68,33 @@ private slots:
         QVERIFY(!d.B_OK && !d.DBGrid1 && !d.Word_Search && !d.PopupMenu1);
         QCOMPARE(d.objectName(), QStringLiteral("F_PesquisaGlobal7"));
         QVERIFY(d.DataSource1 && d.cdsMain);
+    }
+
+    // LibExit (the dialog deleted) or the owner's destruction inside Open's modal loop: Open
+    // ends as a cancel and touches nothing of the dialog afterwards (the sanitizer build
+    // checks the "nothing").
+    void destroyedInsideOpen_data()
+    {
+        QTest::addColumn<bool>("ownerGoes");
+        QTest::newRow("the dialog itself") << false;
+        QTest::newRow("its owner") << true;
+    }
+    void destroyedInsideOpen()
+    {
+        QFETCH(bool, ownerGoes);
+        LookupDatabase db;
+        auto *owner = new QObject;
+        auto *d = new TF_PesquisaGlobal7(owner);
+        const QPointer<TF_PesquisaGlobal7> alive(d);
+        QVariant result = QStringLiteral("not set");
+        const bool destroyed = destroyWhileOpen(d, ownerGoes ? owner : static_cast<QObject *>(d),
+                                                [&] { result = d->Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
+        QVERIFY(destroyed);
+        QVERIFY(!alive);
+        QVERIFY(result.isNull());
+        if (!ownerGoes)
+            delete owner;
+        QVERIFY(db.unchanged());
     }
 
     void statementText_data()

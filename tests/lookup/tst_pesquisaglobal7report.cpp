@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -126,6 +127,36 @@ private slots:
         QCOMPARE(d.cxGrid1DBTableView1->position(QStringLiteral("grdColunSelecionado")), 0);
         QCOMPARE(d.cxGrid1DBTableView1->position(QStringLiteral("cxGrid1DBTableView1Column10")), 9);
         QCOMPARE(d.cxGrid1DBTableView1->position(QStringLiteral("grdAtivo")), 10);
+    }
+
+    // LibExit (the dialog deleted) or the owner's destruction inside Open's modal loop: Open
+    // returns no selection and touches nothing of the dialog afterwards (the sanitizer build
+    // checks the "nothing").
+    void destroyedInsideOpen_data()
+    {
+        QTest::addColumn<bool>("ownerGoes");
+        QTest::addColumn<bool>("multi");
+        QTest::newRow("the dialog itself") << false << true;
+        QTest::newRow("its owner") << true << true;
+        QTest::newRow("its owner, single selection") << true << false;
+    }
+    void destroyedInsideOpen()
+    {
+        QFETCH(bool, ownerGoes);
+        QFETCH(bool, multi);
+        LookupDatabase db;
+        auto *owner = new QObject;
+        auto *d = new Dialog(owner);
+        const QPointer<Dialog> alive(d);
+        prepare(*d, multi ? MultiSql : PlainSql, multi, 1);
+        std::optional<QStringList> result = QStringList{QStringLiteral("not set")};
+        const bool destroyed = destroyWhileOpen(d, ownerGoes ? owner : static_cast<QObject *>(d), [&] { result = d->Open(); });
+        QVERIFY(destroyed);
+        QVERIFY(!alive);
+        QVERIFY(!result.has_value());
+        if (!ownerGoes)
+            delete owner;
+        QVERIFY(db.unchanged());
     }
 
     // The statement after the first search of an opening (run by FormShow), the field list, the

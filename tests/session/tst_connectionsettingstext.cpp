@@ -50,10 +50,14 @@ private slots:
         }
         QTest::newRow("mixed endings") << QByteArray("A=1\rB=2\r\nC=3\nD=4") << "C" << "3";
 
-        // 8-bit text is Latin-1: letters with accents, and case-insensitive for them too.
-        QTest::newRow("latin-1 value") << QByteArray("USER NAME=Jo\xe3o\n") << "USER NAME" << QString::fromUtf8("João");
-        QTest::newRow("latin-1 name ignores case")
-            << QByteArray("A\xc7\xc3O=1\n") << QString::fromUtf8("ação") << "1";
+        // 8-bit text is in the locale's encoding (the tests run in a UTF-8 locale): letters with
+        // accents, and case-insensitive for them too.
+        QTest::newRow("accented server path") << QByteArray("SERVER NAME=/dados/jo\xc3\xa3o/plant.db\n") << "SERVER NAME"
+                                               << QString::fromUtf8("/dados/joão/plant.db");
+        QTest::newRow("accented password") << QByteArray("PASSWORD=ma\xc3\xa7\xc3\xa3-\xe2\x82\xac\n") << "PASSWORD"
+                                            << QString::fromUtf8("maçã-€");
+        QTest::newRow("accented name ignores case")
+            << QByteArray("A\xc3\x87\xc3\x83O=1\n") << QString::fromUtf8("ação") << "1";
         QTest::newRow("text stops at NUL")
             << QByteArray("SERVER NAME=A\0PASSWORD=B", 25) << "PASSWORD" << "";
     }

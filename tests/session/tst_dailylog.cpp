@@ -52,10 +52,18 @@ private slots:
             << "ok" << "Balanca" << "Balanca250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
         QTest::newRow("blank name is not empty")
             << "ok" << " " << " 250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
-        QTest::newRow("latin-1 text")
-            << QString::fromUtf8("Ação INICIO") << "" << "Notificacoes_250314.txt" << QByteArray("A\xe7\xe3o INICIO\r\n");
+        QTest::newRow("dots inside a name are ordinary")
+            << "ok" << "Lote..A" << "Lote..A250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
+#ifndef Q_OS_WIN
+        QTest::newRow("backslash is an ordinary character here")
+            << "ok" << "sub\\name" << "sub\\name250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
+#endif
+        // The tests run in a UTF-8 locale: the file is written in it, "€" included.
+        QTest::newRow("accented text in the locale's encoding")
+            << QString::fromUtf8("Ação INICIO") << "" << "Notificacoes_250314.txt" << QByteArray("A\xc3\xa7\xc3\xa3o INICIO\r\n");
         QTest::newRow("character outside latin-1")
-            << QString::fromUtf8("custo €") << "" << "Notificacoes_250314.txt" << QByteArray("14/03/2025 09:05:07 - custo ?\r\n");
+            << QString::fromUtf8("custo €") << "" << "Notificacoes_250314.txt"
+            << QByteArray("14/03/2025 09:05:07 - custo \xe2\x82\xac\r\n");
     }
     void entries()
     {
@@ -140,9 +148,9 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::newRow("parent") << "../evil";
         QTest::newRow("dots only") << "..";
+        QTest::newRow("one dot") << ".";
         QTest::newRow("slash") << "sub/name";
         QTest::newRow("absolute") << "/tmp/name";
-        QTest::newRow("backslash") << "sub\\name";
     }
     void refusesNamesThatLeaveTheFolder()
     {
