@@ -5,8 +5,8 @@
 // column names), and its release must run before any of those globals is destroyed. Static
 // initialisers run in link order and destructors in the reverse order, so this file is linked
 // after every other object of the library (see library/CMakeLists.txt). The multi-selection
-// dialog asserts that its column names exist when it is built, and the sanitizer build checks
-// the initialisation order of every global.
+// dialog asserts that its column names exist when it is built, so a debug build that loses
+// this order stops at load.
 
 #include "library/ModuleLifecycle.h"
 

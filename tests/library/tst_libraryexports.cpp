@@ -20,6 +20,8 @@ private slots:
         plant.close();
         const QByteArray settings = SessionFixture::settingsText(plant);
 
+        // Loading runs the start-up. It must come after every global of the library exists: in
+        // a debug build the multi-selection dialog it builds asserts so, and the load stops here.
         LibraryExports lib;
         const QString loadError = lib.load(R101_LIBRARY_PATH);
         QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
