@@ -7,11 +7,17 @@
 #include "platform/report/ReportPainter.h"
 #include "platform/ui/FormatSettings.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace kit;
@@ -131,6 +137,69 @@ private slots:
         QCOMPARE(generations, 0);
         QVERIFY(!QFile::exists(file));
         QVERIFY(!r.report.document());
+    }
+
+    void aPrintJobShowsItsPagesAndCanBeCancelled()
+    {
+        SmallReport r;
+        r.addLots(2 * kRowsPerPage + 1);
+        r.report.setDeviceType(Report::printerDevice());
+        QString file = m_dir.filePath("cancelled-job.pdf");
+        r.report.setPrintDialog([&](QPrinter &printer) {
+            printer.setOutputFileName(file);
+            return true;
+        });
+        // Watches the job's dialog as it updates and clicks "Cancelar" at the second page.
+        QStringList announced;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!progress || !progress->isVisible())
+                return;
+            if (announced.isEmpty() || announced.last() != progress->labelText())
+                announced << progress->labelText();
+            if (progress->labelText() == "Imprimindo página 2") {
+                const QList<QPushButton *> buttons = progress->findChildren<QPushButton *>();
+                for (QPushButton *button : buttons) {
+                    if (button->text() == "Cancelar")
+                        QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+        });
+        watch.start();
+        QVERIFY(!r.report.print());
+        watch.stop();
+        QCOMPARE(announced, QStringList({"Imprimindo página 1", "Imprimindo página 2"}));
+        QVERIFY2(!QFile::exists(file), "a cancelled job leaves no file behind");
+        QVERIFY(!QApplication::activeModalWidget());
+
+        // The next job runs to its end.
+        file = m_dir.filePath("next-job.pdf");
+        QVERIFY(r.report.print());
+        QCOMPARE(pdfPages(file), 3);
+    }
+
+    void printingToAFileProposesReportPdfInTheDocuments()
+    {
+        SmallReport r;
+        r.addLots(1);
+        r.report.setDeviceType(Report::printerDevice());
+        QString proposed = "<no print dialog>";
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *file = dialog->findChild<QLineEdit *>("filename");
+            proposed = file ? file->text() : "<no file box>";
+            dialog->reject();
+        });
+        watch.start();
+        QVERIFY(!r.report.print());
+        watch.stop();
+        QCOMPARE(proposed, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Report.pdf");
     }
 
     void screenDeviceOnlyGenerates()
