@@ -18,7 +18,7 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 constexpr double kPointMm = 25.4 / 72.0;
 // Room kept between a fitted text and its cell's border lines.
-constexpr double kCellPaddingMm = 0.4;
+constexpr double kCellPaddingMm = 0.3;
 constexpr double kCellPaddingTopMm = 0.2;
 
 enum StyleRole { MainStyle, FillStyle, FittedStyle };
