@@ -17,8 +17,9 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 constexpr double kPointMm = 25.4 / 72.0;
-// Room kept between a fitted text and its cell's border lines.
-constexpr double kCellPaddingMm = 0.3;
+// Room kept between a fitted text and its cell's border lines: the frame's own line and a
+// neighbour's, which may overlap the cell's edge, with a visible gap left.
+constexpr double kCellPaddingMm = 0.5;
 constexpr double kCellPaddingTopMm = 0.2;
 
 enum StyleRole { MainStyle, FillStyle, FittedStyle };

@@ -380,7 +380,7 @@ private slots:
             f.setBold(true);
             return f;
         }();
-        constexpr double padding = 0.6; // both sides together
+        constexpr double padding = 1.0; // both sides together
         const double cellWidth = fraction * textWidthMm(font, caption) + padding;
         const double cellHeight = 4.763;
 
