@@ -127,10 +127,16 @@ bool Report::printTo(QPrinter &printer)
         pages += wanted(page) ? 1 : 0;
     PrintProgress progress(pages);
     const QString file = printer.outputFileName();
-    const bool done = paintPages(printer, *m_document, wanted, failure, [&](int page) { return progress.beforePage(page); },
-                                 [&] { printer.abort(); });
-    // A cancelled job leaves no half-written file behind.
-    if (!done && !file.isEmpty())
+    bool opened = false;
+    // The print system drops the job where it can; the painter then closes what was begun.
+    auto cancel = [&] {
+        opened = true;
+        printer.abort();
+    };
+    const bool done = paintPages(printer, *m_document, wanted, failure, [&](int page) { return progress.beforePage(page); }, cancel);
+    // A cancelled job leaves no half-written file behind. A job cancelled before its first page
+    // never opened the file, and a file of that name from before stays.
+    if (!done && opened && !file.isEmpty())
         QFile::remove(file);
     return done;
 }

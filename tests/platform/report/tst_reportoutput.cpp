@@ -139,12 +139,26 @@ private slots:
         QVERIFY(!r.report.document());
     }
 
+    void aPrintJobShowsItsPagesAndCanBeCancelled_data()
+    {
+        QTest::addColumn<int>("cancelAt");
+        QTest::addColumn<bool>("earlierFileStays");
+        QTest::newRow("at page 2: the partly written file goes") << 2 << false;
+        QTest::newRow("before page 1: an earlier file of that name stays") << 1 << true;
+    }
     void aPrintJobShowsItsPagesAndCanBeCancelled()
     {
+        QFETCH(int, cancelAt);
+        QFETCH(bool, earlierFileStays);
         SmallReport r;
         r.addLots(2 * kRowsPerPage + 1);
         r.report.setDeviceType(Report::printerDevice());
-        QString file = m_dir.filePath("cancelled-job.pdf");
+        QString file = m_dir.filePath(QString("cancelled-job-%1.pdf").arg(cancelAt));
+        {
+            QFile earlier(file);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
         r.report.setPrintDialog([&](QPrinter &printer) {
             printer.setOutputFileName(file);
             return true;
@@ -159,7 +173,7 @@ private slots:
                 return;
             if (announced.isEmpty() || announced.last() != progress->labelText())
                 announced << progress->labelText();
-            if (progress->labelText() == "Imprimindo página 2") {
+            if (progress->labelText() == QString("Imprimindo página %1").arg(cancelAt)) {
                 const QList<QPushButton *> buttons = progress->findChildren<QPushButton *>();
                 for (QPushButton *button : buttons) {
                     if (button->text() == "Cancelar")
@@ -170,12 +184,20 @@ private slots:
         watch.start();
         QVERIFY(!r.report.print());
         watch.stop();
-        QCOMPARE(announced, QStringList({"Imprimindo página 1", "Imprimindo página 2"}));
-        QVERIFY2(!QFile::exists(file), "a cancelled job leaves no file behind");
+        QStringList expected;
+        for (int page = 1; page <= cancelAt; ++page)
+            expected << QString("Imprimindo página %1").arg(page);
+        QCOMPARE(announced, expected);
+        QCOMPARE(QFile::exists(file), earlierFileStays);
+        if (earlierFileStays) {
+            QFile earlier(file);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        }
         QVERIFY(!QApplication::activeModalWidget());
 
         // The next job runs to its end.
-        file = m_dir.filePath("next-job.pdf");
+        file = m_dir.filePath(QString("next-job-%1.pdf").arg(cancelAt));
         QVERIFY(r.report.print());
         QCOMPARE(pdfPages(file), 3);
     }
