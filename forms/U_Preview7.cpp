@@ -147,6 +147,12 @@ TCF_Preview7::TCF_Preview7(QWidget *owner)
     ppViewer1->setPageColor(palette().color(QPalette::Base));
     ppViewer1->setDeadSpace(30);
     ppViewer1->setZoomSetting(PageViewerState::PageWidth);
+    // The keys of the page box page and scroll the viewer; a click on the page, its scroll bars
+    // or a thumbnail, or a Tab past the zoom list, must never move the focus into the viewer,
+    // where those keys would stop working.
+    ppViewer1->setFocusPolicy(Qt::NoFocus);
+    for (QWidget *part : ppViewer1->findChildren<QWidget *>())
+        part->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(ppViewer1, 1);
 
     Panel1 = named(new QFrame(this), "Panel1");

@@ -101,13 +101,16 @@ public:
     void clearPages();
 
     // Device "Screen": generates the pages for the viewers showing this report. Device "Printer":
-    // printToPrinter(). Returns false when the user cancelled the print dialog.
+    // printToPrinter(). Returns false when the user cancelled the print dialog or the job.
     bool print();
     // Shows the print dialog (when showPrintDialog() is on), then generates and prints. Returns
-    // false, printing and generating nothing, when the dialog is cancelled.
+    // false, printing and generating nothing, when the dialog is cancelled; false too when the
+    // job is cancelled from its progress dialog.
     bool printToPrinter();
-    // Generates and prints on a printer the caller has set up, honouring its page range.
-    void printTo(QPrinter &printer);
+    // Generates and prints on a printer the caller has set up, honouring its page range, with a
+    // progress dialog ("Imprimindo página N", "Cancelar"). Cancelling sends no further page,
+    // aborts the job and removes a partly written output file; returns false then.
+    bool printTo(QPrinter &printer);
     // Generates and writes every page to a PDF file, fonts embedded.
     void exportPdf(const QString &fileName);
 

@@ -1,5 +1,6 @@
 #include "platform/report/ReportGenerator.h"
 
+#include "platform/report/CaptionFit.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportGraphicItems.h"
@@ -16,8 +17,12 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 constexpr double kPointMm = 25.4 / 72.0;
+// Room kept between a fitted text and its cell's border lines: the frame's own line and a
+// neighbour's, which may overlap the cell's edge, with a visible gap left.
+constexpr double kCellPaddingMm = 0.5;
+constexpr double kCellPaddingTopMm = 0.2;
 
-enum StyleRole { MainStyle, FillStyle };
+enum StyleRole { MainStyle, FillStyle, FittedStyle };
 
 QRgb rgbaOrNone(const QColor &color)
 {
@@ -383,6 +388,10 @@ void ReportGenerator::addText(Block &block, const ReportTextItem *item, const QS
     }
     if (text.isEmpty())
         return;
+    if (item->cell() && !fitsItsCell(item, text, r, width, originX)) {
+        addFittedText(block, item, text, item->cell()->geometryMm().translated(originX, 0), name);
+        return;
+    }
     PendingOp op;
     op.kind = PageElement::Text;
     op.rect = r;
@@ -390,6 +399,48 @@ void ReportGenerator::addText(Block &block, const ReportTextItem *item, const QS
     op.style = styleIndex;
     op.text = text;
     block.ops.push_back(std::move(op));
+}
+
+bool ReportGenerator::fitsItsCell(const ReportTextItem *item, const QString &text, const QRectF &box, double autoWidth,
+                                  double originX) const
+{
+    const double width = item->autoSize() ? autoWidth : textWidthMm(item->font(), text);
+    double left = box.left();
+    if (!item->autoSize()) {
+        // A fixed box cuts what it cannot hold (the painter's rule), whatever the cell.
+        if (width > box.width() + 1 / kLayoutUnitsPerMm)
+            return false;
+        if (item->alignment() & Qt::AlignRight)
+            left = box.right() - width;
+        else if (item->alignment() & Qt::AlignHCenter)
+            left = box.left() + (box.width() - width) / 2;
+    }
+    const QRectF cell = item->cell()->geometryMm().translated(originX, 0);
+    return left >= cell.left() - kEpsilon && left + width <= cell.right() + kEpsilon;
+}
+
+void ReportGenerator::addFittedText(Block &block, const ReportTextItem *item, const QString &text, const QRectF &cell,
+                                    quint32 name)
+{
+    const QRectF inner = cell.adjusted(kCellPaddingMm, kCellPaddingTopMm, -kCellPaddingMm, -kCellPaddingTopMm);
+    const FittedCaption fitted = CaptionFit::fit(item->font(), text, inner.width(), inner.height());
+    DisplayStyle style;
+    style.font = fitted.font;
+    style.alignment = quint16(item->alignment());
+    style.color = item->textColor().rgba();
+    const quint16 styleIndex = styleFor(item, FittedStyle, style).index;
+    // The lines sit together in the middle of the cell.
+    double y = cell.center().y() - fitted.lines.size() * fitted.lineHeightMm / 2;
+    for (const QString &line : fitted.lines) {
+        PendingOp op;
+        op.kind = PageElement::Text;
+        op.rect = QRectF(inner.left(), y, inner.width(), fitted.lineHeightMm);
+        op.name = name;
+        op.style = styleIndex;
+        op.text = line;
+        block.ops.push_back(std::move(op));
+        y += fitted.lineHeightMm;
+    }
 }
 
 QString ReportGenerator::textOf(const ReportTextItem *item, ReportPipeline *pipeline) const

@@ -71,6 +71,8 @@ private:
 
     void addItem(Block &block, ReportItem *item, double originX, ReportPipeline *pipeline);
     void addText(Block &block, const ReportTextItem *item, const QString &text, double originX);
+    bool fitsItsCell(const ReportTextItem *item, const QString &text, const QRectF &box, double autoWidth, double originX) const;
+    void addFittedText(Block &block, const ReportTextItem *item, const QString &text, const QRectF &cell, quint32 name);
     QString textOf(const ReportTextItem *item, ReportPipeline *pipeline) const;
     const CachedStyle &styleFor(const ReportItem *item, int role, const DisplayStyle &style);
 

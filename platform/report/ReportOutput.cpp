@@ -1,13 +1,17 @@
 // The report's outputs: the printer (after its dialog) and PDF files. Both generate the pages
-// first, so a failing generation prints nothing, then paint the cached pages.
+// first, so a failing generation prints nothing, then paint the cached pages. A print job shows
+// its progress and can be cancelled between pages; the headless PDF export runs to the end.
 
 #include "platform/report/Report.h"
 
 #include "platform/Errors.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/PrintProgress.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLineEdit>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
@@ -25,9 +29,12 @@ void applyPageLayout(QPagedPaintDevice &device, const Report &report)
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-// Paints the pages that `wanted` accepts (numbered from 1), one per sheet.
-template <class Wanted>
-void paintPages(QPagedPaintDevice &device, const ReportDocument &document, Wanted wanted, const QString &failure)
+// Paints the pages that `wanted` accepts (numbered from 1), one per sheet. `proceed` is asked
+// before each page; when it refuses, `cancel` runs while the job is still open and nothing more
+// is painted. Returns false when the job was cancelled.
+template <class Wanted, class Proceed, class Cancel>
+bool paintPages(QPagedPaintDevice &device, const ReportDocument &document, Wanted wanted, const QString &failure,
+                Proceed proceed, Cancel cancel)
 {
     QPainter painter;
     ReportPainter pagePainter(document);
@@ -36,6 +43,11 @@ void paintPages(QPagedPaintDevice &device, const ReportDocument &document, Wante
     for (int i = 0; i < document.pageCount(); ++i) {
         if (!wanted(i + 1))
             continue;
+        if (!proceed(i + 1)) {
+            if (started)
+                cancel();
+            return false;
+        }
         if (!started) {
             if (!painter.begin(&device))
                 throw ModuleError(failure);
@@ -49,9 +61,10 @@ void paintPages(QPagedPaintDevice &device, const ReportDocument &document, Wante
     }
     if (started && !painter.end())
         throw ModuleError(failure);
+    return true;
 }
 
-bool runPrintDialog(QPrinter &printer, bool allowPrintToFile)
+bool runPrintDialog(QPrinter &printer, bool allowPrintToFile, const QString &defaultFileName)
 {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     // With no active window it stands alone; closing it must not end the host's event loop.
@@ -60,6 +73,13 @@ bool runPrintDialog(QPrinter &printer, bool allowPrintToFile)
     if (allowPrintToFile)
         options |= QAbstractPrintDialog::PrintToFile;
     dialog.setOptions(options);
+    // Printing to a file proposes the report's default file (a PDF in the user's documents)
+    // rather than a name in the current folder. The dialog has no API for that: its file box is
+    // found by name and left alone where the platform's dialog has none.
+    if (printer.outputFileName().isEmpty()) {
+        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+            file->setText(defaultFileName);
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -84,15 +104,14 @@ bool Report::printToPrinter()
     if (m_allowPrintToFile && QPrinterInfo::availablePrinterNames().isEmpty())
         printer.setOutputFileName(m_defaultFileName);
     if (m_showPrintDialog) {
-        const bool accepted = m_printDialog ? m_printDialog(printer) : runPrintDialog(printer, m_allowPrintToFile);
+        const bool accepted = m_printDialog ? m_printDialog(printer) : runPrintDialog(printer, m_allowPrintToFile, m_defaultFileName);
         if (!accepted)
             return false;
     }
-    printTo(printer);
-    return true;
+    return printTo(printer);
 }
 
-void Report::printTo(QPrinter &printer)
+bool Report::printTo(QPrinter &printer)
 {
     generate();
     printer.setFullPage(true);
@@ -102,7 +121,24 @@ void Report::printTo(QPrinter &printer)
     const QString failure = printer.outputFileName().isEmpty()
         ? QStringLiteral("The printer \"%1\" could not print the report.").arg(printer.printerName())
         : QStringLiteral("The report could not be printed to the file \"%1\".").arg(printer.outputFileName());
-    paintPages(printer, *m_document, [&](int page) { return allPages || ranges.contains(page); }, failure);
+    auto wanted = [&](int page) { return allPages || ranges.contains(page); };
+    int pages = 0;
+    for (int page = 1; page <= m_document->pageCount(); ++page)
+        pages += wanted(page) ? 1 : 0;
+    PrintProgress progress(pages);
+    const QString file = printer.outputFileName();
+    bool opened = false;
+    // The print system drops the job where it can; the painter then closes what was begun.
+    auto cancel = [&] {
+        opened = true;
+        printer.abort();
+    };
+    const bool done = paintPages(printer, *m_document, wanted, failure, [&](int page) { return progress.beforePage(page); }, cancel);
+    // A cancelled job leaves no half-written file behind. A job cancelled before its first page
+    // never opened the file, and a file of that name from before stays.
+    if (!done && opened && !file.isEmpty())
+        QFile::remove(file);
+    return done;
 }
 
 void Report::exportPdf(const QString &fileName)
@@ -113,5 +149,5 @@ void Report::exportPdf(const QString &fileName)
     writer.setTitle(objectName());
     applyPageLayout(writer, *this);
     paintPages(writer, *m_document, [](int) { return true; },
-               QStringLiteral("The PDF file \"%1\" could not be written.").arg(fileName));
+               QStringLiteral("The PDF file \"%1\" could not be written.").arg(fileName), [](int) { return true; }, [] {});
 }

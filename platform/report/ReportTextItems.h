@@ -3,7 +3,7 @@
 // Text is drawn from the top of the item's box, aligned left, right or centred in its width.
 // An auto-sized item takes the width of its text, keeping its left edge (left-aligned), its
 // right edge (right-aligned) or its centre (centred) where the layout put it; text that does not
-// fit a fixed-width box is cut at the box's edges.
+// fit a fixed-width box is cut at the box's edges, unless the item is given a cell (see setCell).
 
 #include "platform/report/ReportItem.h"
 
@@ -31,6 +31,12 @@ public:
     // Where text of the given width prints, in millimetres relative to the band.
     QRectF textRectMm(double textWidthMm) const;
 
+    // The frame of the same band that the text must stay inside. Text that already fits prints
+    // as it always does; text that does not prints smaller and, if need be, on two lines,
+    // centred in the frame (see CaptionFit). Not owned; null for none.
+    const ReportItem *cell() const { return m_cell; }
+    void setCell(const ReportItem *cell) { m_cell = cell; }
+
 protected:
     ReportTextItem(ReportBand *band, const QString &name);
     // Resizes an auto-sized item around the text it shows at design time, if any.
@@ -44,6 +50,7 @@ private:
     bool m_autoSize = false;
     bool m_transparent = true;
     QColor m_fillColor = Qt::white;
+    const ReportItem *m_cell = nullptr;
 };
 
 class ReportLabel : public ReportTextItem {

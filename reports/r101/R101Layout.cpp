@@ -19,6 +19,9 @@ constexpr double kSecondRowHeight = 5.027;
 constexpr double kDetailHeight = 4.763;
 constexpr double kTextTop = 0.794;
 constexpr double kTextHeight = 3.2;
+// The origin group's title and second-row band as designed; the column plan narrows them.
+constexpr double kOriginTitleX = 173.038;
+constexpr double kOriginTitleWidth = 111.654;
 
 QFont arial(double points, bool bold = false, bool italic = false, const QString &family = QStringLiteral("Arial"))
 {
@@ -132,9 +135,11 @@ void buildHeader(ReportBand *h)
     shape(h, QStringLiteral("ppTituloDesclass"), 42.065, 31.75, 130.969, 5.556, true);
     label(h, QStringLiteral("ppLblDesclassificacoes"), QStringLiteral("Desclassificações"), 84.137, 32.8, 29.104, 3.2, caption,
           Qt::AlignHCenter);
-    shape(h, QStringLiteral("ppTitProc"), 173.038, 31.75, 111.654, 5.556, true);
-    label(h, QStringLiteral("ppLblProcedencia"), QStringLiteral("Total por Habilitação"), 196.586, 32.8, 25.658, 3.2, caption,
-          Qt::AlignHCenter);
+    shape(h, QStringLiteral("ppTitProc"), kOriginTitleX, 31.75, kOriginTitleWidth, 5.556, true);
+    auto *originTitle = label(h, QStringLiteral("ppLblProcedencia"), QStringLiteral("Total por Habilitação"), 196.586, 32.8, 25.658,
+                              3.2, caption, Qt::AlignHCenter);
+    // The column plan narrows the origin group's title to its columns.
+    originTitle->setCell(h->report()->findItem(QStringLiteral("ppTitProc")));
 
     // First caption row: the three fixed columns.
     shape(h, QStringLiteral("ppShape4"), 0, kCaptionTop, 11.642, kCaptionHeight);
@@ -151,25 +156,22 @@ void buildHeader(ReportBand *h)
     label(h, QStringLiteral("ppLabel8"), QStringLiteral("Sequestro"), 84.666, 42.6, 15.081, 3.2, caption, Qt::AlignHCenter);
     shape(h, QStringLiteral("ppShape10"), 120.652, kSecondRowTop, 17.727, kSecondRowHeight, true);
     shape(h, QStringLiteral("ppShape11"), 138.377, kSecondRowTop, 34.675, kSecondRowHeight, true);
-    shape(h, QStringLiteral("ppTipoCondenacoes"), 173.038, kSecondRowTop, 111.654, kSecondRowHeight, true);
+    shape(h, QStringLiteral("ppTipoCondenacoes"), kOriginTitleX, kSecondRowTop, kOriginTitleWidth, kSecondRowHeight, true);
 
+    // Slot captions and their frames; restoreDesignedSlots() places them.
     for (int n = 1; n <= R101Layout::SlotCount; ++n) {
-        const Slot &s = kSlots[n - 1];
         const bool secondRow = n == 5 || n == 6;
-        if (n != 6) {
-            shape(h, QStringLiteral("rtlbl%1").arg(n), s.frameX, secondRow ? kSecondRowTop : kCaptionTop, s.frameW,
-                  secondRow ? kSecondRowHeight : kCaptionHeight, secondRow);
-        }
-        QString captionText = QStringLiteral("lblMtv1");
-        if (n == 5)
-            captionText = QStringLiteral("Não Apreendidas");
-        else if (n == 6)
-            captionText = QStringLiteral("Condenações");
-        auto *l = label(h, QStringLiteral("lblMtv%1").arg(n), captionText, s.labelX, secondRow ? 42.6 : 37.835, s.labelW, 3.2, caption,
-                        Qt::AlignHCenter);
+        ReportItem *frame = nullptr;
+        if (n != 6)
+            frame = shape(h, QStringLiteral("rtlbl%1").arg(n), 0, 0, 0, 0, secondRow);
+        else
+            frame = h->report()->findItem(QStringLiteral("ppShape10"));
+        auto *l = label(h, QStringLiteral("lblMtv%1").arg(n), QString(), 0, 0, 0, 0, caption, Qt::AlignHCenter);
         // Slot 4's caption is centred over the frame spanning slots 4 to 6; its box grows with
         // the caption instead of cutting it.
-        l->setAutoSize(s.autoSize || n == 4);
+        l->setAutoSize(kSlots[n - 1].autoSize || n == 4);
+        // A caption too long for its column prints smaller inside its frame, never across it.
+        l->setCell(frame);
     }
 }
 
@@ -185,10 +187,9 @@ void buildDetail(ReportBand *d)
     shape(d, QStringLiteral("ppShape29"), 25.929, 0, 16.662, kDetailHeight);
     field(d, QStringLiteral("ppDBText3"), QStringLiteral("DESTINO"), 26.988, kTextTop, 14.546, kTextHeight, f, Qt::AlignHCenter);
     for (int n = 1; n <= R101Layout::SlotCount; ++n) {
-        const Slot &s = kSlots[n - 1];
-        shape(d, QStringLiteral("rtTxt%1").arg(n), s.cellX, 0, s.cellW, kDetailHeight);
-        field(d, QStringLiteral("txtSigla%1").arg(n), QStringLiteral("COLUNA%1").arg(n), s.textX, kTextTop, s.textW, kTextHeight, f,
-              Qt::AlignRight, QStringLiteral("#,0.0;-#,0.0"));
+        shape(d, QStringLiteral("rtTxt%1").arg(n), 0, 0, 0, 0);
+        field(d, QStringLiteral("txtSigla%1").arg(n), QStringLiteral("COLUNA%1").arg(n), 0, 0, 0, 0, f, Qt::AlignRight,
+              QStringLiteral("#,0.0;-#,0.0"));
     }
 }
 
@@ -241,18 +242,14 @@ void buildSummary(ReportBand *s, ReportPipeline *legend)
     shape(s, QStringLiteral("ppShape2"), 0, 0, 11.642, kDetailHeight);
     shape(s, QStringLiteral("ppShape3"), 11.377, 0, 14.817, kDetailHeight);
     shape(s, QStringLiteral("ppShape7"), 25.929, 0, 16.662, kDetailHeight);
-    for (int n = 1; n <= R101Layout::SlotCount; ++n) {
-        const Slot &slot = kSlots[n - 1];
-        shape(s, QStringLiteral("ppTot%1").arg(n), slot.totFrameX, 0, slot.totFrameW, kDetailHeight);
-    }
+    for (int n = 1; n <= R101Layout::SlotCount; ++n)
+        shape(s, QStringLiteral("ppTot%1").arg(n), 0, 0, 0, 0);
     label(s, QStringLiteral("ppLabel7"), QStringLiteral("TOTAL"), 0, kTextTop, 11.642, kTextHeight, arial(7, true), Qt::AlignHCenter);
     auto *received = text<ReportDataCalc>(s, QStringLiteral("ppDBCalc1"), 13.228, kTextTop, 11.113, kTextHeight, arial(7, true), Qt::AlignRight);
     received->setFieldName(QStringLiteral("TOTAL_RECEBIDO"));
     received->setDisplayFormat(QStringLiteral("#,0;-#,0"));
     for (int n = 1; n <= R101Layout::SlotCount; ++n) {
-        const Slot &slot = kSlots[n - 1];
-        auto *sum = text<ReportDataCalc>(s, QStringLiteral("txtTot%1").arg(n), slot.totX, kTextTop, slot.totW, kTextHeight, arial(7),
-                                         Qt::AlignRight);
+        auto *sum = text<ReportDataCalc>(s, QStringLiteral("txtTot%1").arg(n), 0, 0, 0, 0, arial(7), Qt::AlignRight);
         sum->setFieldName(QStringLiteral("COLUNA%1").arg(n));
         sum->setDisplayFormat(QStringLiteral("#,0.0;-#,0.0"));
     }
@@ -265,6 +262,34 @@ void buildSummary(ReportBand *s, ReportPipeline *legend)
 } // namespace
 
 namespace R101Layout {
+
+void restoreDesignedSlots(Report &report)
+{
+    auto place = [&](const QString &name, double x, double y, double w, double h) {
+        if (ReportItem *item = report.findItem(name))
+            item->setGeometryMm(x, y, w, h);
+    };
+    for (int n = 1; n <= SlotCount; ++n) {
+        const Slot &s = kSlots[n - 1];
+        const bool secondRow = n == 5 || n == 6;
+        if (n != 6)
+            place(QStringLiteral("rtlbl%1").arg(n), s.frameX, secondRow ? kSecondRowTop : kCaptionTop, s.frameW,
+                  secondRow ? kSecondRowHeight : kCaptionHeight);
+        if (auto *caption = report.findItem<ReportLabel>(QStringLiteral("lblMtv%1").arg(n))) {
+            caption->setGeometryMm(s.labelX, secondRow ? 42.6 : 37.835, s.labelW, 3.2);
+            // Setting the text sizes an auto-sized caption around the designed box again.
+            caption->setText(n == 5 ? QStringLiteral("Não Apreendidas")
+                                    : n == 6 ? QStringLiteral("Condenações") : QStringLiteral("lblMtv1"));
+        }
+        place(QStringLiteral("rtTxt%1").arg(n), s.cellX, 0, s.cellW, kDetailHeight);
+        place(QStringLiteral("txtSigla%1").arg(n), s.textX, kTextTop, s.textW, kTextHeight);
+        place(QStringLiteral("ppTot%1").arg(n), s.totFrameX, 0, s.totFrameW, kDetailHeight);
+        place(QStringLiteral("txtTot%1").arg(n), s.totX, kTextTop, s.totW, kTextHeight);
+    }
+    place(QStringLiteral("ppTitProc"), kOriginTitleX, 31.75, kOriginTitleWidth, 5.556);
+    place(QStringLiteral("ppTipoCondenacoes"), kOriginTitleX, kSecondRowTop, kOriginTitleWidth, kSecondRowHeight);
+    place(QStringLiteral("ppLblProcedencia"), 196.586, 32.8, 25.658, 3.2);
+}
 
 QStringList slotItemNames(int slot)
 {
@@ -285,6 +310,7 @@ void build(Report &report, ReportPipeline *lots, ReportPipeline *legend)
     buildDetail(report.detailBand());
     buildFooter(report.footerBand());
     buildSummary(report.summaryBand(), legend);
+    restoreDesignedSlots(report);
     // The column plan writes widths in inches.
     report.setUnits(ReportUnits::Inches);
 }

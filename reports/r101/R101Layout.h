@@ -20,6 +20,10 @@ constexpr double TotalWidth = 0.5429;
 // `legend`. The report's events are left to the caller.
 void build(Report &report, ReportPipeline *lots, ReportPipeline *legend);
 
+// Puts every slot's six items, their captions and the origin group's title back to the designed
+// geometry and texts, undoing whatever an earlier column plan changed.
+void restoreDesignedSlots(Report &report);
+
 // Names of the six items of a slot, in the order header caption, caption frame, cell frame,
 // cell text, total frame, total.
 QStringList slotItemNames(int slot);

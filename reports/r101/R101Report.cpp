@@ -42,11 +42,9 @@ void R101Report::readEmissionSwitch(double codigoEmpresa)
 void R101Report::MontaColunas()
 {
     Report &r = ppRelatorio;
-    // Undo a TOTAL widening of slots 10 to 18 left by an earlier run (labels are not shapes).
-    for (int n = 10; n <= 18; ++n) {
-        for (const char *prefix : {"rtTxt", "rtlbl", "lblMtv", "ppTot"})
-            setShapeWidth(r, QLatin1String(prefix) + QString::number(n), R101Layout::SlotWidth);
-    }
+    // Every run starts from the designed layout: an earlier run's TOTAL widening, in whichever
+    // slot it fell, and its captions must not leak into this one.
+    R101Layout::restoreDesignedSlots(r);
 
     data.openHeaderRows(chosenLine(), chosenDate());
     double accumulated = 0;

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPrinter>
 #include <QScrollArea>
@@ -374,6 +375,49 @@ private slots:
                 QCOMPARE(form.NumEdit1->value(), double(page));
                 QVERIFY(form.NumEdit1->hasFocus()); // the buttons never take the focus
             }
+        }));
+    }
+
+    void thePageAreaNeverTakesTheFocus_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click on the page") << "page";
+        QTest::newRow("click on the scroll bar") << "bar";
+        QTest::newRow("click on a thumbnail") << "thumbnail";
+        QTest::newRow("Tab past the zoom list") << "tab";
+    }
+    void thePageAreaNeverTakesTheFocus()
+    {
+        QFETCH(QString, how);
+        PagedReport paged;
+        TCF_Preview7 form;
+        QVERIFY(runPreview(form, paged.report, [&] {
+            if (how == "page") {
+                QTest::mouseClick(form.ppViewer1->scrollArea()->widget(), Qt::LeftButton);
+            } else if (how == "bar") {
+                QTest::mouseClick(form.ppViewer1->verticalScrollBar(), Qt::LeftButton);
+            } else if (how == "thumbnail") {
+                QListView *thumbnails = form.ppViewer1->thumbnailView();
+                const QRect second = thumbnails->visualRect(thumbnails->model()->index(1, 0));
+                QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, second.center());
+            } else {
+                QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+                QVERIFY(form.AdrockComboBox1->hasFocus());
+                QTest::keyClick(form.AdrockComboBox1, Qt::Key_Tab);
+            }
+            QVERIFY(form.NumEdit1->hasFocus());
+            // The key table works on whatever holds the focus now.
+            auto key = [](int k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m); };
+            key(Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(form.ppViewer1->currentPage(), form.ppViewer1->pageCount());
+            key(Qt::Key_Home, Qt::ControlModifier);
+            QCOMPARE(form.ppViewer1->currentPage(), 1);
+            key(Qt::Key_PageDown);
+            QVERIFY(form.ppViewer1->verticalScrollBar()->value() > 0);
+            form.NumEdit1->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), "3");
+            key(Qt::Key_Return);
+            QCOMPARE(form.ppViewer1->currentPage(), 3);
         }));
     }
 

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -45,6 +46,9 @@ void ModalCloser::look()
 {
     QWidget *w = QApplication::activeModalWidget();
     if (!w || !w->isVisible())
+        return;
+    // A print job's progress goes away when the job ends; closing it would cancel the job.
+    if (qobject_cast<QProgressDialog *>(w))
         return;
     if (w != m_current) {
         m_current = w;

@@ -12,9 +12,9 @@
 #include <functional>
 
 // Closes every modal window that shows up while the object lives, from a zero-time timer, so
-// it also acts inside the windows' own event loops. `ready` decides when a window may go (a
-// preview once its pages are generated); a window it keeps refusing is closed after a bounded
-// number of looks, so no test can hang.
+// it also acts inside the windows' own event loops; a print job's progress is left to end with
+// its job. `ready` decides when a window may go (a preview once its pages are generated); a
+// window it keeps refusing is closed after a bounded number of looks, so no test can hang.
 class ModalCloser {
 public:
     using Ready = std::function<bool(QWidget *window)>;

@@ -4,6 +4,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportGraphicItems.h"
 #include "platform/report/ReportTextItems.h"
+#include "platform/report/TextMetrics.h"
 #include "reports/r101/R101Layout.h"
 #include "reports/r101/R101Report.h"
 #include "tests/fixtures/PlantFixture.h"
@@ -15,7 +16,19 @@
 
 namespace {
 
-constexpr double kSlot9Frame = 11.115 / 25.4;
+// Designed width of a slot's caption frame from slot 9 on, in millimetres.
+double designedFrameMm(int slot)
+{
+    return slot == 9 ? 11.115 : slot == 17 ? 11.905 : 11.377;
+}
+
+// The layout as built, before any column plan touched it.
+std::unique_ptr<Report> designedLayout()
+{
+    auto report = std::make_unique<Report>();
+    R101Layout::build(*report, nullptr, nullptr);
+    return report;
+}
 
 double width(Report &r, const QString &name)
 {
@@ -46,7 +59,11 @@ QString pdfText(const QString &pdf)
 // A plant with one line and the standard control points; `origins` destinations each on one
 // carcass's side A on the default day.
 struct Plant {
-    explicit Plant(int origins, bool withLots = true)
+    // `more` adds rows of its own before the file is closed, given the purchase order and the
+    // lots' destination.
+    using More = std::function<void(PlantFixture &, qint64 purchaseOrder, qint64 destination)>;
+
+    explicit Plant(int origins, bool withLots = true, const More &more = {})
     {
         fx.addCompany({.codigo = 1, .sif = "1204", .cidade = "Araguaína", .uf = "TO"});
         fx.setParametros(1, 1);
@@ -62,6 +79,8 @@ struct Plant {
             const qint64 d = fx.addDestination(QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0')), QString(), 10 + i);
             fx.addCarcass({.lote = lot, .camara = d, .camaraB = d});
         }
+        if (more)
+            more(fx, oc, ue);
         fx.close();
     }
     PlantFixture fx;
@@ -83,6 +102,42 @@ void run(R101Report &report, double company = 1)
     report.readEmissionSwitch(company);
     report.MontaColunas();
     report.PreencheQuantidades();
+}
+
+// Every drawing instruction of every page, as text; the emission time is left out.
+QStringList pagesOf(Report &report)
+{
+    report.generate();
+    const auto document = report.document();
+    QStringList out;
+    for (int page = 0; page < document->pageCount(); ++page) {
+        for (const PageElement &e : document->elements(page)) {
+            if (e.itemName == "ppSystemVariable1")
+                continue;
+            const QRectF r = e.rectMm;
+            out << QString("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                       .arg(page)
+                       .arg(e.itemName)
+                       .arg(r.x(), 0, 'f', 4)
+                       .arg(r.y(), 0, 'f', 4)
+                       .arg(r.width(), 0, 'f', 4)
+                       .arg(r.height(), 0, 'f', 4)
+                       .arg(e.text)
+                       .arg(e.font.pointSizeF())
+                       .arg(e.penWidthMm);
+        }
+    }
+    return out;
+}
+
+// The frame a caption item must stay inside.
+QString cellOf(const QString &caption)
+{
+    if (caption == "ppLblProcedencia")
+        return "ppTitProc";
+    if (caption == "lblMtv6")
+        return "ppShape10";
+    return QString(caption).replace("lblMtv", "rtlbl");
 }
 
 } // namespace
@@ -124,19 +179,29 @@ private slots:
                     QVERIFY2(visible(r, name) == (n <= lastVisible), qPrintable(name));
             }
         }
-        QCOMPARE(width(r, "rtTxt15"), R101Layout::SlotWidth);
+        QCOMPARE(r.findItem("rtTxt15")->widthMm(), 11.377);
         QVERIFY(std::all_of(report->vTotal.begin(), report->vTotal.end(), [](double v) { return v == 0; }));
 
         double frames = 0;
         for (int n = 9; n <= qMin(18, 8 + origins + 1); ++n)
-            frames += n == totalSlot ? R101Layout::TotalWidth : (n == 9 ? kSlot9Frame : R101Layout::SlotWidth);
+            frames += n == totalSlot ? R101Layout::TotalWidth : designedFrameMm(n) / 25.4;
         if (totalSlot) {
             QCOMPARE(caption(r, totalSlot), QString("TOTAL"));
             for (const char *prefix : {"rtTxt", "ppTot", "rtlbl"})
                 QCOMPARE(width(r, prefix + QString::number(totalSlot)), R101Layout::TotalWidth);
         } else {
-            QCOMPARE(width(r, "rtlbl18"), R101Layout::SlotWidth);
+            QCOMPARE(r.findItem("rtlbl18")->widthMm(), 11.377);
         }
+        // Every other slot keeps its designed geometry, slot 17's wider frames included.
+        const std::unique_ptr<Report> designed = designedLayout();
+        for (int n = 1; n <= 18; ++n) {
+            for (const QString &name : R101Layout::slotItemNames(n)) {
+                if (!r.findItem(name) || name.startsWith("lblMtv") || (n == totalSlot && !name.startsWith("txt")))
+                    continue;
+                QVERIFY2(r.findItem(name)->geometryMm() == designed->findItem(name)->geometryMm(), qPrintable(name));
+            }
+        }
+        QCOMPARE(r.findItem("rtTxt17")->widthMm(), 11.905);
         QVERIFY(qAbs(width(r, "ppTitProc") - frames * 0.985) < 1e-9);
         QVERIFY(qAbs(width(r, "ppTipoCondenacoes") - frames * 0.985) < 1e-9);
         ReportItem *title = r.findItem("ppTitProc");
@@ -255,6 +320,91 @@ private slots:
         report->ppRelatorio.generate();
         QCOMPARE(fetches, 1);
         QCOMPARE(report->ppRelatorio.findItem("ppImage1")->tag(), 1);
+    }
+
+    void eachRunStartsFromTheDesignedLayout()
+    {
+        // Day A has no carcass, so TOTAL falls in slot 9; day B has three origins.
+        const QDate dayA = PlantFixture::defaultDay().addDays(-1);
+        Plant plant(3, true, [&](PlantFixture &fx, qint64 oc, qint64 ue) {
+            fx.addLot({.ordemCompra = oc, .data = dayA, .destino = ue, .sequencia = 5});
+        });
+        SessionFixture session(plant.fx);
+        QDate day = dayA;
+        auto reused = reportFor(session, plant.line);
+        reused->chosenDate = [&day] { return day; };
+        run(*reused);
+        QCOMPARE(caption(reused->ppRelatorio, 9), QString("TOTAL"));
+        QVERIFY(!pagesOf(reused->ppRelatorio).isEmpty());
+
+        day = PlantFixture::defaultDay();
+        run(*reused);
+        auto fresh = reportFor(session, plant.line);
+        run(*fresh);
+        QCOMPARE(caption(fresh->ppRelatorio, 12), QString("TOTAL"));
+        QCOMPARE(pagesOf(reused->ppRelatorio), pagesOf(fresh->ppRelatorio));
+    }
+
+    void captionsPrintWholeInsideTheirCells()
+    {
+        // Long control-point names, and only TOTAL among the origins, which narrows the
+        // origin group's title to one column.
+        Plant plant(0, true, [](PlantFixture &fx, qint64, qint64) {
+            fx.exec("UPDATE PONTO_CONTROLE SET DESCRICAO = 'Contusão Traseiro Esquerdo' WHERE PONTO_CONTROLE = 'PE'");
+            fx.exec("UPDATE PONTO_CONTROLE SET DESCRICAO = 'Inspeção Visceral' WHERE PONTO_CONTROLE = 'EXP'");
+        });
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        run(*report);
+        Report &r = report->ppRelatorio;
+        QCOMPARE(caption(r, 2), QString("Contusão Traseiro Es"));
+        QCOMPARE(caption(r, 8), QString("Inspeção Visceral"));
+        r.generate();
+        const QList<PageElement> page = r.document()->elements(0);
+        QMap<QString, QRectF> frames;
+        for (const PageElement &e : page) {
+            if (e.kind == PageElement::Rectangle)
+                frames[e.itemName] = e.rectMm;
+        }
+        QMap<QString, QList<PageElement>> captions;
+        for (const PageElement &e : page) {
+            if (e.kind == PageElement::Text && (e.itemName.startsWith("lblMtv") || e.itemName == "ppLblProcedencia"))
+                captions[e.itemName] << e;
+        }
+        QCOMPARE(captions.size(), 10); // slots 1 to 9 and the origin title
+        for (auto it = captions.cbegin(); it != captions.cend(); ++it) {
+            QVERIFY2(frames.contains(cellOf(it.key())), qPrintable(it.key()));
+            const QRectF frame = frames[cellOf(it.key())];
+            for (const PageElement &line : it.value()) {
+                const double width = textWidthMm(line.font, line.text);
+                const double left = line.rectMm.center().x() - width / 2;
+                QVERIFY2(left >= frame.left() && left + width <= frame.right(), qPrintable(it.key() + ": " + line.text));
+                QVERIFY2(line.rectMm.top() >= frame.top() && line.rectMm.top() + lineHeightMm(line.font) <= frame.bottom(),
+                         qPrintable(it.key() + ": " + line.text));
+                QVERIFY(line.font.pointSizeF() >= 5.0);
+            }
+        }
+        auto whole = [&](const QString &item) {
+            QString text;
+            for (const PageElement &line : captions.value(item))
+                text += line.text;
+            return text.remove(' ');
+        };
+        QCOMPARE(whole("lblMtv2"), QString("ContusãoTraseiroEs"));
+        QCOMPARE(whole("lblMtv8"), QString("InspeçãoVisceral"));
+        QCOMPARE(whole("ppLblProcedencia"), QString("TotalporHabilitação"));
+        // Captions that fit print as designed: one line at 7 pt.
+        QCOMPARE(captions.value("lblMtv1").size(), 1);
+        QCOMPARE(captions.value("lblMtv1").first().font.pointSizeF(), 7.0);
+        QCOMPARE(captions.value("lblMtv9").first().text, QString("TOTAL"));
+        QCOMPARE(captions.value("lblMtv9").first().font.pointSizeF(), 7.0);
+
+        // A reader of the PDF finds every word of them.
+        QTemporaryDir dir;
+        r.exportPdf(dir.filePath("captions.pdf"));
+        const QString text = pdfText(dir.filePath("captions.pdf"));
+        for (const char *word : {"Contusão", "Traseiro", "Inspeção", "Visceral", "Habilitação", "Desclassificações"})
+            QVERIFY2(text.contains(QString::fromUtf8(word)), qPrintable(text));
     }
 
     void pdfReadsAsThePlantExpects()

@@ -353,6 +353,77 @@ private slots:
         QVERIFY(printed.width() < 5);
     }
 
+    // A caption given a cell: as designed when it fits, else smaller (never below 5 pt) and on
+    // two lines if need be, always inside the cell.
+    void captionsKeepInsideTheirCells_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<double>("fraction"); // the cell's room as a part of the caption's width
+        QTest::addColumn<bool>("autoSize");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("fits: as designed") << "Curral" << 1.05 << false << 1;
+        QTest::newRow("a little too wide: smaller") << "Microbiologia" << 0.85 << false << 1;
+        QTest::newRow("auto-sized across its cell: smaller") << "Inspeção Visceral" << 0.85 << true << 1;
+        QTest::newRow("far too wide: two lines") << "Contusão Traseiro Es" << 0.5 << false << 2;
+        QTest::newRow("one long word: split") << "Desclassificações" << 0.45 << false << 2;
+        QTest::newRow("too long even so: shortened") << "Total por Habilitação das Carcaças" << 0.2 << false << 2;
+    }
+    void captionsKeepInsideTheirCells()
+    {
+        QFETCH(QString, caption);
+        QFETCH(double, fraction);
+        QFETCH(bool, autoSize);
+        QFETCH(int, lines);
+        const QFont font = [] {
+            QFont f("Arial");
+            f.setPointSizeF(7);
+            f.setBold(true);
+            return f;
+        }();
+        constexpr double padding = 1.0; // both sides together
+        const double cellWidth = fraction * textWidthMm(font, caption) + padding;
+        const double cellHeight = 4.763;
+
+        Report report;
+        report.headerBand()->setHeightMm(10);
+        auto *cell = new ReportShape(report.headerBand(), "cell");
+        cell->setGeometryMm(20, 1, cellWidth, cellHeight);
+        auto *label = new ReportLabel(report.headerBand(), "caption");
+        label->setFont(font);
+        label->setAlignment(Qt::AlignHCenter);
+        label->setGeometryMm(20, 1.8, cellWidth, 3.2);
+        label->setAutoSize(autoSize);
+        label->setText(caption);
+        label->setCell(cell);
+        report.generate();
+
+        const QList<PageElement> printed = named(*report.document(), 0, "caption");
+        QCOMPARE(printed.size(), lines);
+        const QRectF frame = cell->geometryMm().translated(kMargin, kMargin);
+        QString joined;
+        for (const PageElement &line : printed) {
+            const double width = textWidthMm(line.font, line.text);
+            const double left = line.rectMm.center().x() - width / 2;
+            QVERIFY2(left >= frame.left() && left + width <= frame.right(), qPrintable(line.text));
+            QVERIFY2(line.rectMm.top() >= frame.top() && line.rectMm.top() + lineHeightMm(line.font) <= frame.bottom(),
+                     qPrintable(line.text));
+            QVERIFY(line.font.pointSizeF() >= 5.0 && line.font.pointSizeF() <= 7.0);
+            QVERIFY(line.font.bold());
+            joined += line.text;
+        }
+        if (fraction >= 1) {
+            QCOMPARE(printed.first().font.pointSizeF(), 7.0);
+            QCOMPARE(printed.first().text, caption);
+            COMPARE_MM(printed.first().rectMm.topLeft(), label->geometryMm().translated(kMargin, kMargin).topLeft());
+        } else if (joined.endsWith(QChar(0x2026))) {
+            QCOMPARE(printed.first().font.pointSizeF(), 5.0);
+            QVERIFY(caption.startsWith(printed.first().text));
+        } else {
+            QVERIFY(printed.first().font.pointSizeF() < 7.0);
+            QCOMPARE(joined.remove(' '), QString(caption).remove(' '));
+        }
+    }
+
     void textIsMeasuredInArialMetrics()
     {
         // Arial resolves to its metric-compatible substitute, so widths match the layout's.

@@ -7,11 +7,17 @@
 #include "platform/report/ReportPainter.h"
 #include "platform/ui/FormatSettings.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace kit;
@@ -131,6 +137,91 @@ private slots:
         QCOMPARE(generations, 0);
         QVERIFY(!QFile::exists(file));
         QVERIFY(!r.report.document());
+    }
+
+    void aPrintJobShowsItsPagesAndCanBeCancelled_data()
+    {
+        QTest::addColumn<int>("cancelAt");
+        QTest::addColumn<bool>("earlierFileStays");
+        QTest::newRow("at page 2: the partly written file goes") << 2 << false;
+        QTest::newRow("before page 1: an earlier file of that name stays") << 1 << true;
+    }
+    void aPrintJobShowsItsPagesAndCanBeCancelled()
+    {
+        QFETCH(int, cancelAt);
+        QFETCH(bool, earlierFileStays);
+        SmallReport r;
+        r.addLots(2 * kRowsPerPage + 1);
+        r.report.setDeviceType(Report::printerDevice());
+        QString file = m_dir.filePath(QString("cancelled-job-%1.pdf").arg(cancelAt));
+        {
+            QFile earlier(file);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        r.report.setPrintDialog([&](QPrinter &printer) {
+            printer.setOutputFileName(file);
+            return true;
+        });
+        // Watches the job's dialog as it updates and clicks "Cancelar" at the second page.
+        QStringList announced;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!progress || !progress->isVisible())
+                return;
+            if (announced.isEmpty() || announced.last() != progress->labelText())
+                announced << progress->labelText();
+            if (progress->labelText() == QString("Imprimindo página %1").arg(cancelAt)) {
+                const QList<QPushButton *> buttons = progress->findChildren<QPushButton *>();
+                for (QPushButton *button : buttons) {
+                    if (button->text() == "Cancelar")
+                        QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+        });
+        watch.start();
+        QVERIFY(!r.report.print());
+        watch.stop();
+        QStringList expected;
+        for (int page = 1; page <= cancelAt; ++page)
+            expected << QString("Imprimindo página %1").arg(page);
+        QCOMPARE(announced, expected);
+        QCOMPARE(QFile::exists(file), earlierFileStays);
+        if (earlierFileStays) {
+            QFile earlier(file);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        }
+        QVERIFY(!QApplication::activeModalWidget());
+
+        // The next job runs to its end.
+        file = m_dir.filePath(QString("next-job-%1.pdf").arg(cancelAt));
+        QVERIFY(r.report.print());
+        QCOMPARE(pdfPages(file), 3);
+    }
+
+    void printingToAFileProposesReportPdfInTheDocuments()
+    {
+        SmallReport r;
+        r.addLots(1);
+        r.report.setDeviceType(Report::printerDevice());
+        QString proposed = "<no print dialog>";
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *file = dialog->findChild<QLineEdit *>("filename");
+            proposed = file ? file->text() : "<no file box>";
+            dialog->reject();
+        });
+        watch.start();
+        QVERIFY(!r.report.print());
+        watch.stop();
+        QCOMPARE(proposed, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Report.pdf");
     }
 
     void screenDeviceOnlyGenerates()
