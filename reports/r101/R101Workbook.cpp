@@ -382,8 +382,7 @@ void R101Workbook::write(const QString &path) const
     // leaves a half-written workbook, and an existing file stays as it was until then.
     QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
     if (!part.open())
-        throw ModuleError(QStringLiteral("A planilha não pôde ser gravada em %1: a pasta não existe ou não permite gravar arquivos (%2).")
-                              .arg(path, part.errorString()));
+        throw ModuleError(QStringLiteral("A planilha não pôde ser gravada em %1: a pasta não existe ou não permite gravar arquivos.").arg(path));
     const QString partPath = part.fileName();
     part.close();
 
