@@ -281,8 +281,8 @@ void TCF_Preview7::bindHandlers()
 
 SpeedButton *TCF_Preview7::addToolButton(const char *name, const QString &caption, const QString &hint, QStyle::StandardPixmap picture)
 {
-    // Right of the paging and zoom panel, one button width apart.
-    const int left = Panel4->geometry().right() + 1 + m_addedButtons * 65;
+    // Right after the zoom group, one button width apart.
+    const int left = Panel4->x() + Panel3->geometry().right() + 4 + m_addedButtons * 65;
     ++m_addedButtons;
     SpeedButton *button = toolButton(ToolBar1, name, caption, hint, left, picture);
     button->show();
