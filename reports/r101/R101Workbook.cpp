@@ -162,6 +162,12 @@ public:
         else
             check(worksheet_merge_range(m_ws, r1, c1, r2, c2, utf8(value).constData(), f));
     }
+    // A date and time over a merged range, so it shows whole however narrow the first column.
+    void dateTimeSpan(lxw_row_t r, lxw_col_t c1, lxw_col_t c2, const QDateTime &value, lxw_format *f)
+    {
+        check(worksheet_merge_range(m_ws, r, c1, r, c2, "", f));
+        dateTime(r, c1, value, f);
+    }
     void dateTime(lxw_row_t r, lxw_col_t c, const QDateTime &value, lxw_format *f)
     {
         const QDate d = value.date();
@@ -202,6 +208,8 @@ void writeSheet(const R101Workbook &book, lxw_workbook *wb)
     const Formats f(wb);
     const int slotCount = int(book.captions.size());
     const lxw_col_t lastColumn = std::max<lxw_col_t>(slotColumn(slotCount), 6);
+    // The legend's descriptions span the first columns, about half the table as in the PDF.
+    const lxw_col_t legendEnd = 8;
 
     // Title block.
     sheet.text(kTitleRow, 0, QStringLiteral("Resumo Desclassificações Rastreabilidade"), f.title);
@@ -209,12 +217,12 @@ void writeSheet(const R101Workbook &book, lxw_workbook *wb)
     sheet.merged(kLineRow, 0, kLineRow, 1, QStringLiteral("Linha Produção:"), f.label);
     sheet.text(kLineRow, 2, book.line, f.plain);
     sheet.merged(kDateRow, 0, kDateRow, 1, QStringLiteral("Data do Abate:"), f.label);
-    sheet.dateTime(kDateRow, 2, QDateTime(book.day, QTime(0, 0)), f.date);
+    sheet.dateTimeSpan(kDateRow, 2, 3, QDateTime(book.day, QTime(0, 0)), f.date);
     if (!book.sif.isEmpty())
         sheet.text(kSifRow, 2, book.sif, f.sif);
     if (book.emission) {
         sheet.merged(kEmissionRow, 0, kEmissionRow, 1, QStringLiteral("Emissão:"), f.label);
-        sheet.dateTime(kEmissionRow, 2, *book.emission, f.dateTime);
+        sheet.dateTimeSpan(kEmissionRow, 2, 4, *book.emission, f.dateTime);
     }
 
     // Group titles over the columns.
@@ -268,11 +276,11 @@ void writeSheet(const R101Workbook &book, lxw_workbook *wb)
         row += 2;
         sheet.text(row++, 0, QStringLiteral("Legenda"), f.legendTitle);
         sheet.text(row, 0, QStringLiteral("Sigla"), f.legendHead);
-        sheet.merged(row, 1, row, lastColumn, QStringLiteral("Descrição"), f.legendHead);
+        sheet.merged(row, 1, row, legendEnd, QStringLiteral("Descrição"), f.legendHead);
         ++row;
         for (const R101Workbook::LegendRow &entry : book.legend) {
             sheet.text(row, 0, entry.sigla, f.legendSigla);
-            sheet.merged(row, 1, row, lastColumn, entry.descricao, f.legendText);
+            sheet.merged(row, 1, row, legendEnd, entry.descricao, f.legendText);
             ++row;
         }
     }
