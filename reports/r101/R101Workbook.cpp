@@ -19,8 +19,8 @@
 
 namespace {
 
-// The column plan's layout: slot 4's caption spans slotCount 4 to 6, whose sub-captions are in the
-// second caption row; the reason group covers slotCount 1 to 8, the origin group starts at slot 9.
+// The column plan's layout: slot 4's caption spans slots 4 to 6, whose sub-captions are in the
+// second caption row; the reason group covers slots 1 to 8, the origin group starts at slot 9.
 constexpr int kSpanSlot = 4;
 constexpr int kLastReasonSlot = 8;
 
