@@ -286,7 +286,17 @@ void TCF_Preview7::bindHandlers()
     connect(Sair1, &QAction::triggered, this, guard([this] { Sair1Click(Sair1); }));
 }
 
-void TCF_Preview7::showReport(QWidget *owner, Report *report)
+SpeedButton *TCF_Preview7::addToolButton(const char *name, const QString &caption, const QString &hint, QStyle::StandardPixmap picture)
+{
+    // Right after the zoom group, one button width apart.
+    const int left = Panel4->x() + Panel3->geometry().right() + 4 + m_addedButtons * 65;
+    ++m_addedButtons;
+    SpeedButton *button = toolButton(ToolBar1, name, caption, hint, left, picture);
+    button->show();
+    return button;
+}
+
+void TCF_Preview7::showReport(QWidget *owner, Report *report, const std::function<void(TCF_Preview7 &)> &prepare)
 {
     auto *window = new TCF_Preview7(owner);
     CF_Preview7 = window;
@@ -304,6 +314,8 @@ void TCF_Preview7::showReport(QWidget *owner, Report *report)
                 window->deleteLater();
         }
     } release{window, window};
+    if (prepare)
+        prepare(*window);
     window->Execute(report);
 }
 

@@ -9,6 +9,8 @@
 // page number that is not whole) goes to the exception display and the window stays open.
 
 #include <QDialog>
+#include <QStyle>
+#include <functional>
 #include <memory>
 
 class PreviewKeyTarget;
@@ -33,7 +35,12 @@ public:
 
     // The opener's steps in one place: creates a window owned by `owner`, keeps it in
     // CF_Preview7, runs Execute and releases the window however Execute ends.
-    static void showReport(QWidget *owner, Report *report);
+    // `prepare` runs on the new window before it is shown: a report adds its own buttons there.
+    static void showReport(QWidget *owner, Report *report, const std::function<void(TCF_Preview7 &)> &prepare = {});
+
+    // Adds a button to the toolbar after the standard ones, in the standard buttons' style, for
+    // an output only one report offers; its OnClick is the caller's to bind.
+    SpeedButton *addToolButton(const char *name, const QString &caption, const QString &hint, QStyle::StandardPixmap picture);
 
     // True once the pages were generated into the viewer during the current showing.
     bool Executed = false;
@@ -91,6 +98,7 @@ private:
 
     class ViewerKeys;
     std::unique_ptr<PreviewKeyTarget> m_keys;
+    int m_addedButtons = 0;
 };
 
 // The current preview window, set by whoever opens one.

@@ -34,6 +34,7 @@ ModuleLibrary::ModuleLibrary(const QString &path) : m_library(path)
     m_open = resolve<decltype(m_open)>(m_library, "Ex_F_RResumoDesclassificacoesRastreabilidade");
     m_libExit = resolve<decltype(m_libExit)>(m_library, "LibExit");
     m_exportPdf = resolve<decltype(m_exportPdf)>(m_library, "R101_ExportPdf");
+    m_exportXlsx = resolve<decltype(m_exportXlsx)>(m_library, "R101_ExportXlsx");
 }
 
 ModuleLibrary::~ModuleLibrary()

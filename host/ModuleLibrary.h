@@ -20,6 +20,7 @@ public:
     void openReport(bool modal) { m_open(0, modal ? 1 : 0); }
     void libExit() { m_libExit(); m_exited = true; }
     void exportPdf(double line, const QByteArray &date, const QByteArray &path) { m_exportPdf(line, date.constData(), path.constData()); }
+    void exportXlsx(double line, const QByteArray &date, const QByteArray &path) { m_exportXlsx(line, date.constData(), path.constData()); }
     bool exited() const { return m_exited; }
     // LibExit when not done yet, then unload.
     void unload();
@@ -31,5 +32,6 @@ private:
     void(R101_REGISTER *m_open)(int32_t, uint8_t) = nullptr;
     void (*m_libExit)() = nullptr;
     void (*m_exportPdf)(double, const char *, const char *) = nullptr;
+    void (*m_exportXlsx)(double, const char *, const char *) = nullptr;
     bool m_exited = false;
 };

@@ -3,6 +3,7 @@
 //
 //   r101-host [--library PATH] --settings FILE                 the host window
 //   r101-host ... --pdf FILE --line ID --date DD/MM/YYYY        report R101 to a PDF, no window
+//   r101-host ... --xlsx FILE --line ID --date DD/MM/YYYY       report R101 to an XLSX workbook
 //   r101-host ... --run connect,company=2,modeless,press=B_Visualiza --screenshot FILE [--after MS]
 //                                                               scripted steps, then a picture
 //                                                               of every window, then exit
@@ -67,13 +68,18 @@ void pressButton(const QString &name)
     std::fprintf(stderr, "r101-host: no visible button named %s\n", qPrintable(name));
 }
 
-int exportPdf(ModuleLibrary &module, const QByteArray &settings, const QString &pdf, double line, const QString &date)
+enum class Output { Pdf, Xlsx };
+
+int exportFile(ModuleLibrary &module, const QByteArray &settings, Output output, const QString &file, double line, const QString &date)
 {
     try {
         module.dbSyncXE(settings);
-        module.exportPdf(line, date.toLatin1(), pdf.toUtf8());
+        if (output == Output::Pdf)
+            module.exportPdf(line, date.toLatin1(), file.toUtf8());
+        else
+            module.exportXlsx(line, date.toLatin1(), file.toUtf8());
         module.unload();
-        std::printf("%s\n", qPrintable(pdf));
+        std::printf("%s\n", qPrintable(file));
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "r101-host: %s\n", e.what());
@@ -98,12 +104,13 @@ int main(int argc, char **argv)
     const QCommandLineOption libraryOption(QStringLiteral("library"), QStringLiteral("Path of libr101.so."), QStringLiteral("path"));
     const QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("Connection settings text file."), QStringLiteral("file"));
     const QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("Write report R101 to this PDF file and exit."), QStringLiteral("file"));
-    const QCommandLineOption lineOption(QStringLiteral("line"), QStringLiteral("Production line for --pdf."), QStringLiteral("id"));
-    const QCommandLineOption dateOption(QStringLiteral("date"), QStringLiteral("Slaughter date for --pdf, dd/mm/yyyy."), QStringLiteral("date"));
+    const QCommandLineOption xlsxOption(QStringLiteral("xlsx"), QStringLiteral("Write report R101 to this XLSX workbook and exit."), QStringLiteral("file"));
+    const QCommandLineOption lineOption(QStringLiteral("line"), QStringLiteral("Production line for --pdf or --xlsx."), QStringLiteral("id"));
+    const QCommandLineOption dateOption(QStringLiteral("date"), QStringLiteral("Slaughter date for --pdf or --xlsx, dd/mm/yyyy."), QStringLiteral("date"));
     const QCommandLineOption runOption(QStringLiteral("run"), QStringLiteral("Steps to run at start: connect, company=N, modal, modeless, press=BUTTON, exit."), QStringLiteral("steps"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QStringLiteral("Save a picture of the windows and exit."), QStringLiteral("file"));
     const QCommandLineOption afterOption(QStringLiteral("after"), QStringLiteral("Milliseconds before the screenshot."), QStringLiteral("ms"), QStringLiteral("1500"));
-    parser.addOptions({libraryOption, settingsOption, pdfOption, lineOption, dateOption, runOption, screenshotOption, afterOption});
+    parser.addOptions({libraryOption, settingsOption, pdfOption, xlsxOption, lineOption, dateOption, runOption, screenshotOption, afterOption});
     parser.process(app);
 
     try {
@@ -112,10 +119,14 @@ int main(int argc, char **argv)
             throw std::runtime_error("No connection settings: give --settings FILE (scripts/run writes one for the demo database).");
         const QByteArray settings = readSettings(parser.value(settingsOption));
 
-        if (parser.isSet(pdfOption)) {
+        if (parser.isSet(pdfOption) && parser.isSet(xlsxOption))
+            throw std::runtime_error("Give --pdf or --xlsx, not both.");
+        if (parser.isSet(pdfOption) || parser.isSet(xlsxOption)) {
+            const bool pdf = parser.isSet(pdfOption);
             if (!parser.isSet(lineOption) || !parser.isSet(dateOption))
-                throw std::runtime_error("--pdf needs --line and --date.");
-            return exportPdf(module, settings, parser.value(pdfOption), parser.value(lineOption).toDouble(), parser.value(dateOption));
+                throw std::runtime_error(pdf ? "--pdf needs --line and --date." : "--xlsx needs --line and --date.");
+            return exportFile(module, settings, pdf ? Output::Pdf : Output::Xlsx, parser.value(pdf ? pdfOption : xlsxOption),
+                              parser.value(lineOption).toDouble(), parser.value(dateOption));
         }
 
         HostWindow window(&module, settings);

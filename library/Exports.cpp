@@ -34,4 +34,9 @@ R101_EXPORT void R101_ExportPdf(double id_linha_producao, const char *date, cons
     ModuleLifecycle::exportPdf(id_linha_producao, date, pdf_path);
 }
 
+R101_EXPORT void R101_ExportXlsx(double id_linha_producao, const char *date, const char *xlsx_path)
+{
+    ModuleLifecycle::exportXlsx(id_linha_producao, date, xlsx_path);
+}
+
 } // extern "C"

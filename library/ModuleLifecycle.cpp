@@ -115,6 +115,14 @@ void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
     R101EntryPoint::exportPdf(idLinhaProducao, date, pdfPath);
 }
 
+void exportXlsx(double idLinhaProducao, const char *date, const char *xlsxPath)
+{
+    requireLoaded("R101_ExportXlsx");
+    // The report's data steps run as for the PDF, which needs the same application object.
+    ModuleApplication::instance()->ensureGuiApplication();
+    R101EntryPoint::exportXlsx(idLinhaProducao, date, xlsxPath);
+}
+
 void libExit()
 {
     // A repeated LibExit finds every reference already cleared and releases nothing, quietly.

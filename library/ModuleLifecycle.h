@@ -17,6 +17,7 @@ void dbSyncXE(const char *settings);
 void setEmpresa(double codigoEmpresa);
 void openReport(std::uint8_t modal);
 void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath);
+void exportXlsx(double idLinhaProducao, const char *date, const char *xlsxPath);
 // A second call is a quiet no-op.
 void libExit();
 

@@ -86,6 +86,15 @@ R101_EXPORT void LibExit(void);
  */
 R101_EXPORT void R101_ExportPdf(double id_linha_producao, const char *date, const char *pdf_path);
 
+/*
+ * Extension: the same report run as R101_ExportPdf, with the same checks, written to an XLSX
+ * workbook (sheet "R101": title block, caption rows, one row per lot, totals as SUM formulas,
+ * legend). `xlsx_path` is a UTF-8 path. The file is written under a temporary name beside it and
+ * renamed at the end: a failing call leaves no file behind and an existing file unchanged.
+ * Needs DBSyncXE first; errors as above.
+ */
+R101_EXPORT void R101_ExportXlsx(double id_linha_producao, const char *date, const char *xlsx_path);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <memory>
 #include "reports/r101/R101Report.h"
+#include "reports/r101/R101Workbook.h"
 #include "session/U_Global_Library.h"
 
 #include <QFileInfo>
@@ -52,27 +53,31 @@ void open(std::uint8_t modal)
     form->exec();
 }
 
-void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
+namespace {
+
+// The checks of a headless export and the report's data steps in the form's order: the lots,
+// the emission switch, the column plan and the counts. Both file outputs start from here, so
+// they print the same numbers. `kind` names the output in the messages ("PDF", "XLSX").
+std::unique_ptr<R101Report> runHeadless(double idLinhaProducao, const char *date, const char *outputPath, const QString &kind)
 {
     if (!Global_Library)
         throw ModuleError(QStringLiteral("The module is not loaded: its data module does not exist."));
-    if (!date || !pdfPath)
-        throw ModuleError(QStringLiteral("The PDF export needs a date and an output path (a null pointer was passed)."));
+    if (!date || !outputPath)
+        throw ModuleError(QStringLiteral("The %1 export needs a date and an output path (a null pointer was passed).").arg(kind));
     const QString dateText = QString::fromUtf8(date);
     const QDate day = FormatSettings::global().parseDate(dateText);
     if (!day.isValid())
         throw ModuleError(QStringLiteral("'%1' is not a valid date: write it as dd/mm/yyyy.").arg(dateText));
-    const QString path = QString::fromUtf8(pdfPath);
-    if (path.isEmpty())
-        throw ModuleError(QStringLiteral("The PDF export needs an output path."));
+    if (QString::fromUtf8(outputPath).isEmpty())
+        throw ModuleError(QStringLiteral("The %1 export needs an output path.").arg(kind));
 
-    R101Report report(Global_Library->DBXConnection);
-    report.chosenLine = [idLinhaProducao] { return idLinhaProducao; };
-    report.chosenDate = [day] { return day; };
+    auto report = std::make_unique<R101Report>(Global_Library->DBXConnection);
+    report->chosenLine = [idLinhaProducao] { return idLinhaProducao; };
+    report->chosenDate = [day] { return day; };
 
     // The line must be one the session may report on, as in the form's list.
-    report.data.openLines();
-    DataSet &lines = report.data.cds_LinhaProducao;
+    report->data.openLines();
+    DataSet &lines = report->data.cds_LinhaProducao;
     double company = -1;
     for (lines.first(); !lines.eof(); lines.next()) {
         if (lines.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat() == idLinhaProducao) {
@@ -84,13 +89,28 @@ void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
         throw ModuleError(QStringLiteral("Production line %1 is not an active slaughter line this session may see.")
                               .arg(FormatSettings::global().floatToText(idLinhaProducao)));
 
-    report.loadLots();
-    report.readEmissionSwitch(company);
-    report.MontaColunas();
-    report.PreencheQuantidades();
-    report.ppRelatorio.exportPdf(path);
+    report->loadLots();
+    report->readEmissionSwitch(company);
+    report->MontaColunas();
+    report->PreencheQuantidades();
+    return report;
+}
+
+} // namespace
+
+void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
+{
+    const std::unique_ptr<R101Report> report = runHeadless(idLinhaProducao, date, pdfPath, QStringLiteral("PDF"));
+    const QString path = QString::fromUtf8(pdfPath);
+    report->ppRelatorio.exportPdf(path);
     if (!QFileInfo::exists(path))
         throw ModuleError(QStringLiteral("The PDF file %1 could not be written.").arg(path));
+}
+
+void exportXlsx(double idLinhaProducao, const char *date, const char *xlsxPath)
+{
+    const std::unique_ptr<R101Report> report = runHeadless(idLinhaProducao, date, xlsxPath, QStringLiteral("XLSX"));
+    R101Workbook::fromReport(*report).write(QString::fromUtf8(xlsxPath));
 }
 
 } // namespace R101EntryPoint

@@ -2,10 +2,16 @@
 
 #include "forms/DataLookupComboBox.h"
 #include "forms/U_Preview7.h"
+#include "forms/ToolBarParts.h"
 #include "platform/ui/AppServices.h"
+#include "platform/ui/FormatSettings.h"
+#include "reports/r101/R101Workbook.h"
 #include "session/U_Global_Library.h"
 
 #include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QShowEvent>
 
@@ -17,6 +23,23 @@ namespace {
 QString qtDateFormat()
 {
     return QStringLiteral("dd/MM/yyyy");
+}
+
+QString askWorkbookPath(QWidget *parent, const QString &proposed)
+{
+    QFileDialog dialog(parent, QStringLiteral("Salvar planilha"), proposed, QStringLiteral("Planilhas do Excel (*.xlsx)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    // The dialog's own captions, in the plant's language.
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salvar em:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Salvar"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace
@@ -54,6 +77,7 @@ TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabi
     // "&Imprime" runs the same handler as "&Visualiza"; the sender tells them apart.
     B_Imprime->OnClick = [this](QObject *sender) { B_VisualizaClick(sender); };
     openPreview = [this](Report &report) { previewReport(report); };
+    chooseWorkbookPath = askWorkbookPath;
 }
 
 TF_RResumoDesclassificacoesRastreabilidade::~TF_RResumoDesclassificacoesRastreabilidade()
@@ -115,5 +139,31 @@ void TF_RResumoDesclassificacoesRastreabilidade::B_VisualizaClick(QObject *Sende
 void TF_RResumoDesclassificacoesRastreabilidade::previewReport(Report &report)
 {
     // The form owns its preview window.
-    TCF_Preview7::showReport(this, &report);
+    TCF_Preview7::showReport(this, &report, [this](TCF_Preview7 &preview) { addWorkbookButton(preview); });
+}
+
+void TF_RResumoDesclassificacoesRastreabilidade::addWorkbookButton(TCF_Preview7 &preview)
+{
+    SpeedButton *button = preview.addToolButton("B_Planilha", QStringLiteral("&Planilha"),
+                                                QStringLiteral("Salvar a tabela do relatório como planilha (XLSX)"),
+                                                QStyle::SP_DialogSaveButton);
+    TCF_Preview7 *window = &preview;
+    button->OnClick = [this, window](QObject *) { B_PlanilhaClick(window); };
+}
+
+QString TF_RResumoDesclassificacoesRastreabilidade::proposedWorkbookPath() const
+{
+    const QString name = QStringLiteral("R101-%1-%2.xlsx")
+                             .arg(FormatSettings::global().floatToText(chosenLine()), chosenDate().toString(QStringLiteral("dd-MM-yyyy")));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+}
+
+void TF_RResumoDesclassificacoesRastreabilidade::B_PlanilhaClick(QWidget *window)
+{
+    const QString path = chooseWorkbookPath ? chooseWorkbookPath(window, proposedWorkbookPath()) : QString();
+    if (path.isEmpty())
+        return;
+    const AppServices::HourglassCursor busy;
+    // The run on show: the data sets the preview prints from, not a new run.
+    R101Workbook::fromReport(*m_report).write(path);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The R101 parameter form: a production line and a slaughter date; "&Visualiza" previews the
 // report, "&Imprime" prints it directly. Both run the whole report: the lots are loaded again,
-// the emission-date switch read, the columns planned and the counts filled.
+// the emission-date switch read, the columns planned and the counts filled. The preview gets a
+// "Planilha" button that saves the same run as an XLSX workbook.
 
 #include "forms/C_Print_Form7.h"
 #include "reports/r101/R101Report.h"
@@ -10,6 +11,7 @@
 #include <memory>
 
 class DataLookupComboBox;
+class TCF_Preview7;
 class QDateEdit;
 class QLabel;
 
@@ -41,6 +43,17 @@ public:
     // owned by this form, keeps it in CF_Preview7 while it is shown and releases it afterwards,
     // also when Execute fails.
     std::function<void(Report &)> openPreview;
+
+    // Adds the "Planilha" button to a preview of this form's report.
+    void addWorkbookButton(TCF_Preview7 &preview);
+    // The "Planilha" click: asks where to save and writes the workbook of the run on show.
+    void B_PlanilhaClick(QWidget *window);
+    // R101-<line>-<dd-mm-yyyy>.xlsx in the user's documents folder.
+    QString proposedWorkbookPath() const;
+
+    // Asks where to save the workbook, proposing a path; an empty answer means the user gave
+    // up. Replaced in tests; the default is the save dialog.
+    std::function<QString(QWidget *parent, const QString &proposed)> chooseWorkbookPath;
 
 protected:
     void showEvent(QShowEvent *event) override;

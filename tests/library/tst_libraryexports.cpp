@@ -64,6 +64,35 @@ private slots:
         lib.unload();
     }
 
+    void theWorkbookExportThroughTheRealLibrary()
+    {
+        PlantFixture plant;
+        plant.addCompany();
+        plant.addStandardControlPoints();
+        const qint64 line = plant.addLine();
+        const qint64 ue = plant.addDestination("UE", "União Europeia", 1);
+        const qint64 lot = plant.addLot({.ordemCompra = plant.addPurchaseOrder(line), .destino = ue, .curral = {2}});
+        plant.addCarcass({.lote = lot, .camara = ue, .camaraB = ue});
+        plant.close();
+        const QByteArray settings = SessionFixture::settingsText(plant);
+        QTemporaryDir out;
+        const QByteArray xlsx = out.filePath("r101.xlsx").toUtf8();
+
+        LibraryExports lib;
+        const QString loadError = lib.load(R101_LIBRARY_PATH);
+        QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
+        QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
+        QVERIFY(failureOf([&] { lib.exportXlsx(double(line), "15-12-2026", xlsx.constData()); }).contains("not a valid date"));
+        QVERIFY(!QFile::exists(QString::fromUtf8(xlsx)));
+        QCOMPARE(failureOf([&] { lib.exportXlsx(double(line), "15/12/2026", xlsx.constData()); }), QString());
+        QFile written(QString::fromUtf8(xlsx));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(2), QByteArray("PK"));  // a zip container, as XLSX is
+        lib.libExit();
+        QVERIFY(failureOf([&] { lib.exportXlsx(double(line), "15/12/2026", xlsx.constData()); }).contains("after LibExit"));
+        lib.unload();
+    }
+
     void aMissingDatabaseFailsTheCall()
     {
         LibraryExports lib;

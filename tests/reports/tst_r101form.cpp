@@ -9,12 +9,15 @@
 #include "reports/r101/EntryPoint.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 #include "forms/DataLookupComboBox.h"
+#include "forms/ToolBarParts.h"
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QPrinter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -179,6 +182,53 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(seen.isNull());
         QVERIFY2(errors.join(' ').contains("legend failed"), qPrintable(errors.join(' ')));
+        delete form;
+    }
+
+    void thePreviewsPlanilhaButtonSavesTheRunOnShow()
+    {
+        auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+        form->show();
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath("dia.xlsx");
+        QStringList proposals;
+        QString answer;
+        form->chooseWorkbookPath = [&](QWidget *parent, const QString &proposed) {
+            // Asked over the preview window, as the dialog's parent.
+            if (qobject_cast<TCF_Preview7 *>(parent))
+                proposals << proposed;
+            return answer;
+        };
+        QString caption;
+        closeNextModal(nullptr, [&] {
+            auto *button = CF_Preview7->findChild<SpeedButton *>("B_Planilha");
+            QVERIFY(button && button->isVisible());
+            caption = button->text();
+            answer.clear();  // the user gives up: nothing is written
+            button->click();
+            answer = chosen;
+            button->click();
+        });
+        form->B_Visualiza->Click();
+        QCOMPARE(caption, QString("&Planilha"));
+        QCOMPARE(proposals.size(), 2);
+        const QString expectedName = QStringLiteral("R101-%1-%2.xlsx").arg(form->chosenLine()).arg(QDate::currentDate().toString("dd-MM-yyyy"));
+        QCOMPARE(QFileInfo(proposals.first()).fileName(), expectedName);
+        QCOMPARE(QFileInfo(proposals.first()).absolutePath(),
+                 QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dia.xlsx"});
+        QFile written(chosen);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(2), QByteArray("PK"));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(' ')));
+
+        // A workbook that cannot be written: a clear message, the preview stays usable.
+        closeNextModal(nullptr, [&] {
+            answer = dir.filePath("no/such/folder/dia.xlsx");
+            CF_Preview7->findChild<SpeedButton *>("B_Planilha")->click();
+        });
+        form->B_Visualiza->Click();
+        QVERIFY2(errors.join(' ').contains("a pasta não existe"), qPrintable(errors.join(' ')));
         delete form;
     }
 };

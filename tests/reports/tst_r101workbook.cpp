@@ -1,0 +1,356 @@
+// Report R101 as an XLSX workbook, read back by an independent reader (openpyxl) and compared
+// cell by cell with the report's data sets after the same data steps: generated days (one with
+// lots past 99, one with more header rows than slots), the empty day and the failing exports.
+
+#include "platform/Errors.h"
+#include "platform/data/Connection.h"
+#include "platform/plantdb/DemoData.h"
+#include "reports/r101/EntryPoint.h"
+#include "reports/r101/R101Report.h"
+#include "session/U_Global_Library.h"
+#include "tests/fixtures/PlantFixture.h"
+#include "tests/fixtures/SessionFixture.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString columnName(int column)
+{
+    QString name;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        name.prepend(QChar(u'A' + (n - 1) % 26));
+    return name;
+}
+
+// A1 reference of a 1-based row and 0-based column.
+QString cellRef(int row, int column)
+{
+    return columnName(column) + QString::number(row);
+}
+
+// The workbook as the reader sees it.
+struct Sheet {
+    QJsonObject json;
+
+    QJsonObject cell(const QString &ref) const { return json.value("cells").toObject().value(ref).toObject(); }
+    bool has(const QString &ref) const { return json.value("cells").toObject().contains(ref); }
+    QVariant value(const QString &ref) const { return cell(ref).value("value").toVariant(); }
+    QString text(const QString &ref) const { return cell(ref).value("value").toString(); }
+    QStringList merged() const { return json.value("merged").toVariant().toStringList(); }
+    double width(const QString &column) const { return json.value("widths").toObject().value(column).toDouble(); }
+    // Every text cell of a column, top to bottom.
+    QStringList columnTexts(int column) const
+    {
+        QStringList out;
+        for (int row = 1; row <= json.value("maxRow").toInt(); ++row)
+            out << text(cellRef(row, column));
+        return out;
+    }
+};
+
+Sheet readBack(const QString &path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral(R101_PYTHON), {QStringLiteral(R101_XLSX_DUMP), path});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+        qFatal("The workbook reader failed: %s", reader.readAllStandardError().constData());
+    const QJsonArray sheets = QJsonDocument::fromJson(reader.readAllStandardOutput()).object().value("sheets").toArray();
+    if (sheets.size() != 1)
+        qFatal("The workbook has %d sheets instead of one.", int(sheets.size()));
+    return Sheet{sheets.first().toObject()};
+}
+
+// The module's data module on a demo database, as DBSyncXE leaves it.
+struct DemoSession {
+    explicit DemoSession(const QString &path)
+    {
+        SessionFixture::prepareEnvironment(QString::fromLatin1(DemoData::DemoRolePassword));
+        library.DBXConnection->setParam("Database", path);
+        library.DBXConnection->setParam("User_Name", DemoData::DemoUser);
+        library.DBXConnection->setParam("Password", DemoData::DemoPassword);
+        library.DBXConnection->setParam("DEFAULT COMPANY", "1");
+        library.DBXConnection->open();
+        previous = Global_Library;
+        Global_Library = &library;
+    }
+    ~DemoSession()
+    {
+        Global_Library = previous;
+        // The fixtures of later tests have their own role password.
+        qunsetenv("R101_ROLE_PASSWORD");
+    }
+    TGlobal_Library library;
+    TGlobal_Library *previous = nullptr;
+};
+
+// The report's data after the data steps of a report run, for comparison.
+std::unique_ptr<R101Report> runReport(Connection *connection, double line, const QDate &day, double company)
+{
+    auto report = std::make_unique<R101Report>(connection);
+    report->chosenLine = [line] { return line; };
+    report->chosenDate = [day] { return day; };
+    report->data.openLines();
+    report->loadLots();
+    report->readEmissionSwitch(company);
+    report->MontaColunas();
+    report->PreencheQuantidades();
+    report->data.openLegend(line, day);
+    return report;
+}
+
+QByteArray dayText(const QDate &day)
+{
+    return day.toString("dd/MM/yyyy").toLatin1();
+}
+
+} // namespace
+
+class TestR101Workbook : public QObject {
+    Q_OBJECT
+private slots:
+    void everyCellMatchesTheReportsData_data()
+    {
+        QTest::addColumn<int>("lotsPerDay");
+        QTest::addColumn<int>("carcassesPerLot");
+        QTest::addColumn<int>("extraDestinations");
+        QTest::newRow("a generated day") << 6 << 20 << 0;
+        QTest::newRow("lots past 99") << 104 << 2 << 0;
+        QTest::newRow("more header rows than slots") << 30 << 10 << 5;
+    }
+    void everyCellMatchesTheReportsData()
+    {
+        QFETCH(int, lotsPerDay);
+        QFETCH(int, carcassesPerLot);
+        QFETCH(int, extraDestinations);
+        QTemporaryDir dir;
+        DemoOptions options;
+        options.days = 1;
+        options.lotsPerDay = lotsPerDay;
+        options.carcassesPerLot = carcassesPerLot;
+        options.extraDestinations = extraDestinations;
+        options.endDate = QDate(2026, 12, 15);
+        DemoData::createFile(dir.filePath("plant.db"), options);
+        DemoSession session(dir.filePath("plant.db"));
+        const double line = DemoData::MainLine;
+        const QString path = dir.filePath("R101.xlsx");
+        R101EntryPoint::exportXlsx(line, dayText(options.endDate).constData(), path.toUtf8().constData());
+        QCOMPARE(QDir(dir.path()).entryList({"*.xlsx*", ".*.part"}, QDir::Files | QDir::Hidden), QStringList{"R101.xlsx"});
+
+        const auto report = runReport(session.library.DBXConnection, line, options.endDate, 1);
+        R101ReportData &data = report->data;
+        const Sheet sheet = readBack(path);
+        QCOMPARE(sheet.json.value("title").toString(), QString("R101"));
+
+        // Title block.
+        DataSet &lots = data.cds_Relatorio;
+        QVERIFY(lots.recordCount() >= lotsPerDay);
+        lots.first();
+        QCOMPARE(sheet.text("A1"), QString("Resumo Desclassificações Rastreabilidade"));
+        QCOMPARE(sheet.text("A2"), QString("Linha Produção:"));
+        QCOMPARE(sheet.text("C2"), lots.fieldByName("LINHA_PRODUCAO").asString());
+        QCOMPARE(sheet.text("A3"), QString("Data do Abate:"));
+        QCOMPARE(sheet.text("C3"), QString("2026-12-15T00:00:00"));
+        QCOMPARE(sheet.text("C4"), lots.fieldByName("SIF").asString());
+        QCOMPARE(sheet.has("A5"), report->ImprimiDataEmissao);
+        if (report->ImprimiDataEmissao) {
+            QCOMPARE(sheet.text("A5"), QString("Emissão:"));
+            QCOMPARE(sheet.cell("C5").value("type").toString(), QString("datetime"));
+        }
+
+        // Captions: the header rows up to the last slot, in the report's two rows.
+        QStringList captions;
+        Query &rows = data.Q_SiglasCabecalho;
+        for (rows.first(); !rows.eof(); rows.next())
+            captions << rows.value("CABECALHO").toString();
+        if (extraDestinations > 0)
+            QVERIFY(captions.size() > 18);
+        const int slotCount = qMin(int(captions.size()), 18);
+        QVERIFY(slotCount >= 9);
+        const int lastColumn = 2 + slotCount;
+        const QStringList merged = sheet.merged();
+        QVERIFY(merged.contains("B7:C7"));
+        QCOMPARE(sheet.text("B7"), QString("Animais"));
+        QVERIFY(merged.contains("D7:K7"));
+        QCOMPARE(sheet.text("D7"), QString("Desclassificações"));
+        QVERIFY(merged.contains(QStringLiteral("L7:%1").arg(cellRef(7, lastColumn))));
+        QCOMPARE(sheet.text("L7"), QString("Total por Habilitação"));
+        for (const char *fixed : {"A8:A9", "B8:B9", "C8:C9", "G8:I8"})
+            QVERIFY2(merged.contains(QLatin1String(fixed)), fixed);
+        QCOMPARE(sheet.text("A8") + "|" + sheet.text("B8") + "|" + sheet.text("C8"), QString("Lote|Recebidos|Habilitação"));
+        QCOMPARE(sheet.text("G9"), QString("Sequestro"));
+        for (int p = 1; p <= slotCount; ++p) {
+            const int column = 2 + p;
+            const bool underSlot4 = p == 5 || p == 6;
+            QCOMPARE(sheet.text(cellRef(underSlot4 ? 9 : 8, column)), captions.at(p - 1));
+            if (p != 4 && !underSlot4)
+                QVERIFY(merged.contains(cellRef(8, column) + ":" + cellRef(9, column)));
+            // Every caption fits its column (slot 4's the three columns under it).
+            const double room = p == 4 ? sheet.width("G") + sheet.width("H") + sheet.width("I") : sheet.width(columnName(column));
+            QVERIFY2(room >= captions.at(p - 1).size(), qPrintable(captions.at(p - 1)));
+        }
+        QVERIFY(!sheet.has(cellRef(8, lastColumn + 1)));
+
+        // One row per lot in the report's order, then the totals as formulas over them.
+        int row = 10;
+        double received = 0;
+        QList<double> sums(slotCount, 0.0);
+        for (lots.first(); !lots.eof(); lots.next(), ++row) {
+            const QString lote = lots.fieldByName("LOTE").asString();
+            QCOMPARE(sheet.cell(cellRef(row, 0)).value("type").toString(), QString("str"));
+            QCOMPARE(sheet.text(cellRef(row, 0)), lote);
+            const Field &heads = lots.fieldByName("TOTAL_RECEBIDO");
+            QCOMPARE(sheet.has(cellRef(row, 1)), !heads.isNull());
+            if (!heads.isNull())
+                QCOMPARE(sheet.value(cellRef(row, 1)).toDouble(), heads.asFloat());
+            received += heads.asFloat();
+            QCOMPARE(sheet.text(cellRef(row, 2)), lots.fieldByName("DESTINO").asString());
+            for (int p = 1; p <= slotCount; ++p) {
+                const double count = lots.fieldByName(QStringLiteral("COLUNA%1").arg(p)).asFloat();
+                const QJsonObject c = sheet.cell(cellRef(row, 2 + p));
+                QVERIFY2(c.value("value").toDouble() == count, qPrintable(QStringLiteral("lot %1, column %2").arg(lote).arg(p)));
+                QCOMPARE(c.value("format").toString(), QString("#,##0.0"));
+                sums[p - 1] += count;
+            }
+            QVERIFY(!sheet.has(cellRef(row, lastColumn + 1)));
+        }
+        if (lotsPerDay > 99)
+            QVERIFY(sheet.columnTexts(0).contains("100"));
+        const int totalRow = row;
+        QCOMPARE(sheet.text(cellRef(totalRow, 0)), QString("TOTAL"));
+        QCOMPARE(sheet.text(cellRef(totalRow, 1)), QStringLiteral("=SUM(B10:B%1)").arg(totalRow - 1));
+        QCOMPARE(sheet.cell(cellRef(totalRow, 1)).value("result").toDouble(), received);
+        double nonZero = 0;
+        for (int p = 1; p <= slotCount; ++p) {
+            const QString column = columnName(2 + p);
+            const QJsonObject c = sheet.cell(cellRef(totalRow, 2 + p));
+            QCOMPARE(c.value("value").toString(), QStringLiteral("=SUM(%1%2:%1%3)").arg(column).arg(10).arg(totalRow - 1));
+            QCOMPARE(c.value("result").toDouble(), sums[p - 1]);
+            nonZero += sums[p - 1];
+        }
+        QVERIFY(nonZero > 0);
+
+        // The legend below the table.
+        row = totalRow + 2;
+        QCOMPARE(sheet.text(cellRef(row, 0)), QString("Legenda"));
+        QCOMPARE(sheet.text(cellRef(row + 1, 0)) + "|" + sheet.text(cellRef(row + 1, 1)), QString("Sigla|Descrição"));
+        row += 2;
+        DataSet &legend = data.cdsLegendaHabilitacao;
+        QVERIFY(!legend.isEmpty());
+        for (legend.first(); !legend.eof(); legend.next(), ++row) {
+            QCOMPARE(sheet.text(cellRef(row, 0)), legend.fieldByName("SIGLA").asString());
+            QCOMPARE(sheet.text(cellRef(row, 1)), legend.fieldByName("DESCRICAO").asString());
+        }
+        QCOMPARE(sheet.json.value("maxRow").toInt(), row - 1);
+
+        // Frozen captions; A4 landscape, one page wide.
+        QCOMPARE(sheet.json.value("freeze").toString(), QString("A10"));
+        QCOMPARE(sheet.json.value("orientation").toString(), QString("landscape"));
+        QCOMPARE(sheet.json.value("paperSize").toInt(), 9);
+        QVERIFY(sheet.json.value("fitToPage").toBool());
+        QCOMPARE(sheet.json.value("fitToWidth").toInt(1), 1);
+        QCOMPARE(sheet.json.value("fitToHeight").toInt(), 0);
+    }
+
+    void theEmptyDayHasCaptionsAndNoRows()
+    {
+        PlantFixture fx;
+        fx.addCompany();
+        fx.setParametros(1, 0);
+        fx.addStandardControlPoints();
+        const qint64 line = fx.addLine({.descricao = "Abate Bovinos"});
+        fx.close();
+        SessionFixture session(fx);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("empty.xlsx");
+        R101EntryPoint::exportXlsx(double(line), dayText(PlantFixture::defaultDay()).constData(), path.toUtf8().constData());
+
+        const Sheet sheet = readBack(path);
+        QCOMPARE(sheet.text("C2"), QStringLiteral("%1 - Abate Bovinos").arg(line));
+        QVERIFY(!sheet.has("A5"));  // this company does not print the emission date
+        QCOMPARE(sheet.text("A8"), QString("Lote"));
+        QCOMPARE(sheet.text("L8"), QString("TOTAL"));  // the header rows do not depend on lots
+        QCOMPARE(sheet.text("A10"), QString("Nenhum lote abatido nesta linha na data escolhida."));
+        QCOMPARE(sheet.json.value("maxRow").toInt(), 10);
+        QVERIFY(!sheet.columnTexts(0).contains("TOTAL"));
+        QVERIFY(!sheet.columnTexts(0).contains("Legenda"));
+    }
+
+    void aFailingExportLeavesNothingBehind_data()
+    {
+        QTest::addColumn<double>("line");
+        QTest::addColumn<QByteArray>("date");
+        QTest::addColumn<QString>("file");  // relative to the output folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown line") << 999.0 << QByteArray("15/12/2026") << "r.xlsx" << "Production line 999 is not";
+        QTest::newRow("bad date") << 1.0 << QByteArray("31/02/2026") << "r.xlsx" << "not a valid date";
+        QTest::newRow("empty path") << 1.0 << QByteArray("15/12/2026") << "" << "needs an output path";
+        QTest::newRow("missing folder") << 1.0 << QByteArray("15/12/2026") << "no/such/folder/r.xlsx"
+                                        << "a pasta não existe ou não permite gravar arquivos";
+        QTest::newRow("a folder, not a file") << 1.0 << QByteArray("15/12/2026") << "taken" << "é uma pasta, não um arquivo";
+    }
+    void aFailingExportLeavesNothingBehind()
+    {
+        QFETCH(double, line);
+        QFETCH(QByteArray, date);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        PlantFixture fx;
+        fx.addCompany();
+        fx.addStandardControlPoints();
+        const qint64 id = fx.addLine();
+        QCOMPARE(id, qint64(1));
+        fx.close();
+        SessionFixture session(fx);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("taken"));
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QByteArray path = file.isEmpty() ? QByteArray() : dir.filePath(file).toUtf8();
+        try {
+            R101EntryPoint::exportXlsx(line, date.constData(), path.constData());
+            QFAIL("the export did not fail");
+        } catch (const ModuleError &e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        QVERIFY(QDir(dir.filePath("taken")).isEmpty());
+    }
+
+    void aNullPointerIsRefused()
+    {
+        PlantFixture fx;
+        fx.addCompany();
+        fx.close();
+        SessionFixture session(fx);
+        QVERIFY_THROWS_EXCEPTION(ModuleError, R101EntryPoint::exportXlsx(1, nullptr, "/tmp/r.xlsx"));
+        QVERIFY_THROWS_EXCEPTION(ModuleError, R101EntryPoint::exportXlsx(1, "15/12/2026", nullptr));
+    }
+
+    void aNewWorkbookReplacesAnOldOne()
+    {
+        PlantFixture fx;
+        fx.addCompany();
+        fx.addStandardControlPoints();
+        const qint64 line = fx.addLine();
+        fx.close();
+        SessionFixture session(fx);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("r.xlsx");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older file");
+        old.close();
+        R101EntryPoint::exportXlsx(double(line), "15/12/2026", path.toUtf8().constData());
+        QCOMPARE(readBack(path).text("A1"), QString("Resumo Desclassificações Rastreabilidade"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"r.xlsx"});
+    }
+};
+
+QTEST_MAIN(TestR101Workbook)
+#include "tst_r101workbook.moc"
