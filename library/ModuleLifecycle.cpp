@@ -118,8 +118,11 @@ void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
 void exportXlsx(double idLinhaProducao, const char *date, const char *xlsxPath)
 {
     requireLoaded("R101_ExportXlsx");
-    // The report's data steps run as for the PDF, which needs the same application object.
-    ModuleApplication::instance()->ensureGuiApplication();
+    // The report's data steps run on the report's layout, as for the PDF: its fonts need a
+    // GUI application, even without a display.
+    ModuleApplication *app = ModuleApplication::instance();
+    app->ensureGuiApplication();
+    app->requireFonts(QStringLiteral("A exportação do relatório R101 para planilha"));
     R101EntryPoint::exportXlsx(idLinhaProducao, date, xlsxPath);
 }
 
