@@ -21,7 +21,7 @@ QString foldName(QStringView name)
 ConnectionSettingsText ConnectionSettingsText::parse(const char *text)
 {
     if (!text)
-        throw ModuleError(QStringLiteral("The connection settings text is missing (a null pointer was passed)."));
+        throw ModuleError(QStringLiteral("O texto das configurações de conexão não foi informado (foi passado um ponteiro nulo)."));
 
     // Latin-1 maps every byte to one character, so no byte can make the decoding fail and the
     // values keep their bytes when encoded back.

@@ -16,7 +16,7 @@ const QLatin1String kLineEnd("\r\n");
 void checkName(const QString &nome)
 {
     if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) || nome.contains(QLatin1String("..")))
-        throw ModuleError(QStringLiteral("The log name \"%1\" is refused: it must not contain \"/\", \"\\\" or \"..\".")
+        throw ModuleError(QStringLiteral("O nome de log \"%1\" foi recusado: ele não pode conter \"/\", \"\\\" nem \"..\".")
                               .arg(nome));
 }
 
@@ -66,9 +66,9 @@ void DailyLog::save(const QString &msg, const QString &nome) const
     const QString path = filePath(nome, now.date());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw ModuleError(QStringLiteral("The log file \"%1\" could not be opened: %2.").arg(path, file.errorString()));
+        throw ModuleError(QStringLiteral("Não foi possível abrir o arquivo de log \"%1\": %2.").arg(path, file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.flush())
-        throw ModuleError(QStringLiteral("The log file \"%1\" could not be written: %2.").arg(path, file.errorString()));
+        throw ModuleError(QStringLiteral("Não foi possível gravar o arquivo de log \"%1\": %2.").arg(path, file.errorString()));
     file.close();
 }
 

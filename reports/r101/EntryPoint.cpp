@@ -55,16 +55,16 @@ void open(std::uint8_t modal)
 void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
 {
     if (!Global_Library)
-        throw ModuleError(QStringLiteral("The module is not loaded: its data module does not exist."));
+        throw ModuleError(QStringLiteral("O módulo não está carregado: o seu módulo de dados não existe."));
     if (!date || !pdfPath)
-        throw ModuleError(QStringLiteral("The PDF export needs a date and an output path (a null pointer was passed)."));
+        throw ModuleError(QStringLiteral("A exportação em PDF precisa de uma data e de um caminho de saída (foi passado um ponteiro nulo)."));
     const QString dateText = QString::fromUtf8(date);
     const QDate day = FormatSettings::global().parseDate(dateText);
     if (!day.isValid())
-        throw ModuleError(QStringLiteral("'%1' is not a valid date: write it as dd/mm/yyyy.").arg(dateText));
+        throw ModuleError(QStringLiteral("'%1' não é uma data válida: escreva-a como dd/mm/aaaa.").arg(dateText));
     const QString path = QString::fromUtf8(pdfPath);
     if (path.isEmpty())
-        throw ModuleError(QStringLiteral("The PDF export needs an output path."));
+        throw ModuleError(QStringLiteral("A exportação em PDF precisa de um caminho de saída."));
 
     R101Report report(Global_Library->DBXConnection);
     report.chosenLine = [idLinhaProducao] { return idLinhaProducao; };
@@ -81,7 +81,7 @@ void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
         }
     }
     if (company < 0)
-        throw ModuleError(QStringLiteral("Production line %1 is not an active slaughter line this session may see.")
+        throw ModuleError(QStringLiteral("A linha de produção %1 não é uma linha de abate ativa visível para esta sessão.")
                               .arg(FormatSettings::global().floatToText(idLinhaProducao)));
 
     report.loadLots();
@@ -90,7 +90,7 @@ void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
     report.PreencheQuantidades();
     report.ppRelatorio.exportPdf(path);
     if (!QFileInfo::exists(path))
-        throw ModuleError(QStringLiteral("The PDF file %1 could not be written.").arg(path));
+        throw ModuleError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(path));
 }
 
 } // namespace R101EntryPoint

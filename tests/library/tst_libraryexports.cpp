@@ -42,7 +42,7 @@ private slots:
         QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
         const QByteArray settings = "SERVER NAME=/nonexistent/plant.db\r\nUSER NAME=TESTE\r\nPASSWORD=secret-pw\r\n";
         const QString failure = failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); });
-        QVERIFY(failure.contains("does not exist"));
+        QVERIFY(failure.contains("não existe"));
         QVERIFY(!failure.contains("secret-pw"));
         lib.libExit();
         lib.unload();
