@@ -22,16 +22,16 @@ private slots:
         const QString loadError = lib.load(R101_LIBRARY_PATH);
         QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
         // Before DBSyncXE the connection has no database: the driver's error, not a crash.
-        QVERIFY(failureOf([&] { lib.setEmpresa(17); }).contains("no database"));
-        QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, nullptr); }).contains("null"));
+        QVERIFY(failureOf([&] { lib.setEmpresa(17); }).contains("nenhum banco de dados"));
+        QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, nullptr); }).contains("nulo"));
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
         QCOMPARE(failureOf([&] { lib.setEmpresa(17); }), QString());
-        QVERIFY(failureOf([&] { lib.setEmpresa(std::numeric_limits<double>::quiet_NaN()); }).contains("finite"));
+        QVERIFY(failureOf([&] { lib.setEmpresa(std::numeric_limits<double>::quiet_NaN()); }).contains("finito"));
         // A second DBSyncXE starts a new session (with the settings' company).
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
         QCOMPARE(failureOf([&] { lib.libExit(); }), QString());
-        QVERIFY(failureOf([&] { lib.libExit(); }).contains("after LibExit"));
-        QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }).contains("after LibExit"));
+        QVERIFY(failureOf([&] { lib.libExit(); }).contains("depois de LibExit"));
+        QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }).contains("depois de LibExit"));
         lib.unload();
     }
 
