@@ -171,11 +171,11 @@ private slots:
         QByteArray junkAfter = settings;
         for (int i = 0; junkAfter.size() < (1 << 20); ++i)
             junkAfter += "NAME" + QByteArray::number(i) + "=" + QByteArray(200, 'v') + "\r\n";
-        QTest::newRow("null") << QByteArray() << "null pointer";
-        QTest::newRow("empty") << QByteArray("") << "no database";
+        QTest::newRow("null") << QByteArray() << "ponteiro nulo";
+        QTest::newRow("empty") << QByteArray("") << "nenhum banco de dados";
         QTest::newRow("1 MB server name") << "SERVER NAME=" + megabyte << "não existe";
         QTest::newRow("1 MB of lines after the settings") << junkAfter << "";
-        QTest::newRow("1 MB without a line end") << QByteArray(1 << 20, '=') << "no database";
+        QTest::newRow("1 MB without a line end") << QByteArray(1 << 20, '=') << "nenhum banco de dados";
         QTest::newRow("non-UTF-8 password") << QByteArray(settings).replace("PASSWORD=teste", "PASSWORD=\xff\xfe\x80teste") << "Acesso recusado";
         QTest::newRow("non-UTF-8 user") << SessionFixture::settingsText(*plant).replace("USER NAME=TESTE", "USER NAME=T\xe9\xff")
                                          << "Acesso recusado";
