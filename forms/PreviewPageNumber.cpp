@@ -8,6 +8,6 @@ int PreviewPageNumber::fromValue(double value, const FormatSettings &settings)
     bool ok = false;
     const int page = text.toInt(&ok);
     if (!ok)
-        throw ModuleError(QStringLiteral("'%1' is not a valid page number: type a whole number.").arg(text));
+        throw ModuleError(QStringLiteral("'%1' não é um número de página válido: digite um número inteiro.").arg(text));
     return page;
 }

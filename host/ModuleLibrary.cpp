@@ -11,7 +11,7 @@ F resolve(QLibrary &library, const char *name)
 {
     auto f = reinterpret_cast<F>(library.resolve(name));
     if (!f)
-        throw std::runtime_error(QStringLiteral("The module does not export %1.").arg(QLatin1String(name)).toStdString());
+        throw std::runtime_error(QStringLiteral("O módulo não exporta %1.").arg(QLatin1String(name)).toStdString());
     return f;
 }
 
@@ -28,7 +28,7 @@ QString ModuleLibrary::defaultPath()
 ModuleLibrary::ModuleLibrary(const QString &path) : m_library(path)
 {
     if (!m_library.load())
-        throw std::runtime_error(QStringLiteral("Could not load the module %1: %2").arg(path, m_library.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Não foi possível carregar o módulo %1: %2").arg(path, m_library.errorString()).toStdString());
     m_dbSyncXE = resolve<decltype(m_dbSyncXE)>(m_library, "DBSyncXE");
     m_setEmpresa = resolve<decltype(m_setEmpresa)>(m_library, "SetEmpresa");
     m_open = resolve<decltype(m_open)>(m_library, "Ex_F_RResumoDesclassificacoesRastreabilidade");

@@ -25,7 +25,7 @@ QByteArray readSettings(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Could not read the settings file %1.").arg(path).toStdString());
+        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo de configurações %1.").arg(path).toStdString());
     return f.readAll();
 }
 
@@ -65,7 +65,7 @@ void pressButton(const QString &name)
             }
         }
     }
-    std::fprintf(stderr, "r101-host: no visible button named %s\n", qPrintable(name));
+    std::fprintf(stderr, "r101-host: nenhum botão visível com o nome %s\n", qPrintable(name));
 }
 
 enum class Output { Pdf, Xlsx };
@@ -99,32 +99,32 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("r101-host"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Host application for the R101 report module."));
+    parser.setApplicationDescription(QStringLiteral("Aplicação hospedeira do módulo de relatórios R101."));
     parser.addHelpOption();
-    const QCommandLineOption libraryOption(QStringLiteral("library"), QStringLiteral("Path of libr101.so."), QStringLiteral("path"));
-    const QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("Connection settings text file."), QStringLiteral("file"));
-    const QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("Write report R101 to this PDF file and exit."), QStringLiteral("file"));
-    const QCommandLineOption xlsxOption(QStringLiteral("xlsx"), QStringLiteral("Write report R101 to this XLSX workbook and exit."), QStringLiteral("file"));
-    const QCommandLineOption lineOption(QStringLiteral("line"), QStringLiteral("Production line for --pdf or --xlsx."), QStringLiteral("id"));
-    const QCommandLineOption dateOption(QStringLiteral("date"), QStringLiteral("Slaughter date for --pdf or --xlsx, dd/mm/yyyy."), QStringLiteral("date"));
-    const QCommandLineOption runOption(QStringLiteral("run"), QStringLiteral("Steps to run at start: connect, company=N, modal, modeless, press=BUTTON, exit."), QStringLiteral("steps"));
-    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QStringLiteral("Save a picture of the windows and exit."), QStringLiteral("file"));
-    const QCommandLineOption afterOption(QStringLiteral("after"), QStringLiteral("Milliseconds before the screenshot."), QStringLiteral("ms"), QStringLiteral("1500"));
+    const QCommandLineOption libraryOption(QStringLiteral("library"), QStringLiteral("Caminho de libr101.so."), QStringLiteral("caminho"));
+    const QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("Arquivo de texto com as configurações de conexão."), QStringLiteral("arquivo"));
+    const QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("Grava o relatório R101 neste arquivo PDF e termina."), QStringLiteral("arquivo"));
+    const QCommandLineOption xlsxOption(QStringLiteral("xlsx"), QStringLiteral("Grava o relatório R101 nesta planilha XLSX e termina."), QStringLiteral("arquivo"));
+    const QCommandLineOption lineOption(QStringLiteral("line"), QStringLiteral("Linha de produção para --pdf ou --xlsx."), QStringLiteral("id"));
+    const QCommandLineOption dateOption(QStringLiteral("date"), QStringLiteral("Data do abate para --pdf ou --xlsx, dd/mm/aaaa."), QStringLiteral("data"));
+    const QCommandLineOption runOption(QStringLiteral("run"), QStringLiteral("Passos executados ao iniciar: connect, company=N, modal, modeless, press=BOTÃO, exit."), QStringLiteral("passos"));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QStringLiteral("Salva uma imagem das janelas e termina."), QStringLiteral("arquivo"));
+    const QCommandLineOption afterOption(QStringLiteral("after"), QStringLiteral("Milissegundos antes da captura de tela."), QStringLiteral("ms"), QStringLiteral("1500"));
     parser.addOptions({libraryOption, settingsOption, pdfOption, xlsxOption, lineOption, dateOption, runOption, screenshotOption, afterOption});
     parser.process(app);
 
     try {
         ModuleLibrary module(parser.isSet(libraryOption) ? parser.value(libraryOption) : ModuleLibrary::defaultPath());
         if (!parser.isSet(settingsOption))
-            throw std::runtime_error("No connection settings: give --settings FILE (scripts/run writes one for the demo database).");
+            throw std::runtime_error("Faltam as configurações de conexão: informe --settings ARQUIVO (scripts/run grava um para o banco de demonstração).");
         const QByteArray settings = readSettings(parser.value(settingsOption));
 
         if (parser.isSet(pdfOption) && parser.isSet(xlsxOption))
-            throw std::runtime_error("Give --pdf or --xlsx, not both.");
+            throw std::runtime_error("Informe --pdf ou --xlsx, não os dois.");
         if (parser.isSet(pdfOption) || parser.isSet(xlsxOption)) {
             const bool pdf = parser.isSet(pdfOption);
             if (!parser.isSet(lineOption) || !parser.isSet(dateOption))
-                throw std::runtime_error(pdf ? "--pdf needs --line and --date." : "--xlsx needs --line and --date.");
+                throw std::runtime_error(pdf ? "--pdf precisa de --line e --date." : "--xlsx precisa de --line e --date.");
             return exportFile(module, settings, pdf ? Output::Pdf : Output::Xlsx, parser.value(pdf ? pdfOption : xlsxOption),
                               parser.value(lineOption).toDouble(), parser.value(dateOption));
         }

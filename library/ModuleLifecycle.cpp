@@ -22,9 +22,9 @@ Stage s_stage = Stage::NotStarted;
 void requireLoaded(const char *entryPoint)
 {
     if (s_stage == Stage::Released)
-        throw ModuleError(QStringLiteral("%1 was called after LibExit: the module has been released.").arg(QLatin1String(entryPoint)));
+        throw ModuleError(QStringLiteral("%1 foi chamada depois de LibExit: o módulo já foi liberado.").arg(QLatin1String(entryPoint)));
     if (s_stage != Stage::Loaded || !Global_Library)
-        throw ModuleError(QStringLiteral("%1 was called before the module started.").arg(QLatin1String(entryPoint)));
+        throw ModuleError(QStringLiteral("%1 foi chamada antes de o módulo ser iniciado.").arg(QLatin1String(entryPoint)));
 }
 
 } // namespace
@@ -92,7 +92,7 @@ void setEmpresa(double codigoEmpresa)
 {
     requireLoaded("SetEmpresa");
     if (!std::isfinite(codigoEmpresa))
-        throw ModuleError(QStringLiteral("SetEmpresa was given a company code that is not a finite number."));
+        throw ModuleError(QStringLiteral("SetEmpresa recebeu um código de empresa que não é um número finito."));
     Global_Library->SetEmpresa(codigoEmpresa);
 }
 

@@ -114,7 +114,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
 {
     ensureWidgets();
     if (window()->isVisible())
-        throw ModuleError(QStringLiteral("The lookup dialog is already open."));
+        throw ModuleError(QStringLiteral("A janela de pesquisa já está aberta."));
     CloseOnExit closing{cdsMain};
     query.setConnection(mainConnection());
     cdsMain->close();
@@ -153,7 +153,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
     if (!alive || result != LookupWindow::mrOk)
         return QVariant();
     if (ResultField < 1 || ResultField > cdsMain->fieldCount())
-        throw ModuleError(QStringLiteral("The result field position %1 is outside the %2 fields of the lookup's result.")
+        throw ModuleError(QStringLiteral("A posição %1 do campo de resultado está fora dos %2 campos do resultado da pesquisa.")
                               .arg(ResultField)
                               .arg(cdsMain->fieldCount()));
     return cdsMain->field(ResultField - 1)->value();
@@ -161,6 +161,11 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
 
 void TF_PesquisaGlobal7::B_LocalizaClick()
 {
+    const QString missing = missingSearchCriterion();
+    if (!missing.isEmpty()) {
+        inform(missing);
+        return;
+    }
     {
         AppServices::HourglassCursor hourglass;
         QString value;

@@ -132,7 +132,7 @@ int positionFrom(const QVariant &value, const char *what)
     bool ok = false;
     const int position = value.toInt(&ok);
     if (!ok)
-        throw ModuleError(QStringLiteral("The lookup's %1 \"%2\" is not a whole number.").arg(QLatin1String(what), value.toString()));
+        throw ModuleError(QStringLiteral("A %1 \"%2\" da pesquisa não é um número inteiro.").arg(QString::fromUtf8(what), value.toString()));
     return position;
 }
 
@@ -230,8 +230,11 @@ void TF_PesquisaGlobal7Report::buildWidgets()
     cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     cxGrid1->setSortingEnabled(true);
     connect(cxGrid1, &QTableView::doubleClicked, this, guardedHandler([this] { cxGrid1DBTableView1DblClick(); }));
-    connect(m_sorting, &QAbstractItemModel::modelReset, this, [this] { applyColumnLayout(); });
-    connect(cxGrid1DBTableView1, &LookupGridColumns::columnVisibilityChanged, this, [this] { applyColumnLayout(); });
+    // Widths are fitted once per opening (fitColumnWidths); a search or a box click reloads the
+    // rows but keeps the widths the user set. The header keeps its section sizes over a reset
+    // because the view's column count never changes.
+    connect(m_sorting, &QAbstractItemModel::modelReset, this, [this] { applyColumnVisibility(); });
+    connect(cxGrid1DBTableView1, &LookupGridColumns::columnVisibilityChanged, this, [this] { applyColumnVisibility(); });
     m_cursor = new GridCursorLink(cxGrid1, cdsMain);
     // Repaint the row colours when the focused row moves.
     connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, cxGrid1->viewport(),
@@ -271,7 +274,7 @@ void TF_PesquisaGlobal7Report::buildWidgets()
     QWidget::setTabOrder(chkInativos, RadioMaiuscula);
     QWidget::setTabOrder(RadioMaiuscula, cxGrid1);
     Word_Search->setFocus();
-    applyColumnLayout();
+    fitColumnWidths();
 }
 
 QWidget *TF_PesquisaGlobal7Report::resultGrid() const
@@ -294,13 +297,20 @@ bool TF_PesquisaGlobal7Report::activeFilterShown() const
     return pnlAtivo && !pnlAtivo->isHidden();
 }
 
-void TF_PesquisaGlobal7Report::applyColumnLayout()
+void TF_PesquisaGlobal7Report::applyColumnVisibility()
 {
     if (!cxGrid1)
         return;
-    QHeaderView *header = cxGrid1->horizontalHeader();
     for (int c = 0; c < cxGrid1DBTableView1->columnCount(); ++c)
         cxGrid1->setColumnHidden(c, !cxGrid1DBTableView1->column(c).visible);
+}
+
+void TF_PesquisaGlobal7Report::fitColumnWidths()
+{
+    if (!cxGrid1)
+        return;
+    applyColumnVisibility();
+    QHeaderView *header = cxGrid1->horizontalHeader();
     if (m_autoColumnWidth) {
         header->setSectionResizeMode(QHeaderView::Stretch);
     } else {
@@ -344,7 +354,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
     try {
         ensureWidgets();
         if (window()->isVisible())
-            throw ModuleError(QStringLiteral("The lookup dialog is already open."));
+            throw ModuleError(QStringLiteral("A janela de pesquisa já está aberta."));
         query.setConnection(mainConnection());
 
         pnlMultiplasSelecao->setVisible(multi);
@@ -381,12 +391,12 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
         if (multi)
             cxGrid1DBTableView1->setCaption(SelectionColumn, QString());
         m_autoColumnWidth = n <= 3;
-        applyColumnLayout();
+        fitColumnWidths();
 
         if (multi)
             LookupStatement::removeLastNamed(fields, Sel);
-        const int defaultField = positionFrom(p.DefaultField, "default field position") - 1;
-        const int defaultOperator = positionFrom(p.DefaultOperator, "default operator position") - 1;
+        const int defaultField = positionFrom(p.DefaultField, "posição do campo padrão") - 1;
+        const int defaultOperator = positionFrom(p.DefaultOperator, "posição do operador padrão") - 1;
         ComboBox1->clear();
         ComboBox1->addItems(fields);
         ComboBox1->setCurrentIndex(defaultField >= 0 && defaultField < fields.size() ? defaultField : -1);
@@ -407,7 +417,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
         const int valueField = multi ? ResultField + 1 : ResultField;
         auto valueOfRow = [&] {
             if (valueField < 0 || valueField >= cdsMain->fieldCount())
-                throw ModuleError(QStringLiteral("The result field position %1 is outside the %2 fields of the lookup's result.")
+                throw ModuleError(QStringLiteral("A posição %1 do campo de resultado está fora dos %2 campos do resultado da pesquisa.")
                                       .arg(valueField)
                                       .arg(cdsMain->fieldCount()));
             return cdsMain->field(valueField)->asString();
@@ -438,6 +448,11 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
 
 void TF_PesquisaGlobal7Report::FormShow()
 {
+    m_opening = true;
+    struct Opened {
+        bool &flag;
+        ~Opened() { flag = false; }
+    } opened{m_opening};
     vAtualizandoCheck = false;
     // A change of state runs the box's click: a search without the row-count rule.
     chkAtivos->setChecked(true);
@@ -460,15 +475,24 @@ void TF_PesquisaGlobal7Report::FormCloseQuery(LookupWindow::ModalResult result)
 void TF_PesquisaGlobal7Report::B_LocalizaClick()
 {
     if (activeFilterShown() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        AppServices::messageBox(window(), QMessageBox::Information, QStringLiteral("Informação"),
-                                QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), QMessageBox::Ok);
+        inform(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        return;
+    }
+    // The searches of an opening run without the caller's help: when its default positions
+    // chose no field or operator, they list the rows without a text condition instead of
+    // refusing every time the dialog opens. A search the user asks for says what is missing.
+    const QString missing = missingSearchCriterion();
+    if (!missing.isEmpty() && !m_opening) {
+        inform(missing);
         return;
     }
     MontaSQL();
     {
         AppServices::HourglassCursor hourglass;
         QString value;
-        QStringList lines = withSearchCondition(query.sql(), &value);
+        // A condition that holds for every row keeps the active condition after it valid.
+        QStringList lines = missing.isEmpty() ? withSearchCondition(query.sql(), &value)
+                                              : LookupStatement::withWhereLine(query.sql(), QStringLiteral("WHERE 1 = 1"));
         if (activeFilterShown()) {
             const QString &flag = parametrosPesquisa.nomeCampoAtivo;
             if (chkAtivos->isChecked() && !chkInativos->isChecked())
@@ -478,7 +502,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
             else
                 lines << QString();
         }
-        reload(lines, &value);
+        reload(lines, missing.isEmpty() ? &value : nullptr);
     }
     if (!vAtualizandoCheck)
         applyRowCountRule();

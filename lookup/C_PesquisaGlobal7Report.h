@@ -107,10 +107,14 @@ private:
     void LimpaParametros();
     void runCheckSearch();
     void setEverySelection(const std::function<int(double current)> &newValue);
-    void applyColumnLayout();
+    // Shows and hides the grid's columns as the view's positions say.
+    void applyColumnVisibility();
+    // Shares the width (three columns or fewer) or fits every column to its content.
+    void fitColumnWidths();
     bool activeFilterShown() const;
 
     bool vAtualizandoCheck = false;
+    bool m_opening = false;  // true while FormShow runs the opening's searches
     bool m_autoColumnWidth = true;
     QSortFilterProxyModel *m_sorting = nullptr;
     GridCursorLink *m_cursor = nullptr;

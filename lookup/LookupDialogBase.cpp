@@ -5,6 +5,7 @@
 #include "platform/ui/AppServices.h"
 #include "session/U_Global_Library.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -83,7 +84,7 @@ std::function<void()> LookupDialogBase::guardedHandler(std::function<void()> han
 Connection *LookupDialogBase::mainConnection()
 {
     if (!Global_Library || !Global_Library->DBXConnection)
-        throw ModuleError(QStringLiteral("The lookup cannot run its statement: the module's data module does not exist."));
+        throw ModuleError(QStringLiteral("A pesquisa não pode executar o seu comando: o módulo de dados do módulo não existe."));
     return Global_Library->DBXConnection;
 }
 
@@ -92,12 +93,14 @@ void LookupDialogBase::ensureWidgets()
     if (m_window)
         return;
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        throw ModuleError(QStringLiteral("The lookup dialog cannot be shown: there is no GUI application."));
+        throw ModuleError(QStringLiteral("A janela de pesquisa não pode ser exibida: não há aplicação gráfica."));
     buildWidgets();
-    QWidget *grid = resultGrid();
+    auto *grid = qobject_cast<QAbstractScrollArea *>(resultGrid());
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A scroll area reports the pointer in its viewport's coordinates (below the titles, right
+    // of the row indicator), not in its own.
     connect(grid, &QWidget::customContextMenuRequested, this,
-            [this, grid](const QPoint &pos) { PopupMenu1->popup(grid->mapToGlobal(pos)); });
+            [this, grid](const QPoint &pos) { PopupMenu1->popup(grid->viewport()->mapToGlobal(pos)); });
     installKeys();
 }
 
@@ -200,9 +203,15 @@ void LookupDialogBase::installKeys()
             Pesquisar1->trigger();
     });
     key(QKeySequence(Qt::Key_Escape), [this] { Cancela1->trigger(); });
+    // Enter accepts a row only from the grid (or where no search criterion has the focus); in
+    // the search box it searches, and on the other criteria it moves on as Tab does, so picking
+    // a field, an operator or an option never closes the dialog with whatever row is current.
     const auto enter = [this] {
-        if (QApplication::focusWidget() == Word_Search)
+        QWidget *focus = QApplication::focusWidget();
+        if (focus == Word_Search)
             Localizar1->trigger();
+        else if (focus && Panel1->isAncestorOf(focus))
+            m_window->moveFocusOn();
         else
             OK1->trigger();
     };
@@ -276,6 +285,21 @@ void LookupDialogBase::Word_SearchKeyDown(int key)
 void LookupDialogBase::Word_SearchChange()
 {
     B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+QString LookupDialogBase::missingSearchCriterion() const
+{
+    // A position outside its list leaves the list with no selection.
+    if (ComboBox1->currentIndex() < 0)
+        return QStringLiteral("Escolha o campo da pesquisa antes de localizar.");
+    if (ComboBox2->currentIndex() < 0)
+        return QStringLiteral("Escolha o operador da pesquisa (por exemplo, \"Contendo\") antes de localizar.");
+    return QString();
+}
+
+void LookupDialogBase::inform(const QString &text) const
+{
+    AppServices::messageBox(m_window, QMessageBox::Information, QStringLiteral("Informação"), text, QMessageBox::Ok);
 }
 
 QStringList LookupDialogBase::withSearchCondition(const QStringList &lines, QString *value) const

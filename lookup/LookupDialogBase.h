@@ -9,8 +9,9 @@
 // control pointer is null.
 //
 // Keys while the window is active: F3 runs "&Localizar" (when enabled), Esc "Cancela", Enter
-// "OK" - except in the search box, where Enter runs "Localizar" (search, then the grid gets the
-// focus), once per key press.
+// "OK" from the grid. In the search box Enter runs "Localizar" (search, then the grid gets the
+// focus), once per key press; on the other search criteria (field and operator lists, case
+// options, active/inactive boxes) it moves on to the next control.
 
 #include "lookup/LookupStatement.h"
 #include "lookup/LookupWindow.h"
@@ -101,6 +102,11 @@ protected:
 
     // The main connection, checked.
     static Connection *mainConnection();
+    // What keeps a search from building its condition (no field or no operator chosen), as
+    // the sentence the user is shown; empty when both are chosen.
+    QString missingSearchCriterion() const;
+    // An information message over the dialog, with an OK button.
+    void inform(const QString &text) const;
     // Builds the search's WHERE line into lines (steps shared by both dialogs) and returns the
     // lines; *value receives the value to bind.
     QStringList withSearchCondition(const QStringList &lines, QString *value) const;

@@ -32,7 +32,7 @@ int LookupGridColumns::position(const QString &columnName) const
 void LookupGridColumns::bindColumn(int position, const QString &fieldName)
 {
     if (position < 0 || position >= m_columns.size())
-        throw ModuleError(QStringLiteral("The result has more fields than the grid has columns (%1): field \"%2\" has no column.")
+        throw ModuleError(QStringLiteral("O resultado tem mais campos do que a grade tem colunas (%1): o campo \"%2\" não tem coluna.")
                               .arg(m_columns.size())
                               .arg(fieldName));
     m_columns[position].fieldName = fieldName;

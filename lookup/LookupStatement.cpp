@@ -64,7 +64,7 @@ Predicate predicate(const QString &operador, const QString &valor)
     static const QStringList comparisons = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
                                             QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
     if (!comparisons.contains(operador))
-        throw ModuleError(QStringLiteral("The search operator \"%1\" is not one of the operators the search offers.").arg(operador));
+        throw ModuleError(QStringLiteral("O operador de pesquisa \"%1\" não é um dos operadores que a pesquisa oferece.").arg(operador));
     return {operador + QLatin1Char(' ') + param, value};
 }
 
@@ -107,7 +107,7 @@ QStringList withWhereLine(const QStringList &lines, const QString &whereLine)
     const int where = markerLine(lines, WhereMarker);
     const int orderBy = markerLine(lines, OrderByMarker);
     if (where < 0 || orderBy <= where)
-        throw ModuleError(QStringLiteral("The lookup statement has lost its clause markers; open the lookup again."));
+        throw ModuleError(QStringLiteral("O comando da pesquisa perdeu as suas marcas de cláusula; abra a pesquisa novamente."));
     QStringList result = lines.mid(0, where);
     result << WhereMarker << whereLine;
     result << lines.mid(orderBy);

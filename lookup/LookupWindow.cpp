@@ -22,7 +22,7 @@ LookupWindow::~LookupWindow()
 LookupWindow::ModalResult LookupWindow::showModal()
 {
     if (m_modal || isVisible())
-        throw ModuleError(QStringLiteral("The lookup window \"%1\" is already open.").arg(windowTitle().trimmed()));
+        throw ModuleError(QStringLiteral("A janela de pesquisa \"%1\" já está aberta.").arg(windowTitle().trimmed()));
     m_result = mrNone;
     m_modal = true;
     setWindowModality(Qt::ApplicationModal);

@@ -32,6 +32,8 @@ public:
     void setModalResult(ModalResult result);
 
     void done(int r) override;
+    // Moves the focus to the next control in the tab order, as Tab does.
+    void moveFocusOn() { focusNextChild(); }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -71,9 +71,9 @@ void DailyLog::save(const QString &msg, const QString &nome) const
     const QString path = filePath(nome, now.date());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw ModuleError(QStringLiteral("The log file \"%1\" could not be opened: %2.").arg(path, file.errorString()));
+        throw ModuleError(QStringLiteral("Não foi possível abrir o arquivo de log \"%1\": %2.").arg(path, file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.flush())
-        throw ModuleError(QStringLiteral("The log file \"%1\" could not be written: %2.").arg(path, file.errorString()));
+        throw ModuleError(QStringLiteral("Não foi possível gravar o arquivo de log \"%1\": %2.").arg(path, file.errorString()));
     file.close();
 }
 

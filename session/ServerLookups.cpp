@@ -12,7 +12,7 @@ namespace {
 Connection &mainConnection()
 {
     if (!Global_Library)
-        throw ModuleError(QStringLiteral("The module is not loaded: its data module does not exist."));
+        throw ModuleError(QStringLiteral("O módulo não está carregado: o seu módulo de dados não existe."));
     return *Global_Library->DBXConnection;
 }
 
@@ -31,7 +31,7 @@ double DataHoraServidor(Connection &connection)
     const QVariant value = q.value(QStringLiteral("Data"));
     const QDateTime dateTime = value.toDateTime();
     if (!dateTime.isValid())
-        throw DatabaseError(QStringLiteral("The database server returned no valid date and time."));
+        throw DatabaseError(QStringLiteral("O servidor de banco de dados não retornou uma data e hora válidas."));
     return toDayNumber(dateTime);
 }
 

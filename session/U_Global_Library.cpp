@@ -96,12 +96,12 @@ QString TGlobal_Library::checkedRolePassword()
 {
     const QString password = DeploymentSettings::rolePassword();
     if (password.isEmpty())
-        throw ModuleError(QStringLiteral("The database role password is not configured: set R101_ROLE_PASSWORD or "
-                                         "database/rolePassword in %1.").arg(DeploymentSettings::iniPath().isEmpty() ? QStringLiteral("r101.ini") : DeploymentSettings::iniPath()));
+        throw ModuleError(QStringLiteral("A senha do papel (role) do banco de dados não está configurada: defina R101_ROLE_PASSWORD ou "
+                                         "database/rolePassword em %1.").arg(DeploymentSettings::iniPath().isEmpty() ? QStringLiteral("r101.ini") : DeploymentSettings::iniPath()));
     // It is pasted into SET ROLE, which takes no bind variables.
     static const QRegularExpression allowed(QStringLiteral("^[A-Z0-9]{1,30}$"));
     if (!allowed.match(password).hasMatch())
-        throw ModuleError(QStringLiteral("The configured database role password is not valid: it must be 1 to 30 upper-case letters and digits."));
+        throw ModuleError(QStringLiteral("A senha configurada para o papel (role) do banco de dados não é válida: ela deve ter de 1 a 30 letras maiúsculas e dígitos."));
     return password;
 }
 

@@ -78,14 +78,14 @@ void Connection::open()
     m_db = QSqlDatabase::addDatabase(m_dialect->qtDriver(), m_qtConnectionName);
     if (!m_db.isValid()) {
         releaseDriver();
-        throw DatabaseError(QStringLiteral("The database driver %1 could not be loaded.").arg(m_dialect ? m_dialect->qtDriver() : QString()));
+        throw DatabaseError(QStringLiteral("Não foi possível carregar o driver de banco de dados %1.").arg(m_dialect ? m_dialect->qtDriver() : QString()));
     }
     try {
         m_dialect->configure(m_db, m_params);
         if (!m_db.open()) {
             // The driver's text names the database, never the password.
             const QString reason = m_db.lastError().text();
-            throw DatabaseError(QStringLiteral("Could not connect to the database '%1': %2")
+            throw DatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados '%1': %2")
                                     .arg(m_params.value(QStringLiteral("Database")), reason));
         }
         m_dialect->afterOpen(m_db, m_params);

@@ -24,7 +24,7 @@ double Field::asFloat() const
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok)
-        throw DatabaseError(QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(v.toString(), m_name));
+        throw DatabaseError(QStringLiteral("'%1' não é um valor numérico válido para o campo '%2'.").arg(v.toString(), m_name));
     return d;
 }
 
@@ -95,7 +95,7 @@ void DataSet::open()
     if (active())
         return;
     if (!m_provider || !m_provider->query())
-        throw DatabaseError(QStringLiteral("The data set '%1' has no provider.").arg(objectName()));
+        throw DatabaseError(QStringLiteral("O conjunto de dados '%1' não tem provedor.").arg(objectName()));
     Query *q = m_provider->query();
     q->open();
     try {
@@ -150,6 +150,8 @@ Field &DataSet::fieldByName(const QString &name) const
 {
     if (Field *f = findField(name))
         return *f;
+    // The data set's own error text, kept word for word: forms that set flags by field name
+    // report a wrong name with exactly this message.
     throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
@@ -164,7 +166,7 @@ void DataSet::moveTo(int row)
 void DataSet::checkBrowseMode()
 {
     if (!active())
-        throw DatabaseError(QStringLiteral("Cannot perform this operation on a closed data set"));
+        throw DatabaseError(QStringLiteral("Não é possível executar esta operação com o conjunto de dados fechado."));
     if (m_state == State::Edit)
         post();
 }
@@ -217,11 +219,11 @@ void DataSet::setRecNo(int row)
 void DataSet::edit()
 {
     if (!active())
-        throw DatabaseError(QStringLiteral("Cannot perform this operation on a closed data set"));
+        throw DatabaseError(QStringLiteral("Não é possível executar esta operação com o conjunto de dados fechado."));
     if (m_state == State::Edit)
         return;
     if (m_current < 0 || m_current >= m_rows.size())
-        throw DatabaseError(QStringLiteral("Cannot edit: the data set '%1' has no current row").arg(objectName()));
+        throw DatabaseError(QStringLiteral("Não é possível editar: o conjunto de dados '%1' não tem registro atual.").arg(objectName()));
     m_editBuffer = m_rows[m_current];
     m_state = State::Edit;
 }
@@ -232,7 +234,7 @@ void DataSet::post()
         return;
     for (const auto &f : m_fields) {
         if (f->required && m_editBuffer[f->index()].isNull())
-            throw DatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->fieldName()));
+            throw DatabaseError(QStringLiteral("O campo '%1' precisa ter um valor.").arg(f->fieldName()));
     }
     m_rows[m_current] = m_editBuffer;
     m_editBuffer.clear();
@@ -260,7 +262,7 @@ QVariant DataSet::currentValue(int field) const
 void DataSet::setCurrentValue(int field, const QVariant &value)
 {
     if (m_state != State::Edit)
-        throw DatabaseError(QStringLiteral("Data set '%1' is not in edit or insert mode").arg(objectName()));
+        throw DatabaseError(QStringLiteral("O conjunto de dados '%1' não está em modo de edição ou inclusão.").arg(objectName()));
     m_editBuffer[field] = value;
 }
 

@@ -26,20 +26,20 @@ std::unique_ptr<SqlDialect> DriverSelection::create(const QString &engine)
     const QStringList available = QSqlDatabase::drivers();
     if (engine == QLatin1String("embedded")) {
         if (!embeddedFactory())
-            throw DatabaseError(QStringLiteral("The embedded plant database engine is not available in this build."));
+            throw DatabaseError(QStringLiteral("O banco de dados embutido da planta não está disponível nesta compilação."));
         return embeddedFactory()();
     }
     if (engine == QLatin1String("oci") || (engine == QLatin1String("oracle") && available.contains(QStringLiteral("QOCI")))) {
         if (!available.contains(QStringLiteral("QOCI")))
-            throw DatabaseError(QStringLiteral("The Oracle database driver (Qt's QOCI plugin) is not installed."));
+            throw DatabaseError(QStringLiteral("O driver do banco de dados Oracle (plugin QOCI do Qt) não está instalado."));
         return std::make_unique<OracleDialect>(OracleDialect::Driver::Oci);
     }
     if (engine == QLatin1String("odbc") || engine == QLatin1String("oracle")) {
         if (!available.contains(QStringLiteral("QODBC")))
-            throw DatabaseError(QStringLiteral("Neither Qt's QOCI nor its QODBC database driver is installed."));
+            throw DatabaseError(QStringLiteral("Nenhum dos drivers de banco de dados do Qt, QOCI ou QODBC, está instalado."));
         return std::make_unique<OracleDialect>(OracleDialect::Driver::Odbc, DeploymentSettings::odbcDriver());
     }
-    throw DatabaseError(QStringLiteral("Unknown database engine '%1' in the deployment settings (expected embedded, oracle, oci or odbc).").arg(engine));
+    throw DatabaseError(QStringLiteral("Banco de dados '%1' desconhecido nas configurações de implantação (use embedded, oracle, oci ou odbc).").arg(engine));
 }
 
 std::unique_ptr<SqlDialect> DriverSelection::createConfigured()

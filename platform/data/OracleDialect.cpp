@@ -52,7 +52,7 @@ bool OracleDialect::executeDirect(const QSqlDatabase &db, const QString &stateme
         return false;
     QSqlQuery q(db);
     if (!q.exec(statement))
-        throw DatabaseError(QStringLiteral("The database refused to enable the session role: %1").arg(q.lastError().databaseText()));
+        throw DatabaseError(QStringLiteral("O banco de dados recusou habilitar o papel (role) da sessão: %1").arg(q.lastError().databaseText()));
     return true;
 }
 

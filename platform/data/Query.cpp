@@ -81,7 +81,7 @@ QueryParam &Query::paramByName(const QString &name)
 {
     if (QueryParam *p = findParam(name))
         return *p;
-    throw DatabaseError(QStringLiteral("Parameter '%1' not found in the statement beginning \"%2\".").arg(name, firstLine()));
+    throw DatabaseError(QStringLiteral("O parâmetro '%1' não existe no comando que começa por \"%2\".").arg(name, firstLine()));
 }
 
 QStringList Query::paramNames() const
@@ -103,7 +103,7 @@ QString Query::firstLine() const
 
 void Query::fail(const QString &reason) const
 {
-    throw DatabaseError(QStringLiteral("%1\nStatement: %2").arg(reason, firstLine()));
+    throw DatabaseError(QStringLiteral("%1\nComando: %2").arg(reason, firstLine()));
 }
 
 void Query::open()
@@ -142,7 +142,7 @@ int Query::fieldIndex(const QString &name) const
 QVariant Query::value(const QString &field) const
 {
     const int i = fieldIndex(field);
-    if (i < 0)
+    if (i < 0)  // the same text as the data set's missing-field error
         throw DatabaseError(QStringLiteral("Field '%1' not found").arg(field));
     return value(i);
 }
@@ -174,7 +174,7 @@ void Query::prepare()
     if (!m_query->prepare(engineText)) {
         const QString reason = m_query->lastError().text();
         m_query.reset();
-        fail(QStringLiteral("The database refused the statement: %1").arg(reason));
+        fail(QStringLiteral("O banco de dados recusou o comando: %1").arg(reason));
     }
     m_preparedOn = m_connection->openingCount();
     ++m_prepareCount;
@@ -185,7 +185,7 @@ void Query::bindAll()
     SqlDialect *dialect = m_connection->dialect();
     for (const QueryParam &p : std::as_const(m_params)) {
         if (!p.m_assigned)
-            fail(QStringLiteral("Parameter '%1' has no value.").arg(p.m_name));
+            fail(QStringLiteral("O parâmetro '%1' não tem valor.").arg(p.m_name));
         QVariant v = p.m_value;
         if (v.isNull()) {
             // A typed NULL, so drivers that care about the type get one.
@@ -205,16 +205,16 @@ void Query::run(bool wantRows)
 {
     close();
     if (!m_connection)
-        throw DatabaseError(QStringLiteral("The query beginning \"%1\" has no connection.").arg(firstLine()));
+        throw DatabaseError(QStringLiteral("A consulta que começa por \"%1\" não tem conexão.").arg(firstLine()));
     if (firstLine().isEmpty())
-        throw DatabaseError(QStringLiteral("The query has no statement text."));
+        throw DatabaseError(QStringLiteral("A consulta não tem o texto do comando."));
     m_connection->ensureOpen();
     SqlDialect *dialect = m_connection->dialect();
     dialect->beforeExecute(text());
 
     if (m_params.isEmpty() && dialect->executeDirect(m_connection->database(), text())) {
         if (wantRows)
-            fail(QStringLiteral("The statement returns no rows."));
+            fail(QStringLiteral("O comando não retorna registros."));
         return;
     }
     if (!m_query || m_preparedOn != m_connection->openingCount())
@@ -223,7 +223,7 @@ void Query::run(bool wantRows)
     if (!m_query->exec()) {
         const QString reason = m_query->lastError().text();
         m_query->finish();
-        fail(QStringLiteral("The database refused the statement: %1").arg(reason));
+        fail(QStringLiteral("O banco de dados recusou o comando: %1").arg(reason));
     }
     if (!wantRows) {
         m_query->finish();
@@ -231,7 +231,7 @@ void Query::run(bool wantRows)
     }
     if (!m_query->isSelect()) {
         m_query->finish();
-        fail(QStringLiteral("The statement returns no rows."));
+        fail(QStringLiteral("O comando não retorna registros."));
     }
 
     const QSqlRecord record = m_query->record();
@@ -251,7 +251,7 @@ void Query::run(bool wantRows)
         const QString reason = m_query->lastError().text();
         m_query->finish();
         m_rows.clear();
-        fail(QStringLiteral("The database failed while reading rows: %1").arg(reason));
+        fail(QStringLiteral("O banco de dados falhou ao ler os registros: %1").arg(reason));
     }
     m_query->finish();
 

@@ -241,7 +241,7 @@ QByteArray bitmapBytes(const QImage &image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "BMP"))
-        throw ModuleError(QStringLiteral("Could not encode a demo logo as a bitmap."));
+        throw ModuleError(QStringLiteral("Não foi possível codificar um logotipo de demonstração como bitmap."));
     return bytes;
 }
 
@@ -821,7 +821,7 @@ void DemoData::fill(sqlite3 *db, const DemoOptions &options)
 void DemoData::createFile(const QString &path, const DemoOptions &options, bool replaceExisting)
 {
     if (QFileInfo::exists(path) && !replaceExisting)
-        throw ModuleError(QStringLiteral("The file %1 already exists; it was left unchanged.").arg(path));
+        throw ModuleError(QStringLiteral("O arquivo %1 já existe; ele não foi alterado.").arg(path));
 
     // Built beside the target and moved into place when complete, so a failure or an
     // interruption never leaves a half-written plant database under the real name.
@@ -832,7 +832,7 @@ void DemoData::createFile(const QString &path, const DemoOptions &options, bool 
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         if (rc != SQLITE_OK)
-            throw DatabaseError(QStringLiteral("Could not create the plant database %1: %2.")
+            throw DatabaseError(QStringLiteral("Não foi possível criar o banco de dados da planta %1: %2.")
                                     .arg(building, QString::fromUtf8(sqlite3_errstr(rc))));
         // The file is discarded on any failure, so it needs no rollback journal.
         execPlantSql(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
@@ -851,12 +851,12 @@ void DemoData::createFile(const QString &path, const DemoOptions &options, bool 
     }
     if (sqlite3_close(db) != SQLITE_OK) {
         QFile::remove(building);
-        throw DatabaseError(QStringLiteral("Could not close the plant database %1.").arg(building));
+        throw DatabaseError(QStringLiteral("Não foi possível fechar o banco de dados da planta %1.").arg(building));
     }
     if (replaceExisting)
         QFile::remove(path);
     if (!QFile::rename(building, path)) {
         QFile::remove(building);
-        throw ModuleError(QStringLiteral("Could not move the new plant database into place at %1.").arg(path));
+        throw ModuleError(QStringLiteral("Não foi possível mover o novo banco de dados da planta para %1.").arg(path));
     }
 }

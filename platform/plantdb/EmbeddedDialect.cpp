@@ -127,10 +127,10 @@ void EmbeddedDialect::configure(QSqlDatabase &db, const ParamList &params)
 {
     const QString path = params.value(QStringLiteral("Database"));
     if (path.isEmpty())
-        throw DatabaseError(QStringLiteral("Could not connect: no database was named (the connection settings have no SERVER NAME)."));
+        throw DatabaseError(QStringLiteral("Não foi possível conectar: nenhum banco de dados foi informado (as configurações de conexão não têm SERVER NAME)."));
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw DatabaseError(QStringLiteral("Could not connect: the plant database file '%1' does not exist.").arg(path));
+        throw DatabaseError(QStringLiteral("Não foi possível conectar: o arquivo do banco de dados da planta '%1' não existe.").arg(path));
     m_session->path = info.absoluteFilePath();
     db.setDatabaseName(m_session->path);
     // The module only reads the plant database.
@@ -141,7 +141,7 @@ void EmbeddedDialect::afterOpen(QSqlDatabase &db, const ParamList &params)
 {
     sqlite3 *h = nativeHandle(db);
     if (!h)
-        throw DatabaseError(QStringLiteral("The embedded database driver gave no native handle."));
+        throw DatabaseError(QStringLiteral("O driver do banco de dados embutido não forneceu o acesso nativo à base."));
     m_session->handle = h;
     m_failAt = s_failAt;
     m_statementCount = 0;
@@ -155,7 +155,7 @@ void EmbeddedDialect::afterOpen(QSqlDatabase &db, const ParamList &params)
     if (error.isEmpty())
         error = execNative(h, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
     if (!error.isEmpty())
-        throw DatabaseError(QStringLiteral("The file '%1' is not a usable plant database: %2").arg(m_session->path, error));
+        throw DatabaseError(QStringLiteral("O arquivo '%1' não é um banco de dados da planta utilizável: %2").arg(m_session->path, error));
 
     // The login, checked as the database server would check it.
     const QString user = params.value(QStringLiteral("User_Name")).toUpper();
@@ -163,9 +163,9 @@ void EmbeddedDialect::afterOpen(QSqlDatabase &db, const ParamList &params)
     error.clear();
     const bool found = readSecret(h, "SELECT SALT, HASH FROM main.R101_DB_USER WHERE USERNAME = ?1", user, &salt, &hash, &error);
     if (!error.isEmpty())
-        throw DatabaseError(QStringLiteral("The file '%1' is not a usable plant database: %2").arg(m_session->path, error));
+        throw DatabaseError(QStringLiteral("O arquivo '%1' não é um banco de dados da planta utilizável: %2").arg(m_session->path, error));
     if (!found || !verifyPassword(params.value(QStringLiteral("Password")), salt, hash))
-        throw DatabaseError(QStringLiteral("Login refused: invalid user name or password (user '%1').").arg(user));
+        throw DatabaseError(QStringLiteral("Acesso recusado: usuário ou senha inválidos (usuário '%1').").arg(user));
     m_session->user = user;
 }
 
@@ -190,17 +190,17 @@ bool EmbeddedDialect::executeDirect(const QSqlDatabase &db, const QString &state
     QString salt, hash, error;
     const bool found = readSecret(h, "SELECT SALT, HASH FROM main.R101_DB_ROLE WHERE ROLE = ?1", role, &salt, &hash, &error);
     if (!error.isEmpty())
-        throw DatabaseError(QStringLiteral("Could not enable role %1: %2").arg(role, error));
+        throw DatabaseError(QStringLiteral("Não foi possível habilitar o papel %1: %2").arg(role, error));
     if (!found)
-        throw DatabaseError(QStringLiteral("Could not enable role %1: the role does not exist.").arg(role));
+        throw DatabaseError(QStringLiteral("Não foi possível habilitar o papel %1: o papel não existe.").arg(role));
     if (!verifyPassword(password, salt, hash))
-        throw DatabaseError(QStringLiteral("Could not enable role %1: missing or invalid password for the role.").arg(role));
+        throw DatabaseError(QStringLiteral("Não foi possível habilitar o papel %1: a senha do papel falta ou é inválida.").arg(role));
     if (!m_session->roleEnabled) {
         const QByteArray path = m_session->path.toUtf8();
         for (const char *schema : kSchemas) {
             error = execNative(h, QByteArray("ATTACH DATABASE ?1 AS ") + schema, path);
             if (!error.isEmpty())
-                throw DatabaseError(QStringLiteral("Could not enable role %1: %2").arg(role, error));
+                throw DatabaseError(QStringLiteral("Não foi possível habilitar o papel %1: %2").arg(role, error));
         }
         m_session->roleEnabled = true;
     }
@@ -216,7 +216,7 @@ void EmbeddedDialect::beforeExecute(const QString &statement)
                                                QRegularExpression::CaseInsensitiveOption);
         QString line = statement.section(QLatin1Char('\n'), 0, 0).trimmed();
         line.replace(secret, QStringLiteral("\\1..."));
-        throw DatabaseError(QStringLiteral("Injected database fault at statement %1: %2").arg(m_statementCount).arg(line));
+        throw DatabaseError(QStringLiteral("Falha de banco de dados provocada no comando %1: %2").arg(m_statementCount).arg(line));
     }
 }
 
@@ -227,7 +227,7 @@ void EmbeddedDialect::beginConsistentRead(QSqlDatabase &db)
     if (!h || !sqlite3_get_autocommit(h))
         return;
     if (const QString error = execNative(h, "BEGIN DEFERRED"); !error.isEmpty())
-        throw DatabaseError(QStringLiteral("Could not start a read transaction on the plant database: %1").arg(error));
+        throw DatabaseError(QStringLiteral("Não foi possível iniciar uma transação de leitura no banco de dados da planta: %1").arg(error));
     m_readTransaction = true;
 }
 

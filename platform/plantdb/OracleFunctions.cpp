@@ -74,7 +74,7 @@ bool sameValue(sqlite3_value *a, sqlite3_value *b)
 void decode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (argc < 3) {
-        sqlite3_result_error(ctx, "DECODE needs at least three arguments", -1);
+        sqlite3_result_error(ctx, "DECODE precisa de pelo menos três argumentos", -1);
         return;
     }
     int i = 1;
@@ -193,7 +193,7 @@ void oraUser(sqlite3_context *ctx, int, sqlite3_value **)
 void setEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_error(ctx, "SET_EMPRESA needs a company code", -1);
+        sqlite3_result_error(ctx, "SET_EMPRESA precisa de um código de empresa", -1);
         return;
     }
     session(ctx)->company = sqlite3_value_double(argv[0]);

@@ -29,7 +29,7 @@ QString firstLine(const QString &statement)
 
 [[noreturn]] void refuse(const QString &statement, const QString &reason)
 {
-    throw DatabaseError(QStringLiteral("The embedded database cannot run this statement: %1\nStatement: %2").arg(reason, firstLine(statement)));
+    throw DatabaseError(QStringLiteral("O banco de dados embutido não pode executar este comando: %1\nComando: %2").arg(reason, firstLine(statement)));
 }
 
 bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
@@ -55,7 +55,7 @@ QList<Token> tokenize(const QString &s)
         } else if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
             const int end = int(s.indexOf(QLatin1String("*/"), i + 2));
             if (end < 0)
-                refuse(s, QStringLiteral("a comment is not closed"));
+                refuse(s, QStringLiteral("um comentário não foi fechado"));
             i = end + 2;
             kind = Kind::Comment;
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
@@ -74,7 +74,7 @@ QList<Token> tokenize(const QString &s)
                 ++i;
             }
             if (!closed)
-                refuse(s, c == QLatin1Char('\'') ? QStringLiteral("a text literal is not closed") : QStringLiteral("a quoted name is not closed"));
+                refuse(s, c == QLatin1Char('\'') ? QStringLiteral("um texto entre apóstrofos não foi fechado") : QStringLiteral("um nome entre aspas não foi fechado"));
             kind = c == QLatin1Char('\'') ? Kind::String : Kind::QuotedName;
         } else if (c == QLatin1Char(':') && i + 1 < n && isWordStart(s.at(i + 1))) {
             i += 2;
@@ -190,7 +190,7 @@ QList<Token> rewriteTokens(const QString &statement, const QList<Token> &in)
             const int a = nextSignificant(in, i + 1);
             const int b = a >= 0 ? nextSignificant(in, a + 1) : -1;
             if (a >= 0 && b >= 0 && in[a].isSymbol("+") && in[b].isSymbol(")"))
-                refuse(statement, QStringLiteral("the (+) outer-join notation is not supported; write LEFT JOIN"));
+                refuse(statement, QStringLiteral("a notação (+) de junção externa não é suportada; escreva LEFT JOIN"));
         }
         out.append(t);
     }
@@ -237,11 +237,11 @@ QList<Token> rewriteRownum(const QString &statement, QList<Token> t)
             && t[num].kind == Kind::Number && before >= 0 && (t[before].isWord("WHERE") || t[before].isWord("AND"))
             && (end < 0 || t[end].isSymbol(")") || t[end].isSymbol(";"));
         if (!shapeOk)
-            refuse(statement, QStringLiteral("ROWNUM is supported only as a last condition \"ROWNUM <= n\" of a query"));
+            refuse(statement, QStringLiteral("ROWNUM só é suportado como última condição \"ROWNUM <= n\" de uma consulta"));
         bool ok = false;
         qlonglong limit = t[num].text.toLongLong(&ok);
         if (!ok)
-            refuse(statement, QStringLiteral("ROWNUM must be compared with a whole number"));
+            refuse(statement, QStringLiteral("ROWNUM precisa ser comparado com um número inteiro"));
         if (t[op].isSymbol("<"))
             --limit;
         if (limit < 0)
@@ -289,12 +289,12 @@ QString OracleRewriter::rewrite(const QString &statement)
     trimEnd(tokens);
     const int first = nextSignificant(tokens, 0);
     if (first < 0)
-        refuse(statement, QStringLiteral("the statement is empty"));
+        refuse(statement, QStringLiteral("o comando está vazio"));
 
     if (tokens[first].isWord("BEGIN")) {
         const int last = prevSignificant(tokens, int(tokens.size()) - 1);
         if (last < 0 || !tokens[last].isWord("END"))
-            refuse(statement, QStringLiteral("an anonymous block must end with END;"));
+            refuse(statement, QStringLiteral("um bloco anônimo precisa terminar com END;"));
         // The calls between BEGIN and END, separated by semicolons.
         QList<QList<Token>> calls;
         QList<Token> current;
@@ -312,7 +312,7 @@ QString OracleRewriter::rewrite(const QString &statement)
         if (nextSignificant(current, 0) >= 0)
             calls << current;
         if (calls.isEmpty())
-            refuse(statement, QStringLiteral("the anonymous block has no call"));
+            refuse(statement, QStringLiteral("o bloco anônimo não chama nenhuma rotina"));
         QStringList selects;
         for (const QList<Token> &call : calls) {
             const int head = nextSignificant(call, 0);
@@ -323,7 +323,7 @@ QString OracleRewriter::rewrite(const QString &statement)
                 j += 2;
             }
             if (call[head].kind != Kind::Word || !routineFunction(chain))
-                refuse(statement, QStringLiteral("an anonymous block may only call the session routines"));
+                refuse(statement, QStringLiteral("um bloco anônimo só pode chamar as rotinas da sessão"));
             selects << join(rewriteTokens(statement, call)).trimmed();
         }
         return QStringLiteral("SELECT ") + selects.join(QStringLiteral(", "));

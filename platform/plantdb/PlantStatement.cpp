@@ -23,7 +23,7 @@ PlantStatement::PlantStatement(sqlite3 *db, const char *sql) : m_db(db)
         const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw DatabaseError(QStringLiteral("The plant database refused the statement \"%1\": %2.")
+        throw DatabaseError(QStringLiteral("O banco de dados da planta recusou o comando \"%1\": %2.")
                                 .arg(shortSql(sql), reason));
     }
 }
@@ -37,7 +37,7 @@ void PlantStatement::check(int rc, const char *what) const
 {
     if (rc == SQLITE_OK)
         return;
-    throw DatabaseError(QStringLiteral("Could not %1 for the statement \"%2\": %3.")
+    throw DatabaseError(QStringLiteral("Não foi possível %1 no comando \"%2\": %3.")
                             .arg(QString::fromLatin1(what), shortSql(sqlite3_sql(m_stmt)),
                                  QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
@@ -55,12 +55,12 @@ bool PlantStatement::step(bool expectRows)
         return false;
     if (rc == SQLITE_ROW && expectRows)
         return true;
-    const QString reason = rc == SQLITE_ROW ? QStringLiteral("it returned rows")
+    const QString reason = rc == SQLITE_ROW ? QStringLiteral("ele retornou registros")
                                             : QString::fromUtf8(sqlite3_errmsg(m_db));
     const QString statement = shortSql(sqlite3_sql(m_stmt));
     sqlite3_reset(m_stmt);
     throw DatabaseError(
-        QStringLiteral("The statement \"%1\" failed on the plant database: %2.").arg(statement, reason));
+        QStringLiteral("O comando \"%1\" falhou no banco de dados da planta: %2.").arg(statement, reason));
 }
 
 int PlantStatement::parameterCount() const
@@ -101,17 +101,17 @@ QString PlantStatement::dateTimeText(const QDateTime &dateTime)
 
 void PlantStatement::bindValue(int index, std::nullptr_t)
 {
-    check(sqlite3_bind_null(m_stmt, index), "bind a null value");
+    check(sqlite3_bind_null(m_stmt, index), "associar um valor nulo");
 }
 
 void PlantStatement::bindValue(int index, qint64 value)
 {
-    check(sqlite3_bind_int64(m_stmt, index, value), "bind an integer");
+    check(sqlite3_bind_int64(m_stmt, index, value), "associar um inteiro");
 }
 
 void PlantStatement::bindValue(int index, double value)
 {
-    check(sqlite3_bind_double(m_stmt, index, value), "bind a decimal");
+    check(sqlite3_bind_double(m_stmt, index, value), "associar um decimal");
 }
 
 void PlantStatement::bindValue(int index, const QString &value)
@@ -122,7 +122,7 @@ void PlantStatement::bindValue(int index, const QString &value)
     }
     const QByteArray utf8 = value.toUtf8();
     check(sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT),
-          "bind a text");
+          "associar um texto");
 }
 
 void PlantStatement::bindValue(int index, const char *value)
@@ -130,7 +130,7 @@ void PlantStatement::bindValue(int index, const char *value)
     if (!value || !*value)
         bindValue(index, nullptr);
     else
-        check(sqlite3_bind_text(m_stmt, index, value, -1, SQLITE_TRANSIENT), "bind a text");
+        check(sqlite3_bind_text(m_stmt, index, value, -1, SQLITE_TRANSIENT), "associar um texto");
 }
 
 void PlantStatement::bindValue(int index, const QByteArray &value)
@@ -140,7 +140,7 @@ void PlantStatement::bindValue(int index, const QByteArray &value)
         return;
     }
     check(sqlite3_bind_blob(m_stmt, index, value.constData(), int(value.size()), SQLITE_TRANSIENT),
-          "bind a picture");
+          "associar uma imagem");
 }
 
 void PlantStatement::bindValue(int index, const QDate &value)
@@ -166,7 +166,7 @@ void execPlantSql(sqlite3 *db, const char *sql)
         return;
     const QString reason = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_free(message);
-    throw DatabaseError(QStringLiteral("The plant database refused \"%1\": %2.").arg(shortSql(sql), reason));
+    throw DatabaseError(QStringLiteral("O banco de dados da planta recusou \"%1\": %2.").arg(shortSql(sql), reason));
 }
 
 qint64 queryPlantInteger(sqlite3 *db, const char *sql)

@@ -48,7 +48,7 @@ Report::~Report() = default;
 void Report::setPaperSize(int paperCode)
 {
     if (pageSizeId(paperCode) == QPageSize::Custom)
-        throw ModuleError(QStringLiteral("Paper size %1 is not one the report engine knows.").arg(paperCode));
+        throw ModuleError(QStringLiteral("O tamanho de papel %1 não é conhecido pelo gerador de relatórios.").arg(paperCode));
     m_paperSize = paperCode;
 }
 
@@ -78,7 +78,7 @@ ReportUnits Report::units() const
 void Report::setDeviceType(const QString &deviceType)
 {
     if (deviceType != screenDevice() && deviceType != printerDevice())
-        throw ModuleError(QStringLiteral("\"%1\" is not a device type of the report engine; use \"%2\" or \"%3\".")
+        throw ModuleError(QStringLiteral("\"%1\" não é um tipo de dispositivo do gerador de relatórios; use \"%2\" ou \"%3\".")
                               .arg(deviceType, screenDevice(), printerDevice()));
     m_deviceType = deviceType;
 }

@@ -119,8 +119,8 @@ bool Report::printTo(QPrinter &printer)
     const QPageRanges ranges = printer.pageRanges();
     const bool allPages = printer.printRange() != QPrinter::PageRange || ranges.isEmpty();
     const QString failure = printer.outputFileName().isEmpty()
-        ? QStringLiteral("The printer \"%1\" could not print the report.").arg(printer.printerName())
-        : QStringLiteral("The report could not be printed to the file \"%1\".").arg(printer.outputFileName());
+        ? QStringLiteral("A impressora \"%1\" não conseguiu imprimir o relatório.").arg(printer.printerName())
+        : QStringLiteral("Não foi possível imprimir o relatório no arquivo \"%1\".").arg(printer.outputFileName());
     auto wanted = [&](int page) { return allPages || ranges.contains(page); };
     int pages = 0;
     for (int page = 1; page <= m_document->pageCount(); ++page)
@@ -149,5 +149,5 @@ void Report::exportPdf(const QString &fileName)
     writer.setTitle(objectName());
     applyPageLayout(writer, *this);
     paintPages(writer, *m_document, [](int) { return true; },
-               QStringLiteral("The PDF file \"%1\" could not be written.").arg(fileName), [](int) { return true; }, [] {});
+               QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\".").arg(fileName), [](int) { return true; }, [] {});
 }

@@ -58,7 +58,7 @@ QVariant MemoryPipeline::value(const QString &fieldName) const
 {
     const int index = fieldIndex(fieldName);
     if (index < 0)
-        throw ModuleError(QStringLiteral("The data pipeline has no field named \"%1\".").arg(fieldName));
+        throw ModuleError(QStringLiteral("O pipeline de dados não tem o campo \"%1\".").arg(fieldName));
     if (m_rows.empty())
         return {};
     const QVariantList &row = m_rows.at(size_t(m_row));

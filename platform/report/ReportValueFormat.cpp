@@ -68,7 +68,7 @@ bool reportValueToNumber(const QVariant &value, const QString &fieldName, double
     if (!ok && typeId == QMetaType::QString)
         result = value.toString().trimmed().toDouble(&ok);
     if (!ok) {
-        throw ModuleError(QStringLiteral("The field \"%1\" holds \"%2\", which is not a number and cannot be summed.")
+        throw ModuleError(QStringLiteral("O campo \"%1\" contém \"%2\", que não é um número e não pode ser somado.")
                               .arg(fieldName, value.toString()));
     }
     *number = result;

@@ -65,7 +65,7 @@ void guarded(const std::function<void()> &handler)
     } catch (const std::exception &error) {
         showException(error);
     } catch (...) {
-        showExceptionMessage(QStringLiteral("An unexpected error occurred."));
+        showExceptionMessage(QStringLiteral("Ocorreu um erro inesperado."));
     }
 }
 

@@ -61,15 +61,15 @@ namespace {
 std::unique_ptr<R101Report> runHeadless(double idLinhaProducao, const char *date, const char *outputPath, const QString &kind)
 {
     if (!Global_Library)
-        throw ModuleError(QStringLiteral("The module is not loaded: its data module does not exist."));
+        throw ModuleError(QStringLiteral("O módulo não está carregado: o seu módulo de dados não existe."));
     if (!date || !outputPath)
-        throw ModuleError(QStringLiteral("The %1 export needs a date and an output path (a null pointer was passed).").arg(kind));
+        throw ModuleError(QStringLiteral("A exportação em %1 precisa de uma data e de um caminho de saída (foi passado um ponteiro nulo).").arg(kind));
     const QString dateText = QString::fromUtf8(date);
     const QDate day = FormatSettings::global().parseDate(dateText);
     if (!day.isValid())
-        throw ModuleError(QStringLiteral("'%1' is not a valid date: write it as dd/mm/yyyy.").arg(dateText));
+        throw ModuleError(QStringLiteral("'%1' não é uma data válida: escreva-a como dd/mm/aaaa.").arg(dateText));
     if (QString::fromUtf8(outputPath).isEmpty())
-        throw ModuleError(QStringLiteral("The %1 export needs an output path.").arg(kind));
+        throw ModuleError(QStringLiteral("A exportação em %1 precisa de um caminho de saída.").arg(kind));
 
     auto report = std::make_unique<R101Report>(Global_Library->DBXConnection);
     report->chosenLine = [idLinhaProducao] { return idLinhaProducao; };
@@ -86,7 +86,7 @@ std::unique_ptr<R101Report> runHeadless(double idLinhaProducao, const char *date
         }
     }
     if (company < 0)
-        throw ModuleError(QStringLiteral("Production line %1 is not an active slaughter line this session may see.")
+        throw ModuleError(QStringLiteral("A linha de produção %1 não é uma linha de abate ativa visível para esta sessão.")
                               .arg(FormatSettings::global().floatToText(idLinhaProducao)));
 
     report->loadLots();
@@ -104,7 +104,7 @@ void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
     const QString path = QString::fromUtf8(pdfPath);
     report->ppRelatorio.exportPdf(path);
     if (!QFileInfo::exists(path))
-        throw ModuleError(QStringLiteral("The PDF file %1 could not be written.").arg(path));
+        throw ModuleError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(path));
 }
 
 void exportXlsx(double idLinhaProducao, const char *date, const char *xlsxPath)

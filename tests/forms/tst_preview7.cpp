@@ -182,8 +182,8 @@ private slots:
         QTest::newRow("whole") << 3.0 << 3 << "";
         QTest::newRow("zero passes unchecked") << 0.0 << 0 << "";
         QTest::newRow("negative passes unchecked") << -2.0 << -2 << "";
-        QTest::newRow("fraction") << 2.5 << 0 << "'2,5' is not a valid page number: type a whole number.";
-        QTest::newRow("beyond the integer range") << 1e10 << 0 << "'10000000000' is not a valid page number: type a whole number.";
+        QTest::newRow("fraction") << 2.5 << 0 << "'2,5' não é um número de página válido: digite um número inteiro.";
+        QTest::newRow("beyond the integer range") << 1e10 << 0 << "'10000000000' não é um número de página válido: digite um número inteiro.";
     }
     void pageNumber()
     {
@@ -310,7 +310,7 @@ private slots:
         QVERIFY(runPreview(form, paged.report, [&] {
             form.NumEdit1->setText("2,5"); // pasted text is not filtered
             QTest::keyClick(form.NumEdit1, Qt::Key_Return);
-            QCOMPARE(m_shown, QStringList{"'2,5' is not a valid page number: type a whole number."});
+            QCOMPARE(m_shown, QStringList{"'2,5' não é um número de página válido: digite um número inteiro."});
             QVERIFY(form.isVisible());
             QCOMPARE(form.ppViewer1->currentPage(), 1);
             // The window stays usable.

@@ -200,7 +200,7 @@ private slots:
                 QCOMPARE(failed.pages, reference.pages);
             } else {
                 QVERIFY2(failed.errors.size() == 1, qPrintable(QString::fromLatin1(where) + ": " + failed.errors.join('\n')));
-                QVERIFY2(failed.errors.first().contains(QStringLiteral("Injected database fault at statement %1").arg(armedAt)),
+                QVERIFY2(failed.errors.first().contains(QStringLiteral("Falha de banco de dados provocada no comando %1").arg(armedAt)),
                          qPrintable(failed.errors.first()));
             }
             QVERIFY2(!failed.previewLeft, where.constData());
@@ -245,13 +245,13 @@ private slots:
         for (int k = 1; k <= setUpStatements; ++k) {
             EmbeddedDialect::failStatementNumber(k);
             const QString failure = failureOf([&] { ModuleLifecycle::dbSyncXE(settings.constData()); });
-            QVERIFY2(failure.contains(QStringLiteral("Injected database fault at statement %1").arg(k)), qPrintable(failure));
+            QVERIFY2(failure.contains(QStringLiteral("Falha de banco de dados provocada no comando %1").arg(k)), qPrintable(failure));
             QVERIFY2(!failure.contains(QLatin1String(PlantFixture::RolePassword)), qPrintable(failure));
             QVERIFY(!connection->connected());
             if (k == setUpStatements) {
                 // Role and language set, company not: a query opens the connection again and
                 // meets the same failure instead of running on that session.
-                QVERIFY(failureOf([&] { currentCompany(); }).contains(QLatin1String("Injected database fault")));
+                QVERIFY(failureOf([&] { currentCompany(); }).contains(QLatin1String("Falha de banco de dados provocada")));
                 QVERIFY(!connection->connected());
             }
 
@@ -301,7 +301,7 @@ private slots:
             errors.clear();
             dialog.B_Localiza->click();
             shownAfterFailure = errors.join('\n');
-            failedAndOpen = errors.size() == 1 && errors.first().contains(QLatin1String("Injected database fault"))
+            failedAndOpen = errors.size() == 1 && errors.first().contains(QLatin1String("Falha de banco de dados provocada"))
                 && dialog.window()->inModalLoop() && dialog.window()->modalResult() == LookupWindow::mrNone;
             errors.clear();
             dialog.B_Localiza->click();  // two rows: the dialog stays open with them

@@ -128,12 +128,12 @@ private slots:
     {
         load();
         ModalCloser closer;
-        QVERIFY(failureOf([&] { lib.setEmpresa(1); }).contains(QLatin1String("no database")));
-        QVERIFY(failureOf([&] { lib.open(0, 1); }).contains(QLatin1String("no database")));
-        QVERIFY(failureOf([&] { lib.exportPdf(1, "15/12/2026", "/dev/null"); }).contains(QLatin1String("no database")));
+        QVERIFY(failureOf([&] { lib.setEmpresa(1); }).contains(QStringLiteral("nenhum banco de dados")));
+        QVERIFY(failureOf([&] { lib.open(0, 1); }).contains(QStringLiteral("nenhum banco de dados")));
+        QVERIFY(failureOf([&] { lib.exportPdf(1, "15/12/2026", "/dev/null"); }).contains(QStringLiteral("nenhum banco de dados")));
         QCOMPARE(failureOf([&] { lib.open(0, 0); }), QString());
         QTRY_COMPARE(closer.boxTexts().size(), 1);
-        QVERIFY2(closer.boxTexts().first().contains(QLatin1String("no database")), qPrintable(closer.boxTexts().first()));
+        QVERIFY2(closer.boxTexts().first().contains(QStringLiteral("nenhum banco de dados")), qPrintable(closer.boxTexts().first()));
         QCOMPARE(reportForms().size(), 1);
         reportForms().first()->close();
         QCOMPARE(failureOf([&] { lib.libExit(); }), QString());
@@ -158,7 +158,7 @@ private slots:
         };
         for (const auto &call : calls) {
             QCOMPARE(failureOf([&] { lib.libExit(); }), QString());
-            QVERIFY(failureOf(call).contains(QLatin1String("after LibExit")));
+            QVERIFY(failureOf(call).contains(QLatin1String("depois de LibExit")));
         }
         QCOMPARE(reportForms().size(), 0);
         lib.unload();
@@ -173,15 +173,15 @@ private slots:
         QByteArray junkAfter = settings;
         for (int i = 0; junkAfter.size() < (1 << 20); ++i)
             junkAfter += "NAME" + QByteArray::number(i) + "=" + QByteArray(200, 'v') + "\r\n";
-        QTest::newRow("null") << QByteArray() << "null pointer";
-        QTest::newRow("empty") << QByteArray("") << "no database";
-        QTest::newRow("1 MB server name") << "SERVER NAME=" + megabyte << "does not exist";
+        QTest::newRow("null") << QByteArray() << "ponteiro nulo";
+        QTest::newRow("empty") << QByteArray("") << "nenhum banco de dados";
+        QTest::newRow("1 MB server name") << "SERVER NAME=" + megabyte << "não existe";
         QTest::newRow("1 MB of lines after the settings") << junkAfter << "";
-        QTest::newRow("1 MB without a line end") << QByteArray(1 << 20, '=') << "no database";
-        QTest::newRow("non-UTF-8 password") << QByteArray(settings).replace("PASSWORD=teste", "PASSWORD=\xff\xfe\x80teste") << "Login refused";
+        QTest::newRow("1 MB without a line end") << QByteArray(1 << 20, '=') << "nenhum banco de dados";
+        QTest::newRow("non-UTF-8 password") << QByteArray(settings).replace("PASSWORD=teste", "PASSWORD=\xff\xfe\x80teste") << "Acesso recusado";
         QTest::newRow("non-UTF-8 user") << SessionFixture::settingsText(*plant).replace("USER NAME=TESTE", "USER NAME=T\xe9\xff")
-                                         << "Login refused";
-        QTest::newRow("non-UTF-8 server name") << QByteArray("SERVER NAME=/tmp/\xff\xc3(plant.db\r\n") << "does not exist";
+                                         << "Acesso recusado";
+        QTest::newRow("non-UTF-8 server name") << QByteArray("SERVER NAME=/tmp/\xff\xc3(plant.db\r\n") << "não existe";
         QTest::newRow("non-UTF-8 company: company 0") << SessionFixture::settingsText(*plant, QString(QChar(0xff))) << "";
     }
     void oddSettingsTexts()
@@ -202,7 +202,7 @@ private slots:
         load();
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
         for (double code : {std::nan(""), HUGE_VAL, -HUGE_VAL})
-            QVERIFY(failureOf([&] { lib.setEmpresa(code); }).contains(QLatin1String("finite")));
+            QVERIFY(failureOf([&] { lib.setEmpresa(code); }).contains(QStringLiteral("finito")));
         QCOMPARE(failureOf([&] { lib.setEmpresa(1); }), QString());
     }
 
@@ -211,10 +211,10 @@ private slots:
         load();
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
         const QByteArray pdf = out.filePath(QStringLiteral("r101.pdf")).toUtf8();
-        QVERIFY(failureOf([&] { lib.exportPdf(double(line), nullptr, pdf.constData()); }).contains(QLatin1String("null pointer")));
-        QVERIFY(failureOf([&] { lib.exportPdf(double(line), "15/12/2026", nullptr); }).contains(QLatin1String("null pointer")));
-        QVERIFY(failureOf([&] { lib.exportPdf(double(line), "31/02/2026", pdf.constData()); }).contains(QLatin1String("not a valid date")));
-        QVERIFY(failureOf([&] { lib.exportPdf(std::nan(""), "15/12/2026", pdf.constData()); }).contains(QLatin1String("line")));
+        QVERIFY(failureOf([&] { lib.exportPdf(double(line), nullptr, pdf.constData()); }).contains(QStringLiteral("ponteiro nulo")));
+        QVERIFY(failureOf([&] { lib.exportPdf(double(line), "15/12/2026", nullptr); }).contains(QStringLiteral("ponteiro nulo")));
+        QVERIFY(failureOf([&] { lib.exportPdf(double(line), "31/02/2026", pdf.constData()); }).contains(QStringLiteral("não é uma data válida")));
+        QVERIFY(failureOf([&] { lib.exportPdf(std::nan(""), "15/12/2026", pdf.constData()); }).contains(QStringLiteral("linha")));
         QVERIFY(!failureOf([&] { lib.exportPdf(double(line), "15/12/2026", "/nonexistent/folder/r101.pdf"); }).isEmpty());
         QCOMPARE(failureOf([&] { lib.exportPdf(double(line), "15/12/2026", pdf.constData()); }), QString());
         QVERIFY(QFileInfo(QString::fromUtf8(pdf)).size() > 0);

@@ -152,8 +152,8 @@ private slots:
         // The run went as planned: three refusals (and the call that met the refused
         // settings), then a session whose report was written.
         QCOMPARE(failures, 4);
-        QVERIFY2(said.filter(QStringLiteral("Login refused")).size() == 2, qPrintable(said.join('\n')));
-        QVERIFY2(said.filter(QStringLiteral("role")).size() >= 2, qPrintable(said.join('\n')));
+        QVERIFY2(said.filter(QStringLiteral("Acesso recusado")).size() == 2, qPrintable(said.join('\n')));
+        QVERIFY2(said.filter(QStringLiteral("papel")).size() >= 2, qPrintable(said.join('\n')));
         QVERIFY(QFileInfo(QString::fromUtf8(pdf)).size() > 0);
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("printed.pdf"))).size() > 0);
 
@@ -209,7 +209,7 @@ private slots:
         const QByteArray err = host.readAllStandardError();
         QVERIFY2(host.exitCode() == exitCode, err.constData());
         if (exitCode != 0)
-            QVERIFY2(err.contains("refused") || err.contains("role"), err.constData());
+            QVERIFY2(err.contains("recusado") || err.contains("papel"), err.constData());
         const QStringList found = leaks(QStringLiteral("stdout"), out) + leaks(QStringLiteral("stderr"), err);
         QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
     }

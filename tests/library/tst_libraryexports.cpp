@@ -26,17 +26,17 @@ private slots:
         const QString loadError = lib.load(R101_LIBRARY_PATH);
         QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
         // Before DBSyncXE the connection has no database: the driver's error, not a crash.
-        QVERIFY(failureOf([&] { lib.setEmpresa(17); }).contains("no database"));
-        QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, nullptr); }).contains("null"));
+        QVERIFY(failureOf([&] { lib.setEmpresa(17); }).contains("nenhum banco de dados"));
+        QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, nullptr); }).contains("nulo"));
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
         QCOMPARE(failureOf([&] { lib.setEmpresa(17); }), QString());
-        QVERIFY(failureOf([&] { lib.setEmpresa(std::numeric_limits<double>::quiet_NaN()); }).contains("finite"));
+        QVERIFY(failureOf([&] { lib.setEmpresa(std::numeric_limits<double>::quiet_NaN()); }).contains("finito"));
         // A second DBSyncXE starts a new session (with the settings' company).
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
         QCOMPARE(failureOf([&] { lib.libExit(); }), QString());
         // A repeated LibExit is quiet; the other exports keep refusing.
         QCOMPARE(failureOf([&] { lib.libExit(); }), QString());
-        QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }).contains("after LibExit"));
+        QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }).contains("depois de LibExit"));
         lib.unload();
     }
 
@@ -56,7 +56,7 @@ private slots:
         const QString loadError = lib.load(R101_LIBRARY_PATH);
         QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
         const QByteArray wrong = text.arg(plant.path(), QString::fromUtf8("maca-€")).toUtf8();
-        QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, wrong.constData()); }).contains("Login refused"));
+        QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, wrong.constData()); }).contains("Acesso recusado"));
         const QByteArray right = text.arg(plant.path(), QString::fromUtf8("maçã-€")).toUtf8();
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, right.constData()); }), QString());
         QCOMPARE(failureOf([&] { lib.setEmpresa(1); }), QString());
@@ -82,14 +82,14 @@ private slots:
         const QString loadError = lib.load(R101_LIBRARY_PATH);
         QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
-        QVERIFY(failureOf([&] { lib.exportXlsx(double(line), "15-12-2026", xlsx.constData()); }).contains("not a valid date"));
+        QVERIFY(failureOf([&] { lib.exportXlsx(double(line), "15-12-2026", xlsx.constData()); }).contains("não é uma data válida"));
         QVERIFY(!QFile::exists(QString::fromUtf8(xlsx)));
         QCOMPARE(failureOf([&] { lib.exportXlsx(double(line), "15/12/2026", xlsx.constData()); }), QString());
         QFile written(QString::fromUtf8(xlsx));
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.read(2), QByteArray("PK"));  // a zip container, as XLSX is
         lib.libExit();
-        QVERIFY(failureOf([&] { lib.exportXlsx(double(line), "15/12/2026", xlsx.constData()); }).contains("after LibExit"));
+        QVERIFY(failureOf([&] { lib.exportXlsx(double(line), "15/12/2026", xlsx.constData()); }).contains("depois de LibExit"));
         lib.unload();
     }
 
@@ -100,7 +100,7 @@ private slots:
         QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
         const QByteArray settings = "SERVER NAME=/nonexistent/plant.db\r\nUSER NAME=TESTE\r\nPASSWORD=secret-pw\r\n";
         const QString failure = failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); });
-        QVERIFY(failure.contains("does not exist"));
+        QVERIFY(failure.contains("não existe"));
         QVERIFY(!failure.contains("secret-pw"));
         lib.libExit();
         lib.unload();

@@ -3,7 +3,10 @@
 #include "lookup/LookupDialogBase.h"
 #include "platform/ui/AppServices.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +99,19 @@ bool activate(LookupDialogBase &dialog)
     if (!w->isActiveWindow())
         QApplication::setActiveWindow(w);
     return w->isActiveWindow();
+}
+
+QPoint gridMenuAt(LookupDialogBase &dialog, QAbstractScrollArea *grid, const QPoint &pos)
+{
+    QWidget *rows = grid->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, rows->mapToGlobal(pos));
+    QApplication::sendEvent(rows, &event);
+    QMenu *menu = dialog.PopupMenu1;
+    if (!menu->isVisible())
+        return QPoint();
+    const QPoint at = menu->pos();
+    menu->hide();
+    return at;
 }
 
 void search(LookupDialogBase &dialog)

@@ -11,6 +11,8 @@
 #include <memory>
 
 class LookupDialogBase;
+class QAbstractScrollArea;
+class QPoint;
 
 // PRODUTO:  CODIGO  NOME            GRUPO    ATIVO
 //           1       João Silva      Bovinos  1
@@ -48,6 +50,11 @@ bool destroyWhileOpen(LookupDialogBase *dialog, QObject *victim, const std::func
 // Makes the open dialog the active window, so its keys and focus act as for a user. (The
 // offscreen platform does not re-activate a window shown again after hiding it.)
 bool activate(LookupDialogBase &dialog);
+
+// Right-clicks the grid's rows area at `pos` (viewport coordinates) as the mouse would and
+// returns the global position where the grid's context menu opened (a null point when no menu
+// opened); the menu is closed again.
+QPoint gridMenuAt(LookupDialogBase &dialog, QAbstractScrollArea *grid, const QPoint &pos);
 
 // The search as the "&Localizar" menu item runs it; errors and the silent end are absorbed.
 void search(LookupDialogBase &dialog);

@@ -406,6 +406,95 @@ private slots:
         QVERIFY(result.isNull());
     }
 
+    // Enter on a search criterion moves on to the next control: it neither searches nor
+    // accepts whatever row happens to be current.
+    void enterOnCriteriaMovesOn_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("field list") << "ComboBox1";
+        QTest::newRow("operator list") << "ComboBox2";
+        QTest::newRow("case option") << "RadioMaiuscula";
+        QTest::newRow("other case option") << "RadioIdentico";
+    }
+    void enterOnCriteriaMovesOn()
+    {
+        QFETCH(QString, control);
+        LookupDatabase db;
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        bool open = false, movedOn = false;
+        int reloads = -1;
+        QVariant result = QStringLiteral("not set");
+        whileOpen(d, [&] {
+            QVERIFY(activate(d));
+            QWidget *criterion = d.window()->findChild<QWidget *>(control);
+            QVERIFY(criterion);
+            criterion->setFocus();
+            QCOMPARE(QApplication::focusWidget(), criterion);
+            QSignalSpy opened(d.cdsMain, &DataSet::opened);
+            QTest::keyClick(criterion, Qt::Key_Return);
+            reloads = int(opened.count());
+            open = d.window()->modalResult() == LookupWindow::mrNone;
+            movedOn = QApplication::focusWidget() && QApplication::focusWidget() != criterion;
+        }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        QCOMPARE(shown.errors, QStringList());
+        QVERIFY(open);
+        QVERIFY(movedOn);
+        QCOMPARE(reloads, 0);
+        QVERIFY(result.isNull());  // cancelled by the helper, never accepted by the key
+    }
+
+    // The grid's context menu opens where the pointer is, whatever the titles and the row
+    // indicator take of the grid.
+    void gridMenuOpensAtThePointer()
+    {
+        LookupDatabase db;
+        TF_PesquisaGlobal7 d;
+        QPoint at, expected;
+        whileOpen(d, [&] {
+            QVERIFY(activate(d));
+            const QPoint pointer(40, 12);
+            expected = d.DBGrid1->viewport()->mapToGlobal(pointer);
+            at = gridMenuAt(d, d.DBGrid1, pointer);
+        }, [&] { d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        QCOMPARE(at, expected);
+    }
+
+    // A search with no operator (or no field) chosen says so in a message and runs nothing.
+    void searchWithoutACriterion_data()
+    {
+        QTest::addColumn<int>("defaultField");
+        QTest::addColumn<int>("defaultOperator");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no operator") << 3 << 10 << "Escolha o operador da pesquisa (por exemplo, \"Contendo\") antes de localizar.";
+        QTest::newRow("no field") << 9 << 3 << "Escolha o campo da pesquisa antes de localizar.";
+    }
+    void searchWithoutACriterion()
+    {
+        QFETCH(int, defaultField);
+        QFETCH(int, defaultOperator);
+        QFETCH(QString, message);
+        LookupDatabase db;
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        QStringList lines;
+        int reloads = -1;
+        bool open = false;
+        whileOpen(d, [&] {
+            QSignalSpy opened(d.cdsMain, &DataSet::opened);
+            d.Word_Search->setText(QStringLiteral("a"));
+            search(d);
+            reloads = int(opened.count());
+            lines = d.query.sql();
+            open = d.window()->modalResult() == LookupWindow::mrNone && d.cdsMain->recordCount() == 6;
+        }, [&] { d.Open(ProductSql, 3, defaultField, defaultOperator, pgWordSearch, QString()); });
+        QCOMPARE(shown.errors, QStringList());
+        QCOMPARE(shown.boxes, QStringList{message});
+        QCOMPARE(reloads, 0);
+        QCOMPARE(lines, wrappedProducts() << OrderBy);
+        QVERIFY(open);
+    }
+
     void searchButtonFollowsTheText()
     {
         LookupDatabase db;
@@ -483,7 +572,8 @@ private slots:
         QVariant result;
         whileOpen(d, [&] {
             fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioMaiuscula, QStringLiteral("silva"));
-            d.ComboBox1->setCurrentIndex(-1);  // no field chosen
+            d.ComboBox1->addItem(QStringLiteral("NADA"));  // a column the result lacks
+            d.ComboBox1->setCurrentIndex(d.ComboBox1->count() - 1);
             search(d);
             openAndEmpty = d.window()->inModalLoop() && d.window()->modalResult() == LookupWindow::mrNone
                         && !d.cdsMain->active() && d.DBGrid1->model()->rowCount() == 0;
@@ -496,7 +586,7 @@ private slots:
         }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(shown.errors.size(), 1);
         QVERIFY(openAndEmpty);
-        QCOMPARE(failedLine, QStringLiteral("WHERE Upper(\"\") LIKE :VALOR_PESQUISA"));
+        QCOMPARE(failedLine, QStringLiteral("WHERE Upper(\"NADA\") LIKE :VALOR_PESQUISA"));
         QCOMPARE(after, wrappedProducts() << "WHERE Upper(\"GRUPO\") = :VALOR_PESQUISA" << OrderBy);
         QCOMPARE(result.toString(), QStringLiteral("Maria Araújo"));
     }

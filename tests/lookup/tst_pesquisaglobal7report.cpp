@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QToolButton>
@@ -521,6 +522,135 @@ private slots:
         QVERIFY(openEmpty);
         QCOMPARE(messages.errors.size(), 1);
         QVERIFY(!result.has_value());
+    }
+
+    // Enter on a search criterion, the active/inactive boxes included, moves on: it never
+    // accepts the current row, and a box keeps its state.
+    void enterOnCriteriaMovesOn_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("field list") << "ComboBox1";
+        QTest::newRow("operator list") << "ComboBox2";
+        QTest::newRow("case option") << "RadioMinuscula";
+        QTest::newRow("Ativos") << "chkAtivos";
+        QTest::newRow("Inativos") << "chkInativos";
+    }
+    void enterOnCriteriaMovesOn()
+    {
+        QFETCH(QString, control);
+        LookupDatabase db;
+        ShownMessages messages;
+        Dialog d;
+        prepare(d, MultiSql, true, 0);
+        bool open = false, movedOn = false, boxesKept = false;
+        int reloads = -1;
+        const auto result = openDialog(d, [&] {
+            QVERIFY(activate(d));
+            tick(d, 0);
+            QWidget *criterion = d.window()->findChild<QWidget *>(control);
+            QVERIFY(criterion);
+            criterion->setFocus();
+            QCOMPARE(QApplication::focusWidget(), criterion);
+            QSignalSpy opened(d.cdsMain, &DataSet::opened);
+            QTest::keyClick(criterion, Qt::Key_Return);
+            reloads = int(opened.count());
+            open = d.window()->modalResult() == LookupWindow::mrNone;
+            movedOn = QApplication::focusWidget() && QApplication::focusWidget() != criterion;
+            boxesKept = d.chkAtivos->isChecked() && !d.chkInativos->isChecked();
+        });
+        QCOMPARE(messages.errors, QStringList());
+        QVERIFY(open);
+        QVERIFY(movedOn);
+        QVERIFY(boxesKept);
+        QCOMPARE(reloads, 0);
+        QVERIFY(!result.has_value());  // cancelled by the helper, the ticked row not returned
+    }
+
+    // The context menu opens where the pointer is, not one title height lower.
+    void gridMenuOpensAtThePointer()
+    {
+        LookupDatabase db;
+        Dialog d;
+        prepare(d, MultiSql, true, 0);
+        QPoint at, expected;
+        openDialog(d, [&] {
+            QVERIFY(activate(d));
+            const QPoint pointer(60, 15);
+            expected = d.cxGrid1->viewport()->mapToGlobal(pointer);
+            at = gridMenuAt(d, d.cxGrid1, pointer);
+        });
+        QCOMPARE(at, expected);
+    }
+
+    // Widths are fitted when the dialog opens; a search or a box click keeps a width the user
+    // set, and the next opening fits again.
+    void columnWidthsFittedOncePerOpening()
+    {
+        LookupDatabase db;
+        ShownMessages messages;
+        Dialog d;
+        const QString sql = QStringLiteral("SELECT CODIGO, NOME, GRUPO, CODIGO * 10 AS DEZ, ATIVO FROM PRODUTO");
+        prepare(d, sql, false);
+        int fitted = -1, afterBox = -1, afterSearch = -1, refitted = -2;
+        openDialog(d, [&] {
+            QHeaderView *titles = d.cxGrid1->horizontalHeader();
+            QCOMPARE(titles->sectionResizeMode(2), QHeaderView::Interactive);
+            fitted = titles->sectionSize(2);
+            titles->resizeSection(2, fitted + 77);
+            d.chkInativos->setChecked(true);
+            afterBox = titles->sectionSize(2);
+            d.Word_Search->setText(QStringLiteral("a"));
+            search(d);
+            afterSearch = titles->sectionSize(2);
+        });
+        prepare(d, sql, false);
+        openDialog(d, [&] { refitted = d.cxGrid1->horizontalHeader()->sectionSize(2); });
+        QCOMPARE(messages.errors, QStringList());
+        QVERIFY(fitted > 0);
+        QCOMPARE(afterBox, fitted + 77);
+        QCOMPARE(afterSearch, fitted + 77);
+        QCOMPARE(refitted, fitted);
+    }
+
+    // Default positions that choose no field or operator: the opening lists the rows under the
+    // active filter without a message; a search the user asks for, a box click included, says
+    // what is missing and keeps the rows.
+    void noCriterionChosen_data()
+    {
+        QTest::addColumn<int>("defaultField");
+        QTest::addColumn<int>("defaultOperator");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no operator") << 2 << 0 << "Escolha o operador da pesquisa (por exemplo, \"Contendo\") antes de localizar.";
+        QTest::newRow("no field") << 7 << 3 << "Escolha o campo da pesquisa antes de localizar.";
+    }
+    void noCriterionChosen()
+    {
+        QFETCH(int, defaultField);
+        QFETCH(int, defaultOperator);
+        QFETCH(QString, message);
+        LookupDatabase db;
+        ShownMessages messages;
+        Dialog d;
+        prepare(d, FlagSql, false);
+        d.parametrosPesquisa.DefaultField = defaultField;
+        d.parametrosPesquisa.DefaultOperator = defaultOperator;
+        QStringList openingErrors, openingBoxes, tail, listed, kept;
+        openDialog(d, [&] {
+            openingErrors = messages.errors;
+            openingBoxes = messages.boxes;
+            tail = d.query.sql().mid(3);
+            listed = column(d, QStringLiteral("CODIGO"));
+            search(d);
+            d.chkInativos->setChecked(true);
+            kept = column(d, QStringLiteral("CODIGO"));
+        });
+        QCOMPARE(openingErrors, QStringList());
+        QCOMPARE(openingBoxes, QStringList());
+        QCOMPARE(tail, QStringList({Where, "WHERE 1 = 1", OrderBy, " AND ATIVO = 1 "}));
+        QCOMPARE(listed, QStringList({"1", "2", "4", "6"}));
+        QCOMPARE(messages.boxes, QStringList({message, message}));
+        QCOMPARE(kept, listed);
+        QCOMPARE(messages.errors, QStringList());
     }
 
     // Each opening starts from the caller's settings: more columns show, the boxes are reset,

@@ -288,9 +288,9 @@ private slots:
         QTest::addColumn<QByteArray>("date");
         QTest::addColumn<QString>("file");  // relative to the output folder
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown line") << 999.0 << QByteArray("15/12/2026") << "r.xlsx" << "Production line 999 is not";
-        QTest::newRow("bad date") << 1.0 << QByteArray("31/02/2026") << "r.xlsx" << "not a valid date";
-        QTest::newRow("empty path") << 1.0 << QByteArray("15/12/2026") << "" << "needs an output path";
+        QTest::newRow("unknown line") << 999.0 << QByteArray("15/12/2026") << "r.xlsx" << "A linha de produção 999 não é";
+        QTest::newRow("bad date") << 1.0 << QByteArray("31/02/2026") << "r.xlsx" << "não é uma data válida";
+        QTest::newRow("empty path") << 1.0 << QByteArray("15/12/2026") << "" << "precisa de um caminho de saída";
         QTest::newRow("missing folder") << 1.0 << QByteArray("15/12/2026") << "no/such/folder/r.xlsx"
                                         << "a pasta não existe ou não permite gravar arquivos";
         QTest::newRow("a folder, not a file") << 1.0 << QByteArray("15/12/2026") << "taken" << "é uma pasta, não um arquivo";

@@ -89,7 +89,7 @@ private slots:
             ConnectionSettingsText::parse(nullptr);
             QFAIL("a null settings text was accepted");
         } catch (const ModuleError &e) {
-            QVERIFY(e.message().contains(QLatin1String("connection settings text")));
+            QVERIFY(e.message().contains(QStringLiteral("configurações de conexão")));
         }
     }
 

@@ -210,7 +210,7 @@ private slots:
             QFAIL("no error for a file that cannot be written");
         } catch (const ModuleError &e) {
             QVERIFY2(e.message().contains(QLatin1String("Cheio250314.txt")), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QLatin1String("written")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("gravar")), qPrintable(e.message()));
         }
     }
 };

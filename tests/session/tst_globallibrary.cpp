@@ -135,7 +135,7 @@ private slots:
             session.connection()->open();
             QFAIL("the role password setting was accepted");
         } catch (const ModuleError &e) {
-            QVERIFY(e.message().contains("role password"));
+            QVERIFY(e.message().contains("papel (role)"));
             if (!password.isEmpty())
                 QVERIFY(!e.message().contains(password));
         }

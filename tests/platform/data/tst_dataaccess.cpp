@@ -133,7 +133,7 @@ private slots:
             q.open();
             QFAIL("an unbound placeholder was accepted");
         } catch (const DatabaseError &e) {
-            QVERIFY(e.message().contains("'ID' has no value"));
+            QVERIFY(e.message().contains("'ID' não tem valor"));
             QVERIFY(e.message().contains("SELECT SEQUENCIA"));
         }
         q.paramByName("id").setAsFloat(lot);  // names ignore case

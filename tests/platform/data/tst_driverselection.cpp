@@ -62,7 +62,7 @@ private slots:
                 DriverSelection::create(QString::fromLatin1(engine));
                 QFAIL("a missing driver was accepted");
             } catch (const DatabaseError &e) {
-                QVERIFY2(e.message().contains("installed"), qPrintable(e.message()));
+                QVERIFY2(e.message().contains("instalado"), qPrintable(e.message()));
             }
         }
         qunsetenv("R101_SETTINGS");

@@ -84,7 +84,7 @@ private slots:
             wrong->open();
             QFAIL("a wrong password was accepted");
         } catch (const DatabaseError &e) {
-            QVERIFY(e.message().contains("Login refused"));
+            QVERIFY(e.message().contains("Acesso recusado"));
             QVERIFY(!e.message().contains("secret-wrong"));
         }
         QVERIFY(!wrong->connected());
@@ -103,7 +103,7 @@ private slots:
             a->open();
             QFAIL("a missing file was opened");
         } catch (const DatabaseError &e) {
-            QVERIFY(e.message().contains("does not exist"));
+            QVERIFY(e.message().contains("não existe"));
         }
         const QString corrupt = dir.filePath("corrupt.db");
         QFile f(corrupt);
@@ -115,7 +115,7 @@ private slots:
             a->open();
             QFAIL("a corrupt file was opened");
         } catch (const DatabaseError &e) {
-            QVERIFY2(e.message().contains("not a usable plant database"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("não é um banco de dados da planta utilizável"), qPrintable(e.message()));
         }
     }
 
@@ -131,7 +131,7 @@ private slots:
             setRole.execSql();
             QFAIL("a wrong role password was accepted");
         } catch (const DatabaseError &e) {
-            QVERIFY(e.message().contains("invalid password"));
+            QVERIFY(e.message().contains("senha do papel falta ou é inválida"));
             QVERIFY(!e.message().contains("WRONG"));
         }
         setRole.setSql({"SET ROLE NO_SUCH_ROLE IDENTIFIED BY X"});
@@ -245,7 +245,7 @@ private slots:
             q.open();
             QFAIL("a syntax error was accepted");
         } catch (const DatabaseError &e) {
-            QVERIFY(e.message().contains("Statement: SELEC 1 FROM DUAL"));
+            QVERIFY(e.message().contains("Comando: SELEC 1 FROM DUAL"));
         }
     }
 
@@ -310,7 +310,7 @@ private slots:
             q.open();
             QFAIL("the injected fault did not happen");
         } catch (const DatabaseError &e) {
-            QVERIFY(e.message().contains("Injected database fault at statement 2"));
+            QVERIFY(e.message().contains("Falha de banco de dados provocada no comando 2"));
         }
         q.open();
     }

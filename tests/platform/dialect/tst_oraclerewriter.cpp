@@ -52,10 +52,10 @@ private slots:
         QTest::newRow("old outer join") << "select * from a, b where a.id = b.id(+)" << "(+)";
         QTest::newRow("rownum in the middle") << "select a from t where rownum <= 5 and a > 1" << "ROWNUM";
         QTest::newRow("rownum lower bound") << "select a from t where rownum > 5" << "ROWNUM";
-        QTest::newRow("unclosed literal") << "select 'abc from dual" << "not closed";
-        QTest::newRow("block with other statements") << "BEGIN DELETE FROM T; END;" << "session routines";
+        QTest::newRow("unclosed literal") << "select 'abc from dual" << "não foi fechado";
+        QTest::newRow("block with other statements") << "BEGIN DELETE FROM T; END;" << "rotinas da sessão";
         QTest::newRow("block without end") << "BEGIN ZELAN.SET_NLS_PARAMETERS;" << "END";
-        QTest::newRow("empty") << "  -- nothing\n" << "empty";
+        QTest::newRow("empty") << "  -- nothing\n" << "vazio";
     }
     void refuses()
     {

@@ -70,7 +70,7 @@ private slots:
 
         r = plantdb(QStringList{QStringLiteral("create"), path} + small);
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("already exists")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("já existe")), qPrintable(r.err));
         QFile again(path);
         QVERIFY(again.open(QIODevice::ReadOnly));
         QCOMPARE(again.readAll(), first);
