@@ -209,6 +209,7 @@ void Query::run(bool wantRows)
     if (firstLine().isEmpty())
         throw DatabaseError(QStringLiteral("The query has no statement text."));
     m_connection->ensureOpen();
+    m_connection->countStatementExecution();
     SqlDialect *dialect = m_connection->dialect();
     dialect->beforeExecute(text());
 
