@@ -283,11 +283,18 @@ int memoryMode(const QStringList &args)
     const double atStart = Bench::peakRssMb();
     auto report = reportOn(*library, day);
     const quint64 statementsBefore = library->DBXConnection->statementExecutions();
+    // Each data step's CPU time, and the wall time of all four.
+    double stepCpu[4] = {};
+    const std::function<void()> steps[4] = {[&] { report->loadLots(); }, [&] { report->readEmissionSwitch(1); },
+                                            [&] { report->MontaColunas(); }, [&] { report->PreencheQuantidades(); }};
     const double start = Bench::nowMs();
-    const double startCpu = Bench::cpuMs();
-    dataSteps(*report);
+    for (int k = 0; k < 4; ++k) {
+        const double cpuStart = Bench::cpuMs();
+        steps[k]();
+        stepCpu[k] = Bench::cpuMs() - cpuStart;
+    }
     const double data = Bench::nowMs() - start;
-    const double dataCpu = Bench::cpuMs() - startCpu;
+    const double dataCpu = stepCpu[0] + stepCpu[1] + stepCpu[2] + stepCpu[3];
     report->ppRelatorio.generate();
     const auto document = report->ppRelatorio.document();
     const int pages = document->pageCount();
@@ -303,6 +310,9 @@ int memoryMode(const QStringList &args)
     Bench::printValue(QStringLiteral("r101.large_day.pages"), pages, QStringLiteral("pages"));
     Bench::printValue(QStringLiteral("r101.large_day.data_steps"), data, QStringLiteral("ms"));
     Bench::printValue(QStringLiteral("r101.large_day.data_steps_cpu"), dataCpu, QStringLiteral("cpu_ms"));
+    const char *stepNames[4] = {"load_lots", "emission_switch", "column_plan", "counts"};
+    for (int k = 0; k < 4; ++k)
+        Bench::printValue(QStringLiteral("r101.large_day.%1").arg(QLatin1String(stepNames[k])), stepCpu[k], QStringLiteral("cpu_ms"));
     Bench::printValue(QStringLiteral("r101.large_day.statements_per_run"), double(statements), QStringLiteral("statements"));
     Bench::printValue(QStringLiteral("r101.large_day.generation_and_pdf"), pdfMs, QStringLiteral("ms"));
     Bench::printValue(QStringLiteral("r101.large_day.peak_rss"), peak, QStringLiteral("MB"));

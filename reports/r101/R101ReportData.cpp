@@ -64,17 +64,6 @@ void R101ReportData::openHeaderRows(double idLinhaProducao, const QDate &dataAba
     Q_SiglasCabecalho.first();
 }
 
-namespace {
-
-// A header row's key in the day's counts: group, abbreviation, condemnation, not seized.
-QString countKey(const QString &tipoGrupo, const QString &sigla, double condenacao, double naoApreendidas)
-{
-    return tipoGrupo + QLatin1Char('|') + sigla + QLatin1Char('|') + QString::number(condenacao) + QLatin1Char('|')
-        + QString::number(naoApreendidas);
-}
-
-} // namespace
-
 void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &dataAbate)
 {
     Q_QuantidadesDia.close();
@@ -82,55 +71,66 @@ void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &da
     Q_QuantidadesDia.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
     Q_QuantidadesDia.open();
 
+    // The columns to fill, and which of them each abbreviation can reach: header row p has
+    // COLUNAp when the lot rows have it; header rows sharing a key share the figure. A header row
+    // without an abbreviation matches no count and keeps 0.
+    struct Target {
+        QString group;
+        qint64 condemnation;
+        qint64 notSeized;
+        int column;
+    };
+    QList<Field *> columns;
+    QHash<QString, QList<Target>> targetsBySigla;
+    int p = 1;
+    for (Q_SiglasCabecalho.first(); !Q_SiglasCabecalho.eof(); Q_SiglasCabecalho.next(), ++p) {
+        Field *field = cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(p));
+        if (!field)
+            continue;
+        const QString sigla = Q_SiglasCabecalho.value(QStringLiteral("SIGLA")).toString();
+        if (!sigla.isEmpty()) {
+            targetsBySigla[sigla].append({Q_SiglasCabecalho.value(QStringLiteral("TIPO_GRUPO")).toString(),
+                                          qRound64(Q_SiglasCabecalho.value(QStringLiteral("CONDENACAO")).toDouble()),
+                                          qRound64(Q_SiglasCabecalho.value(QStringLiteral("NAO_APREENDIDAS")).toDouble()),
+                                          int(columns.size())});
+        }
+        columns.append(field);
+    }
+
     const int lotColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("ID_LOTE_ABATE"));
     const int groupColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("TIPO_GRUPO"));
     const int siglaColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("SIGLA"));
     const int condemnationColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("CONDENACAO"));
     const int notSeizedColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("NAO_APREENDIDAS"));
     const int quantityColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("QTDE"));
-    QHash<qint64, QHash<QString, double>> byLot;
+    QHash<qint64, QList<double>> figuresByLot;
     for (const QList<QVariant> &row : Q_QuantidadesDia.rows()) {
-        // A side without an origin has no abbreviation: no header row can ask for it.
-        if (row[siglaColumn].isNull())
+        const auto targets = targetsBySigla.constFind(row[siglaColumn].toString());
+        if (targets == targetsBySigla.constEnd())
             continue;
-        byLot[qint64(row[lotColumn].toDouble())].insert(
-            countKey(row[groupColumn].toString(), row[siglaColumn].toString(), row[condemnationColumn].toDouble(),
-                     row[notSeizedColumn].toDouble()),
-            row[quantityColumn].toDouble());
+        const QString group = row[groupColumn].toString();
+        const qint64 condemnation = qRound64(row[condemnationColumn].toDouble());
+        const qint64 notSeized = qRound64(row[notSeizedColumn].toDouble());
+        for (const Target &target : *targets) {
+            if (target.group != group || target.condemnation != condemnation || target.notSeized != notSeized)
+                continue;
+            QList<double> &figures = figuresByLot[qint64(row[lotColumn].toDouble())];
+            if (figures.isEmpty())
+                figures.fill(0.0, columns.size());
+            figures[target.column] = row[quantityColumn].toDouble();
+        }
     }
+    Q_QuantidadesDia.close();
 
-    // The columns to fill: header row p has COLUNAp when the lot rows have it. A header row
-    // without an abbreviation (an origin whose destination has none) matches no count: 0.
-    struct Column {
-        Field *field;
-        QString key;
-    };
-    QList<Column> columns;
-    int p = 1;
-    for (Q_SiglasCabecalho.first(); !Q_SiglasCabecalho.eof(); Q_SiglasCabecalho.next(), ++p) {
-        Field *field = cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(p));
-        if (!field)
-            continue;
-        const QVariant sigla = Q_SiglasCabecalho.value(QStringLiteral("SIGLA"));
-        const QString key = sigla.isNull() || sigla.toString().isEmpty()
-            ? QString()
-            : countKey(Q_SiglasCabecalho.value(QStringLiteral("TIPO_GRUPO")).toString(), sigla.toString(),
-                       Q_SiglasCabecalho.value(QStringLiteral("CONDENACAO")).toDouble(),
-                       Q_SiglasCabecalho.value(QStringLiteral("NAO_APREENDIDAS")).toDouble());
-        columns.append({field, key});
-    }
-
-    Field &lotId = cds_Relatorio.fieldByName(QStringLiteral("ID_LOTE_ABATE"));
-    const QHash<QString, double> none;
-    for (cds_Relatorio.first(); !cds_Relatorio.eof(); cds_Relatorio.next()) {
-        if (columns.isEmpty())
-            break;
-        const auto found = byLot.constFind(qint64(lotId.asFloat()));
-        const QHash<QString, double> &counts = found == byLot.constEnd() ? none : *found;
-        cds_Relatorio.edit();
-        for (const Column &column : std::as_const(columns))
-            column.field->setAsFloat(column.key.isEmpty() ? 0.0 : counts.value(column.key, 0.0));
-        cds_Relatorio.post();
+    if (!columns.isEmpty()) {
+        Field &lotId = cds_Relatorio.fieldByName(QStringLiteral("ID_LOTE_ABATE"));
+        for (cds_Relatorio.first(); !cds_Relatorio.eof(); cds_Relatorio.next()) {
+            const auto found = figuresByLot.constFind(qint64(lotId.asFloat()));
+            cds_Relatorio.edit();
+            for (int c = 0; c < columns.size(); ++c)
+                columns[c]->setAsFloat(found == figuresByLot.constEnd() ? 0.0 : found->at(c));
+            cds_Relatorio.post();
+        }
     }
     cds_Relatorio.first();
 }

@@ -295,14 +295,18 @@ QStringList quantidadesDia()
         QStringLiteral("           AND L.ID_DESTINO_ABATE <> H.ID_HABILITACAO_ATUAL"),
         QStringLiteral("           AND H.ID_HABILITACAO_ANTERIOR = L.ID_DESTINO_ABATE"),
         QStringLiteral("        UNION ALL"),
+        // The session routine once per lot, not once per carcass: the inline view is distinct.
         QStringLiteral("        /* corral */"),
         QStringLiteral("        SELECT R.ID_LOTE_ABATE, 'M', 'CUR', 0, 0, 1"),
+        QStringLiteral("          FROM (SELECT DISTINCT L.ID_LOTE_ABATE,"),
+        QStringLiteral("                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, L.ID_LOTE_ABATE) PROXIMA_PROCEDENCIA"),
+        QStringLiteral("                  FROM ZELAN_PEC.LOTE_ABATE L"),
+        QStringLiteral("                  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("                 WHERE L.DATA = :DATA_ABATE AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) PL"),
+        QStringLiteral("          JOIN ZELAN_PEC.REGISTRO_ABATE R ON R.ID_LOTE_ABATE = PL.ID_LOTE_ABATE"),
+        QStringLiteral("          JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE V ON V.PONTO_CONTROLE = 'CUR'"),
+        QStringLiteral("         WHERE R.PROCEDENCIA_CURRAL <> PL.PROXIMA_PROCEDENCIA"),
     };
-    lines << dayCarcasses();
-    lines << QStringLiteral("          JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE V ON V.PONTO_CONTROLE = 'CUR'")
-          << dayFilter()
-          << QStringLiteral("           AND R.PROCEDENCIA_CURRAL <>")
-          << QStringLiteral("               zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, R.ID_LOTE_ABATE)");
     lines << dayCondemnations(true);
     lines << dayCondemnations(false);
     lines << dayOrigins(QStringLiteral("PROCEDENCIA_CAMARA"));
