@@ -4,15 +4,15 @@
 // belongs to one job.
 //
 //   bench_r101 report --day DAY.db --year YEAR.db --date YYYY-MM-DD [--runs N] [--out DIR]
-//       the heavy day's report phases, button press to first page, the counts against the
-//       set-based yardstick, and the same day on a database with a year of history
+//       the heavy day's report phases, the day's counts against the per-lot count, statements
+//       per run, button press to first page with 0, 1 and 20 ms per statement (a round trip to
+//       a server), and the same day on a database with a year of history
 //   bench_r101 memory --db BIG.db --date YYYY-MM-DD [--out DIR]
 //       peak memory of a process generating a very large day and writing its PDF
 //   bench_r101 lookup --db YEAR.db [--rows N] [--runs N]
 //       the multi-selection lookup dialog opened on a statement of N rows, and a search
 
 #include "bench/BenchSupport.h"
-#include "bench/R101Yardstick.h"
 
 #include "forms/C_Global_Form7.h"
 #include "forms/DataLookupComboBox.h"
@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -82,6 +83,18 @@ void dataSteps(R101Report &report)
     report.readEmissionSwitch(1);
     report.MontaColunas();
     report.PreencheQuantidades();
+}
+
+// COLUNA1 ... COLUNA19 of every lot, lot after lot.
+QList<double> countColumns(DataSet &lots)
+{
+    QList<double> out;
+    for (lots.first(); !lots.eof(); lots.next()) {
+        for (int p = 1; p <= 19; ++p)
+            out << lots.fieldByName(QStringLiteral("COLUNA%1").arg(p)).asFloat();
+    }
+    lots.first();
+    return out;
 }
 
 // Runs `work` (which may run a modal loop) and the event loop until the first paint of a widget
@@ -140,6 +153,8 @@ int reportMode(const QStringList &args)
         plan{"r101.heavy_day.column_plan", cpu, {}}, counts{"r101.heavy_day.counts", cpu, {}},
         generation{"r101.heavy_day.page_generation", cpu, {}}, pdf{"r101.heavy_day.pdf_writing", cpu, {}};
     const QString pdfPath = QDir(out).filePath(QStringLiteral("bench-heavy-day.pdf"));
+    Connection *connection = year->DBXConnection;
+    quint64 statementsPerRun = 0;
     for (int i = 0; i <= runs; ++i) {
         auto step = [&](Bench::Figure &figure, const std::function<void()> &work) {
             const double start = Bench::cpuMs();
@@ -147,6 +162,7 @@ int reportMode(const QStringList &args)
             if (i > 0)  // the first run warms up
                 figure.samples.push_back(Bench::cpuMs() - start);
         };
+        const quint64 before = connection->statementExecutions();
         step(load, [&] { report->loadLots(); });
         step(emission, [&] { report->readEmissionSwitch(1); });
         step(plan, [&] { report->MontaColunas(); });
@@ -157,42 +173,69 @@ int reportMode(const QStringList &args)
         report->ppRelatorio.exportPdf(pdfPath);
         if (i > 0)
             pdf.samples.push_back(Bench::cpuMs() - start - generation.samples.back());
+        statementsPerRun = connection->statementExecutions() - before;
     }
     const int lots = report->data.cds_Relatorio.recordCount();
     const int headerRows = report->data.Q_SiglasCabecalho.recordCount();
     const int pages = report->ppRelatorio.document()->pageCount();
     for (const auto *figure : {&load, &emission, &plan, &counts, &generation, &pdf})
         Bench::print(*figure);
-    Bench::note(QStringLiteral("heavy day %1: %2 lots, %3 header rows, %4 pages").arg(day.toString(Qt::ISODate)).arg(lots).arg(headerRows).arg(pages));
+    Bench::printValue(QStringLiteral("r101.heavy_day.statements_per_run"), double(statementsPerRun), QStringLiteral("statements"));
+    Bench::note(QStringLiteral("heavy day %1: %2 lots, %3 header rows, %4 pages, %5 statements per run (data steps, pages and PDF)")
+                    .arg(day.toString(Qt::ISODate)).arg(lots).arg(headerRows).arg(pages).arg(statementsPerRun));
 
-    // 2. From the press of "&Visualiza" to the first page painted in the preview (offscreen).
+    // 2. The day's counts against the per-lot count that defines them: the same figures, and the
+    // per-lot path as the baseline of their cost.
+    const QList<double> dayCounts = countColumns(report->data.cds_Relatorio);
+    const Bench::Figure perLot = Bench::time("r101.heavy_day.counts_per_lot", runs, [&] { report->data.preencheQuantidadesPorLote(); });
+    Bench::print(perLot);
+    const QList<double> perLotCounts = countColumns(report->data.cds_Relatorio);
+    if (dayCounts != perLotCounts) {
+        for (int k = 0; k < qMin(dayCounts.size(), perLotCounts.size()); ++k) {
+            if (dayCounts[k] != perLotCounts[k]) {
+                Bench::note(QStringLiteral("The day's counts differ from the per-lot count: lot row %1, COLUNA%2: %3 against %4.")
+                                .arg(k / 19 + 1).arg(k % 19 + 1).arg(dayCounts[k]).arg(perLotCounts[k]));
+                return 1;
+            }
+        }
+        Bench::note(QStringLiteral("The day's counts and the per-lot count filled different numbers of lots."));
+        return 1;
+    }
+    double countSum = 0;
+    for (double c : dayCounts)
+        countSum += c;
+    Bench::note(QStringLiteral("the day's counts equal the per-lot count's (%1 lots x 19 columns, sum %2)").arg(lots).arg(countSum));
+
+    // 3. From the press of "&Visualiza" to the first page painted in the preview (offscreen),
+    // with every statement waiting as a round trip to a server would: none, a LAN, a WAN link.
     auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
     std::unique_ptr<TF_RResumoDesclassificacoesRastreabilidade> owned(form);
     form->show();
     form->DBLookupComboBoxLinha->setKeyValue(MainLine);
     form->cxDateEditDataAbate->setDate(day);
     QCoreApplication::processEvents();
-    Bench::Figure firstPage{"r101.heavy_day.press_to_first_page", "ms", {}};
-    for (int i = 0; i <= runs; ++i) {
-        const double ms = timeToFirstPaint([&] { form->B_Visualiza->Click(); },
-                                           [](QObject *o) { return o->inherits("ReportPageWidget"); },
-                                           [] { if (CF_Preview7) CF_Preview7->reject(); });
-        if (i > 0)
-            firstPage.samples.push_back(ms);
+    std::vector<Bench::Figure> firstPages;
+    quint64 statementsPerPress = 0;
+    for (int latency : {0, 1, 20}) {
+        EmbeddedDialect::simulateRoundTrip(std::chrono::milliseconds(latency));
+        Bench::Figure firstPage{latency == 0 ? QStringLiteral("r101.heavy_day.press_to_first_page")
+                                             : QStringLiteral("r101.heavy_day.press_to_first_page.%1ms_per_statement").arg(latency),
+                                "ms", {}};
+        for (int i = 0; i <= runs; ++i) {
+            const quint64 before = connection->statementExecutions();
+            const double ms = timeToFirstPaint([&] { form->B_Visualiza->Click(); },
+                                               [](QObject *o) { return o->inherits("ReportPageWidget"); },
+                                               [] { if (CF_Preview7) CF_Preview7->reject(); });
+            statementsPerPress = connection->statementExecutions() - before;
+            if (i > 0)
+                firstPage.samples.push_back(ms);
+        }
+        Bench::print(firstPage);
+        firstPages.push_back(firstPage);
     }
-    Bench::print(firstPage);
+    EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0));
+    Bench::printValue(QStringLiteral("r101.heavy_day.statements_per_press"), double(statementsPerPress), QStringLiteral("statements"));
     owned.reset();
-
-    // 3. The counts against one set-based statement computing them all at once.
-    R101Yardstick yardstick(year->DBXConnection);
-    const Bench::Figure yard = Bench::time("r101.heavy_day.counts_yardstick", runs, [&] { yardstick.run(MainLine, day); });
-    Bench::print(yard);
-    const QString difference = yardstick.differenceFrom(report->data);
-    if (!difference.isEmpty()) {
-        Bench::note(QStringLiteral("The counts differ from the yardstick: ") + difference);
-        return 1;
-    }
-    Bench::note(QStringLiteral("the report's counts equal the yardstick's (%1 non-zero counts)").arg(yardstick.rowCount()));
 
     // 4. The same day alone and after a year of history, measured alternately.
     auto dayReport = reportOn(*dayOnly, day);
@@ -216,10 +259,18 @@ int reportMode(const QStringList &args)
 
     const double total = load.median() + emission.median() + plan.median() + counts.median() + generation.median();
     Bench::printValue(QStringLiteral("r101.heavy_day.load_to_pages"), total, cpu);
-    bool met = Bench::printRatio(QStringLiteral("counts_over_yardstick"), counts.median() / yard.median(), 2.0);
+    // The day's counts cost at most a third of the per-lot path's CPU.
+    bool met = Bench::printRatio(QStringLiteral("counts_over_per_lot_counts"), counts.median() / perLot.median(), 1.0 / 3.0);
     met &= Bench::printRatio(QStringLiteral("year_db_over_day_db"), history.median() / alone.median(), 1.3);
-    met &= firstPage.median() < 1000.0;
-    Bench::note(QStringLiteral("press to first page %1 ms (target < 1000 ms)").arg(firstPage.median(), 0, 'f', 0));
+    const double atLan = firstPages[1].median(), atWan = firstPages[2].median();
+    const bool fast = firstPages[0].median() < 1000.0, fastOverWan = atWan < 500.0;
+    met &= fast && fastOverWan && statementsPerPress <= 10;
+    Bench::note(QStringLiteral("press to first page %1 ms (target < 1000 ms: %2); with 1 ms per statement %3 ms, with 20 ms %4 ms "
+                               "(target < 500 ms: %5); %6 statements per press (target <= 10)")
+                    .arg(firstPages[0].median(), 0, 'f', 0).arg(fast ? "met" : "missed")
+                    .arg(atLan, 0, 'f', 0).arg(atWan, 0, 'f', 0).arg(fastOverWan ? "met" : "missed").arg(statementsPerPress));
+    Bench::note(QStringLiteral("the day's counts %1 cpu_ms, the per-lot counts %2 cpu_ms (%3x; target >= 3x)")
+                    .arg(counts.median(), 0, 'f', 1).arg(perLot.median(), 0, 'f', 1).arg(perLot.median() / counts.median(), 0, 'f', 1));
     return met ? 0 : 2;
 }
 
@@ -231,9 +282,19 @@ int memoryMode(const QStringList &args)
     Global_Library = library.get();
     const double atStart = Bench::peakRssMb();
     auto report = reportOn(*library, day);
+    const quint64 statementsBefore = library->DBXConnection->statementExecutions();
+    // Each data step's CPU time, and the wall time of all four.
+    double stepCpu[4] = {};
+    const std::function<void()> steps[4] = {[&] { report->loadLots(); }, [&] { report->readEmissionSwitch(1); },
+                                            [&] { report->MontaColunas(); }, [&] { report->PreencheQuantidades(); }};
     const double start = Bench::nowMs();
-    dataSteps(*report);
+    for (int k = 0; k < 4; ++k) {
+        const double cpuStart = Bench::cpuMs();
+        steps[k]();
+        stepCpu[k] = Bench::cpuMs() - cpuStart;
+    }
     const double data = Bench::nowMs() - start;
+    const double dataCpu = stepCpu[0] + stepCpu[1] + stepCpu[2] + stepCpu[3];
     report->ppRelatorio.generate();
     const auto document = report->ppRelatorio.document();
     const int pages = document->pageCount();
@@ -243,18 +304,26 @@ int memoryMode(const QStringList &args)
     report->ppRelatorio.exportPdf(pdfPath);
     const double pdfMs = Bench::nowMs() - pdfStart;
     const double peak = Bench::peakRssMb();
+    const quint64 statements = library->DBXConnection->statementExecutions() - statementsBefore;
 
     Bench::printValue(QStringLiteral("r101.large_day.lots"), report->data.cds_Relatorio.recordCount(), QStringLiteral("lots"));
     Bench::printValue(QStringLiteral("r101.large_day.pages"), pages, QStringLiteral("pages"));
     Bench::printValue(QStringLiteral("r101.large_day.data_steps"), data, QStringLiteral("ms"));
+    Bench::printValue(QStringLiteral("r101.large_day.data_steps_cpu"), dataCpu, QStringLiteral("cpu_ms"));
+    const char *stepNames[4] = {"load_lots", "emission_switch", "column_plan", "counts"};
+    for (int k = 0; k < 4; ++k)
+        Bench::printValue(QStringLiteral("r101.large_day.%1").arg(QLatin1String(stepNames[k])), stepCpu[k], QStringLiteral("cpu_ms"));
+    Bench::printValue(QStringLiteral("r101.large_day.statements_per_run"), double(statements), QStringLiteral("statements"));
     Bench::printValue(QStringLiteral("r101.large_day.generation_and_pdf"), pdfMs, QStringLiteral("ms"));
     Bench::printValue(QStringLiteral("r101.large_day.peak_rss"), peak, QStringLiteral("MB"));
     Bench::printValue(QStringLiteral("r101.large_day.rss_before_report"), atStart, QStringLiteral("MB"));
     Bench::printValue(QStringLiteral("r101.large_day.page_cache_per_page"), cache * 1024.0 / std::max(1, pages), QStringLiteral("KB"));
     Bench::note(QStringLiteral("large day: %1 pages, PDF %2 MB, peak memory %3 MB (target < 200 MB)")
                     .arg(pages).arg(QFileInfo(pdfPath).size() / 1048576.0, 0, 'f', 1).arg(peak, 0, 'f', 0));
+    Bench::note(QStringLiteral("large day: data steps %1 ms (%2 cpu_ms; target < 500 ms: %3), %4 statements from the data steps to the PDF")
+                    .arg(data, 0, 'f', 0).arg(dataCpu, 0, 'f', 0).arg(data < 500.0 ? "met" : "missed").arg(statements));
     QFile::remove(pdfPath);
-    return peak < 200.0 ? 0 : 2;
+    return peak < 200.0 && data < 500.0 ? 0 : 2;
 }
 
 int lookupMode(const QStringList &args)

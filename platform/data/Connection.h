@@ -54,6 +54,10 @@ public:
     QSqlDatabase database() const { return m_db; }
     SqlDialect *dialect() const { return m_dialect.get(); }
     quint64 openingCount() const { return m_openingCount; }
+    // Statement executions on this connection since it was created, each one a round trip to a
+    // database server; queries count their runs here.
+    quint64 statementExecutions() const { return m_statementExecutions; }
+    void countStatementExecution() { ++m_statementExecutions; }
     void registerQuery(Query *query) { m_queries.insert(query); }
 
     // For the life of the object, the statements on the connection read one state of the
@@ -88,6 +92,7 @@ private:
     bool m_connected = false;
     bool m_opening = false;
     quint64 m_openingCount = 0;
+    quint64 m_statementExecutions = 0;
     int m_consistentReads = 0;
     QSet<Query *> m_queries;
 };

@@ -209,6 +209,7 @@ void Query::run(bool wantRows)
     if (firstLine().isEmpty())
         throw DatabaseError(QStringLiteral("A consulta não tem o texto do comando."));
     m_connection->ensureOpen();
+    m_connection->countStatementExecution();
     SqlDialect *dialect = m_connection->dialect();
     dialect->beforeExecute(text());
 

@@ -12,8 +12,10 @@
 #include <QSqlDriver>
 #include <QSqlResult>
 #include <sqlite3.h>
+#include <thread>
 
 std::atomic<int> EmbeddedDialect::s_failAt{0};
+std::atomic<qint64> EmbeddedDialect::s_roundTripMicroseconds{0};
 
 namespace {
 
@@ -207,9 +209,16 @@ bool EmbeddedDialect::executeDirect(const QSqlDatabase &db, const QString &state
     return true;
 }
 
+void EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds latency)
+{
+    s_roundTripMicroseconds = std::max<qint64>(0, latency.count());
+}
+
 void EmbeddedDialect::beforeExecute(const QString &statement)
 {
     ++m_statementCount;
+    if (const qint64 wait = s_roundTripMicroseconds.load(); wait > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(wait));
     if (m_failAt > 0 && m_statementCount == m_failAt) {
         // Named by its first line, without the role password a SET ROLE carries.
         static const QRegularExpression secret(QStringLiteral("(IDENTIFIED\\s+BY\\s+)\\S+"),

@@ -16,6 +16,7 @@
 #include "platform/data/SqlDialect.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 struct EmbeddedSession;
@@ -48,6 +49,11 @@ public:
     int statementsExecuted() const { return m_statementCount; }
     void failStatementOfThisConnection(int k) { m_failAt = k; }
 
+    // Benchmark hook: every statement executed on any embedded connection waits this long first,
+    // as a round trip to a database server across a network would; zero (the default) switches
+    // it off. Not a setting: only a program that calls it gets the wait.
+    static void simulateRoundTrip(std::chrono::microseconds latency);
+
     // Registers this engine as the data access layer's "embedded" engine.
     static void registerEngine();
 
@@ -57,4 +63,5 @@ private:
     int m_failAt = 0;
     bool m_readTransaction = false;
     static std::atomic<int> s_failAt;
+    static std::atomic<qint64> s_roundTripMicroseconds;
 };

@@ -100,7 +100,7 @@ void R101Report::MontaColunas()
 
 void R101Report::PreencheQuantidades()
 {
-    data.preencheQuantidades();
+    data.preencheQuantidades(chosenLine(), chosenDate());
 }
 
 void R101Report::ppRelatorioBeforePrint()

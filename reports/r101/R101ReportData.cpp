@@ -10,6 +10,7 @@ R101ReportData::R101ReportData(Connection *connection)
       dsp_Relatorio(&Q_Relatorio, QStringLiteral("dsp_Relatorio")),
       Q_SiglasCabecalho(connection),
       Q_Totais(connection),
+      Q_QuantidadesDia(connection),
       qLegendaHabilitacao(connection),
       dspLegendaHabilitacao(&qLegendaHabilitacao, QStringLiteral("dspLegendaHabilitacao"))
 {
@@ -24,6 +25,7 @@ R101ReportData::R101ReportData(Connection *connection)
 
     Q_SiglasCabecalho.setSql(R101Statements::siglasCabecalho());
     Q_Totais.setSql(R101Statements::totais());
+    Q_QuantidadesDia.setSql(R101Statements::quantidadesDia());
 
     qLegendaHabilitacao.setSql(R101Statements::legendaHabilitacao());
     cdsLegendaHabilitacao.setObjectName(QStringLiteral("cdsLegendaHabilitacao"));
@@ -62,7 +64,78 @@ void R101ReportData::openHeaderRows(double idLinhaProducao, const QDate &dataAba
     Q_SiglasCabecalho.first();
 }
 
-void R101ReportData::preencheQuantidades()
+void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &dataAbate)
+{
+    Q_QuantidadesDia.close();
+    Q_QuantidadesDia.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    Q_QuantidadesDia.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
+    Q_QuantidadesDia.open();
+
+    // The columns to fill, and which of them each abbreviation can reach: header row p has
+    // COLUNAp when the lot rows have it; header rows sharing a key share the figure. A header row
+    // without an abbreviation matches no count and keeps 0.
+    struct Target {
+        QString group;
+        qint64 condemnation;
+        qint64 notSeized;
+        int column;
+    };
+    QList<Field *> columns;
+    QHash<QString, QList<Target>> targetsBySigla;
+    int p = 1;
+    for (Q_SiglasCabecalho.first(); !Q_SiglasCabecalho.eof(); Q_SiglasCabecalho.next(), ++p) {
+        Field *field = cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(p));
+        if (!field)
+            continue;
+        const QString sigla = Q_SiglasCabecalho.value(QStringLiteral("SIGLA")).toString();
+        if (!sigla.isEmpty()) {
+            targetsBySigla[sigla].append({Q_SiglasCabecalho.value(QStringLiteral("TIPO_GRUPO")).toString(),
+                                          qRound64(Q_SiglasCabecalho.value(QStringLiteral("CONDENACAO")).toDouble()),
+                                          qRound64(Q_SiglasCabecalho.value(QStringLiteral("NAO_APREENDIDAS")).toDouble()),
+                                          int(columns.size())});
+        }
+        columns.append(field);
+    }
+
+    const int lotColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("ID_LOTE_ABATE"));
+    const int groupColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("TIPO_GRUPO"));
+    const int siglaColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("SIGLA"));
+    const int condemnationColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("CONDENACAO"));
+    const int notSeizedColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("NAO_APREENDIDAS"));
+    const int quantityColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("QTDE"));
+    QHash<qint64, QList<double>> figuresByLot;
+    for (const QList<QVariant> &row : Q_QuantidadesDia.rows()) {
+        const auto targets = targetsBySigla.constFind(row[siglaColumn].toString());
+        if (targets == targetsBySigla.constEnd())
+            continue;
+        const QString group = row[groupColumn].toString();
+        const qint64 condemnation = qRound64(row[condemnationColumn].toDouble());
+        const qint64 notSeized = qRound64(row[notSeizedColumn].toDouble());
+        for (const Target &target : *targets) {
+            if (target.group != group || target.condemnation != condemnation || target.notSeized != notSeized)
+                continue;
+            QList<double> &figures = figuresByLot[qint64(row[lotColumn].toDouble())];
+            if (figures.isEmpty())
+                figures.fill(0.0, columns.size());
+            figures[target.column] = row[quantityColumn].toDouble();
+        }
+    }
+    Q_QuantidadesDia.close();
+
+    if (!columns.isEmpty()) {
+        Field &lotId = cds_Relatorio.fieldByName(QStringLiteral("ID_LOTE_ABATE"));
+        for (cds_Relatorio.first(); !cds_Relatorio.eof(); cds_Relatorio.next()) {
+            const auto found = figuresByLot.constFind(qint64(lotId.asFloat()));
+            cds_Relatorio.edit();
+            for (int c = 0; c < columns.size(); ++c)
+                columns[c]->setAsFloat(found == figuresByLot.constEnd() ? 0.0 : found->at(c));
+            cds_Relatorio.post();
+        }
+    }
+    cds_Relatorio.first();
+}
+
+void R101ReportData::preencheQuantidadesPorLote()
 {
     // Thousands of small counts: they read one state of the database, locked once.
     const Connection::ConsistentRead consistentRead(Q_Totais.connection());

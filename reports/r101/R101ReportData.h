@@ -24,7 +24,11 @@ public:
     DataSet cds_Relatorio;
 
     Query Q_SiglasCabecalho;
+    // The per-lot count: the definition of each figure, kept as the reference the day's counts
+    // are checked against.
     Query Q_Totais;
+    // Every count of the day in one statement: what a report run uses.
+    Query Q_QuantidadesDia;
 
     Query qLegendaHabilitacao;
     DataSetProvider dspLegendaHabilitacao;
@@ -39,9 +43,14 @@ public:
     bool emissionDateSwitch(double codigoEmpresa);
     // Closes, binds and opens the header rows, on their first row.
     void openHeaderRows(double idLinhaProducao, const QDate &dataAbate);
-    // For every lot row and header row p: COLUNAp := QTDE of the count query (0 without a row).
-    // Header rows past the last COLUNA field (the 20th to 22nd) have no column and are skipped.
-    void preencheQuantidades();
+    // For every lot row and header row p: COLUNAp := the lot's count for that header row (0 when
+    // it has none), from one run of the day's counts for the line and date. Header rows with the
+    // same key get the same figure; header rows past the last COLUNA field (the 20th to 22nd)
+    // have no column and are skipped. Leaves cds_Relatorio on its first row.
+    void preencheQuantidades(double idLinhaProducao, const QDate &dataAbate);
+    // The same figures from one run of the per-lot count per lot and header row: the reference
+    // definition, far slower over a network (lots x header rows round trips).
+    void preencheQuantidadesPorLote();
     // Closes, binds and reopens the legend.
     void openLegend(double idLinhaProducao, const QDate &dataAbate);
 };

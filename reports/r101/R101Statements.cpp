@@ -220,6 +220,108 @@ QStringList totais()
     return lines;
 }
 
+namespace {
+
+// The day's carcasses of the line, each with its lot L: every lot the report lists is among them.
+QStringList dayCarcasses()
+{
+    return {
+        QStringLiteral("          FROM ZELAN_PEC.LOTE_ABATE L"),
+        QStringLiteral("          JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("          JOIN ZELAN_PEC.REGISTRO_ABATE R ON R.ID_LOTE_ABATE = L.ID_LOTE_ABATE"),
+    };
+}
+
+QString dayFilter()
+{
+    return QStringLiteral("         WHERE L.DATA = :DATA_ABATE AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO");
+}
+
+// The condemnations of one carcass side, under the header row the typification selects:
+// rendering -> "Condenações" (CONDENACAO 1), other condemnation -> "Não Apreendidas"
+// (NAO_APREENDIDAS 1), seizure -> the 'DIF' control point; side A only for a company with
+// PARAMETROS, as in the per-lot count.
+QStringList dayCondemnations(bool sideA)
+{
+    QStringList lines = {
+        QStringLiteral("        UNION ALL"),
+        QStringLiteral("        SELECT R.ID_LOTE_ABATE, 'M' TIPO_GRUPO, 'DIF' SIGLA,"),
+        QStringLiteral("               CASE WHEN TF.GRAXARIA = 1 THEN 1 ELSE 0 END CONDENACAO,"),
+        QStringLiteral("               CASE WHEN TF.GRAXARIA = 0 THEN 1 ELSE 0 END NAO_APREENDIDAS, 0.5 QTDE"),
+    };
+    lines << dayCarcasses();
+    lines << QStringLiteral("          JOIN ZELAN_PEC.TIPIFICACAO_GADO TF ON TF.ID_TIPIFICACAO_GADO = R.%1")
+                 .arg(sideA ? QStringLiteral("ID_TIPIFICACAO") : QStringLiteral("ID_TIPIFICACAO_B"));
+    if (sideA)
+        lines << QStringLiteral("          JOIN ZELAN_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = R.CODIGO_EMPRESA");
+    lines << dayFilter();
+    lines << QStringLiteral("           AND (TF.GRAXARIA = 1 OR (TF.GRAXARIA IN (0, 2, 3) AND TF.CONDENACAO = 1))");
+    lines << qualifyingDif();
+    return lines;
+}
+
+// The origin of one carcass side (its chamber's destination, else the lot's). An origin whose
+// abbreviation is 'TOTAL' would add to the TOTAL column twice: that column counts every side.
+QStringList dayOrigins(const QString &column)
+{
+    QStringList lines = {
+        QStringLiteral("        UNION ALL"),
+        QStringLiteral("        SELECT R.ID_LOTE_ABATE, 'P', NVL(D.SIGLA, D2.SIGLA), 0, 0, 0.5"),
+    };
+    lines << dayCarcasses();
+    lines << QStringLiteral("          LEFT JOIN ZELAN_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.%1").arg(column)
+          << QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE")
+          << dayFilter()
+          << QStringLiteral("           AND NVL(D.SIGLA, D2.SIGLA) <> 'TOTAL'");
+    return lines;
+}
+
+} // namespace
+
+QStringList quantidadesDia()
+{
+    QStringList lines = {
+        QStringLiteral("SELECT ID_LOTE_ABATE, TIPO_GRUPO, SIGLA, CONDENACAO, NAO_APREENDIDAS, SUM(QTDE) QTDE"),
+        QStringLiteral("  FROM (/* downgrades at a control point */"),
+        QStringLiteral("        SELECT R.ID_LOTE_ABATE, 'M' TIPO_GRUPO, H.PONTO_CONTROLE SIGLA, 0 CONDENACAO, 0 NAO_APREENDIDAS,"),
+        QStringLiteral("               CASE WHEN H.BANDA = 'AB' THEN 1 ELSE 0.5 END QTDE"),
+    };
+    lines << dayCarcasses();
+    lines << QStringList{
+        QStringLiteral("          JOIN ZELAN_PEC.HISTORICO_ANOMALIA H ON H.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE"),
+        QStringLiteral("          JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE V ON V.PONTO_CONTROLE = H.PONTO_CONTROLE"),
+        dayFilter(),
+        QStringLiteral("           AND H.PONTO_CONTROLE <> 'DIF' AND H.PONTO_CONTROLE <> 'CUR'"),
+        QStringLiteral("           AND L.ID_DESTINO_ABATE <> H.ID_HABILITACAO_ATUAL"),
+        QStringLiteral("           AND H.ID_HABILITACAO_ANTERIOR = L.ID_DESTINO_ABATE"),
+        QStringLiteral("        UNION ALL"),
+        // The session routine once per lot, not once per carcass: the inline view is distinct.
+        QStringLiteral("        /* corral */"),
+        QStringLiteral("        SELECT R.ID_LOTE_ABATE, 'M', 'CUR', 0, 0, 1"),
+        QStringLiteral("          FROM (SELECT DISTINCT L.ID_LOTE_ABATE,"),
+        QStringLiteral("                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, L.ID_LOTE_ABATE) PROXIMA_PROCEDENCIA"),
+        QStringLiteral("                  FROM ZELAN_PEC.LOTE_ABATE L"),
+        QStringLiteral("                  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("                 WHERE L.DATA = :DATA_ABATE AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) PL"),
+        QStringLiteral("          JOIN ZELAN_PEC.REGISTRO_ABATE R ON R.ID_LOTE_ABATE = PL.ID_LOTE_ABATE"),
+        QStringLiteral("          JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE V ON V.PONTO_CONTROLE = 'CUR'"),
+        QStringLiteral("         WHERE R.PROCEDENCIA_CURRAL <> PL.PROXIMA_PROCEDENCIA"),
+    };
+    lines << dayCondemnations(true);
+    lines << dayCondemnations(false);
+    lines << dayOrigins(QStringLiteral("PROCEDENCIA_CAMARA"));
+    lines << dayOrigins(QStringLiteral("PROCEDENCIA_CAMARA_B"));
+    lines << QStringLiteral("        UNION ALL")
+          << QStringLiteral("        /* both sides of every carcass, whatever their origin */")
+          << QStringLiteral("        SELECT R.ID_LOTE_ABATE, 'P', 'TOTAL', 0, 0, 1");
+    lines << dayCarcasses();
+    lines << QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE")
+          << dayFilter();
+    lines << QStringLiteral("       )")
+          << QStringLiteral(" GROUP BY ID_LOTE_ABATE, TIPO_GRUPO, SIGLA, CONDENACAO, NAO_APREENDIDAS");
+    return lines;
+}
+
 QStringList legendaHabilitacao()
 {
     return {

@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(clean->report().data.cds_Relatorio.recordCount(), 2);
         QVERIFY(reference.pages >= 1);
         QVERIFY(logoStatement >= 1 && logoStatement <= statements);
-        QVERIFY2(statements >= 20, "the run executes the per-lot counts");
+        QVERIFY2(statements >= 6, "the run executes lots, emission switch, header rows, the day's counts, legend and logo");
         clean.reset();
 
         for (int k = 1; k <= statements; ++k) {

@@ -1,5 +1,6 @@
 // The header rows and per-lot counts of report R101: the module's statements against an
-// independent computation on generated plant days, and hand-made cases that are easy to get wrong.
+// independent computation on generated plant days, hand-made cases that are easy to get wrong,
+// and the day's counts (one statement) against the per-lot count that defines each figure.
 
 #include "platform/data/Connection.h"
 #include "platform/plantdb/DemoData.h"
@@ -35,7 +36,7 @@ QMap<qint64, QList<double>> moduleCounts(R101ReportData &data, qint64 line, cons
     data.loadLots(line, day);
     data.openHeaderRows(line, day);
     *headers = moduleHeaders(data.Q_SiglasCabecalho);
-    data.preencheQuantidades();
+    data.preencheQuantidades(line, day);
     QMap<qint64, QList<double>> out;
     for (data.cds_Relatorio.first(); !data.cds_Relatorio.eof(); data.cds_Relatorio.next()) {
         QList<double> counts;
@@ -44,6 +45,56 @@ QMap<qint64, QList<double>> moduleCounts(R101ReportData &data, qint64 line, cons
         out[qint64(data.cds_Relatorio.fieldByName("ID_LOTE_ABATE").asFloat())] = counts;
     }
     return out;
+}
+
+// COLUNA1 ... COLUNA19 of every lot row, with the lot's LOTE, by lot id.
+struct LotColumns {
+    QString lote;
+    QList<double> columns;
+};
+QMap<qint64, LotColumns> lotColumns(DataSet &lots)
+{
+    QMap<qint64, LotColumns> out;
+    for (lots.first(); !lots.eof(); lots.next()) {
+        LotColumns row{lots.fieldByName("LOTE").asString(), {}};
+        for (int p = 1; p <= 19; ++p)
+            row.columns << lots.fieldByName(QStringLiteral("COLUNA%1").arg(p)).asFloat();
+        out.insert(qint64(lots.fieldByName("ID_LOTE_ABATE").asFloat()), row);
+    }
+    return out;
+}
+
+// Fills the counts of a line and day twice, with the day's counts and with the per-lot count,
+// and returns the first difference as a sentence naming the lot, the column and both values
+// (empty when they agree). Adds the lots, header rows and the sum of the figures compared.
+QString dayCountsAgainstPerLot(R101ReportData &data, qint64 line, const QDate &day, int *lots, int *headerRows, double *sum)
+{
+    data.loadLots(line, day);
+    data.openHeaderRows(line, day);
+    QList<ReferenceHeader> headers = moduleHeaders(data.Q_SiglasCabecalho);
+    data.preencheQuantidades(line, day);
+    if (data.cds_Relatorio.recNo() > 0)
+        return QStringLiteral("the day's counts left the lots on row %1, not on the first").arg(data.cds_Relatorio.recNo() + 1);
+    const QMap<qint64, LotColumns> dayCounts = lotColumns(data.cds_Relatorio);
+    data.preencheQuantidadesPorLote();
+    const QMap<qint64, LotColumns> perLot = lotColumns(data.cds_Relatorio);
+    if (dayCounts.keys() != perLot.keys())
+        return QStringLiteral("line %1, %2: the two runs list different lots").arg(line).arg(day.toString(Qt::ISODate));
+    for (auto it = perLot.cbegin(); it != perLot.cend(); ++it) {
+        for (int p = 0; p < 19; ++p) {
+            const double expected = it->columns[p];
+            const double actual = dayCounts[it.key()].columns[p];
+            if (actual != expected)
+                return QStringLiteral("line %1, %2, lot %3 (id %4), column COLUNA%5 (%6): day's counts %7, per-lot count %8")
+                    .arg(line).arg(day.toString(Qt::ISODate), it->lote).arg(it.key()).arg(p + 1)
+                    .arg(p < headers.size() ? describe(headers[p]) : QStringLiteral("no header row"))
+                    .arg(actual).arg(expected);
+            *sum += expected;
+        }
+    }
+    *lots += int(perLot.size());
+    *headerRows = qMax(*headerRows, int(headers.size()));
+    return QString();
 }
 
 // A connection of the module's data module to a demo database file.
@@ -114,6 +165,126 @@ private slots:
         }
         QVERIFY(comparedLots > 10);
         QVERIFY(nonZero > 0);
+    }
+
+    void dayCountsEqualThePerLotCount_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("lotsPerDay");
+        QTest::addColumn<int>("carcassesPerLot");
+        QTest::addColumn<int>("extraDestinations");
+        QTest::addColumn<quint64>("seed");
+        QTest::addColumn<int>("minHeaderRows");
+        QTest::newRow("demo days") << 5 << 8 << 30 << 0 << quint64(101) << 10;
+        QTest::newRow("demo days, other seed") << 3 << 6 << 25 << 0 << quint64(7) << 10;
+        // The heavy day: 120 lots, 22 header rows (the last three without a column).
+        QTest::newRow("heavy day") << 1 << 120 << 50 << 5 << quint64(2026) << 22;
+        QTest::newRow("lots past 99, 20 header rows") << 1 << 130 << 4 << 3 << quint64(3) << 20;
+    }
+    void dayCountsEqualThePerLotCount()
+    {
+        QFETCH(int, days);
+        QFETCH(int, lotsPerDay);
+        QFETCH(int, carcassesPerLot);
+        QFETCH(int, extraDestinations);
+        QFETCH(quint64, seed);
+        QFETCH(int, minHeaderRows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("plant.db");
+        DemoOptions options;
+        options.days = days;
+        options.lotsPerDay = lotsPerDay;
+        options.carcassesPerLot = carcassesPerLot;
+        options.extraDestinations = extraDestinations;
+        options.seed = seed;
+        options.endDate = QDate(2026, 3, 2);
+        DemoData::createFile(path, options);
+
+        DemoSession session(path);
+        R101ReportData data(session.library.DBXConnection);
+        int lots = 0, headerRows = 0;
+        double sum = 0;
+        for (qint64 line : {qint64(1), qint64(2), qint64(5), qint64(7)}) {
+            for (int d = 0; d < days; ++d) {
+                const QString difference = dayCountsAgainstPerLot(data, line, options.endDate.addDays(-d), &lots, &headerRows, &sum);
+                QVERIFY2(difference.isEmpty(), qPrintable(difference));
+            }
+        }
+        QVERIFY(lots >= lotsPerDay);
+        QVERIFY2(headerRows >= minHeaderRows, qPrintable(QStringLiteral("only %1 header rows").arg(headerRows)));
+        QVERIFY(sum > 0);
+    }
+
+    // The cases generated days rarely hold: a day without carcasses, origins sharing an
+    // abbreviation, sides without an origin or with an unknown one, an origin called TOTAL, a
+    // company without PARAMETROS.
+    void dayCountsEqualThePerLotCountOnOddDays()
+    {
+        PlantFixture fx;
+        fx.addCompany();
+        fx.addCompany({.codigo = 2});
+        fx.setParametros(1, 1);
+        fx.addStandardControlPoints();
+        const qint64 line = fx.addLine();
+        const qint64 emptyLine = fx.addLine({.descricao = "Abate Suínos"});
+        const qint64 ue = fx.addDestination("UE", "União Europeia", 1);
+        const qint64 ue2 = fx.addDestination("UE", "União Europeia (cota Hilton)", 7);
+        const qint64 mi = fx.addDestination("MI", "Mercado Interno", 3);
+        const qint64 total = fx.addDestination("TOTAL", "Destino chamado TOTAL", 4);
+        const qint64 oc = fx.addPurchaseOrder(line);
+        const qint64 grax = fx.addTypification({.graxaria = 1, .condenacao = 1, .motivo = "TUBERCULOSE"});
+        const qint64 seq = fx.addTypification({.graxaria = 3, .condenacao = 1, .motivo = "ABSCESSO"});
+        for (int n = 1; n <= 3; ++n) {
+            const qint64 lot = fx.addLot({.ordemCompra = oc, .destino = n == 2 ? mi : ue, .sequencia = n, .curral = {4}});
+            if (n == 3)
+                continue;  // a lot without carcasses
+            const qint64 a = fx.addCarcass({.lote = lot, .camara = ue2, .camaraB = 999, .curral = total, .tipificacao = grax, .tipificacaoB = seq});
+            fx.addAnomaly({.registro = a, .ponto = "DIF", .banda = "AB", .anterior = ue, .atual = total, .motivo = "TUBERCULOSE"});
+            fx.addAnomaly({.registro = a, .ponto = "PE", .banda = "A", .anterior = ue, .atual = ue2});
+            const qint64 b = fx.addCarcass({.lote = lot, .camara = total, .camaraB = total, .tipificacao = grax, .tipificacaoB = grax, .empresa = 2});
+            fx.addAnomaly({.registro = b, .ponto = "DIF", .banda = "AB", .anterior = ue, .atual = ue2, .motivo = "TUBERCULOSE"});
+            fx.addCarcass({.lote = lot, .curral = mi, .tipificacao = seq});
+        }
+        // The other line's lots have no carcasses at all.
+        const qint64 emptyOrder = fx.addPurchaseOrder(emptyLine);
+        fx.addLot({.ordemCompra = emptyOrder, .destino = ue, .sequencia = 1, .curral = {2}});
+        fx.addLot({.ordemCompra = emptyOrder, .destino = total, .sequencia = 2});
+        fx.close();
+
+        SessionFixture::prepareEnvironment();
+        SessionFixture session(fx);
+        R101ReportData data(session.connection());
+        for (qint64 l : {line, emptyLine}) {
+            int lots = 0, headerRows = 0;
+            double sum = 0;
+            const QString difference = dayCountsAgainstPerLot(data, l, PlantFixture::defaultDay(), &lots, &headerRows, &sum);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+            QCOMPARE(lots, l == line ? 3 : 2);
+            if (l == line)
+                QVERIFY(sum > 0);
+            else
+                QCOMPARE(sum, 0.0);
+        }
+        // On the first lot: the two "UE" header rows (priorities 1 and 7) carry the same figure,
+        // sides without an origin or with an unknown one count as the lot's UE, lot 2's MI is not
+        // the first lot's, and the origin called TOTAL counts every side, as TOTAL itself does.
+        data.loadLots(line, PlantFixture::defaultDay());
+        data.openHeaderRows(line, PlantFixture::defaultDay());
+        const QList<ReferenceHeader> headers = moduleHeaders(data.Q_SiglasCabecalho);
+        data.preencheQuantidades(line, PlantFixture::defaultDay());
+        QList<double> ueFigures, miFigures, totalFigures;
+        for (int p = 0; p < headers.size(); ++p) {
+            const double figure = data.cds_Relatorio.fieldByName(QStringLiteral("COLUNA%1").arg(p + 1)).asFloat();
+            if (headers[p].sigla == "UE")
+                ueFigures << figure;
+            else if (headers[p].sigla == "MI")
+                miFigures << figure;
+            else if (headers[p].sigla == "TOTAL")
+                totalFigures << figure;
+        }
+        QCOMPARE(ueFigures, QList<double>({2.0, 2.0}));
+        QCOMPARE(miFigures, QList<double>({0.0}));
+        QCOMPARE(totalFigures, QList<double>({3.0, 3.0}));  // the origin TOTAL and the total itself
     }
 
     void handMadeCases()

@@ -1,0 +1,197 @@
+// Prints every statement the module can send to its database, exactly as the module writes them
+// (Oracle's dialect, before the embedded engine rewrites anything), as a JSON array of
+// {"source", "text"} for the grammar check:
+//
+//   r101_statements OUTPUT.json
+//
+// Most are recorded as they run on a small demo database: the session set-up, the server
+// look-ups, a whole R101 report run (its per-lot reference count included). The R101 statement
+// list and the lookup dialogs' statements for a sample definition (every search operator and
+// case option) are added as written, so a statement the run happens to skip is still checked.
+
+#include "lookup/LookupStatement.h"
+#include "platform/data/Connection.h"
+#include "platform/data/SqlDialect.h"
+#include "platform/plantdb/DemoData.h"
+#include "platform/plantdb/EmbeddedDialect.h"
+#include "reports/r101/R101Report.h"
+#include "reports/r101/R101Statements.h"
+#include "session/ServerLookups.h"
+#include "session/U_Global_Library.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+struct Sent {
+    QString source;
+    QString text;
+};
+
+// The embedded engine, noting the text of every statement before it translates it.
+class RecordingDialect : public SqlDialect {
+public:
+    RecordingDialect(QList<Sent> *sink, const QString *step) : m_sink(sink), m_step(step) {}
+
+    QString qtDriver() const override { return m_inner.qtDriver(); }
+    void configure(QSqlDatabase &db, const ParamList &params) override { m_inner.configure(db, params); }
+    void afterOpen(QSqlDatabase &db, const ParamList &params) override { m_inner.afterOpen(db, params); }
+    void beforeClose(QSqlDatabase &db) override { m_inner.beforeClose(db); }
+    QString translate(const QString &statement) override { return m_inner.translate(statement); }
+    bool executeDirect(const QSqlDatabase &db, const QString &statement) override { return m_inner.executeDirect(db, statement); }
+    void beforeExecute(const QString &statement) override
+    {
+        m_sink->append({*m_step, statement});
+        m_inner.beforeExecute(statement);
+    }
+    void beginConsistentRead(QSqlDatabase &db) override { m_inner.beginConsistentRead(db); }
+    void endConsistentRead(QSqlDatabase &db) noexcept override { m_inner.endConsistentRead(db); }
+    QVariant bindValue(const QVariant &value) override { return m_inner.bindValue(value); }
+    ColumnType columnType(const QSqlQuery &query, int column) override { return m_inner.columnType(query, column); }
+
+private:
+    EmbeddedDialect m_inner;
+    QList<Sent> *m_sink;
+    const QString *m_step;
+};
+
+QString joined(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The lookup dialogs' statements around a sample definition: both dialogs' wrappings, with an
+// order and with each search condition the search bar can build.
+QList<Sent> lookupStatements()
+{
+    const QString sample = QStringLiteral("SELECT E.CODIGO_EMPRESA, E.RAZAO_SOCIAL, E.CIDADE FROM ZELAN_FIS.EMPRESA E WHERE E.UF = 'SP'");
+    QList<Sent> out;
+    const QStringList simple = LookupStatement::wrapped(QStringLiteral("SELECT * FROM ("), sample, QStringLiteral(")"));
+    const QStringList report = LookupStatement::wrapped(QStringLiteral("SELECT T.*  FROM ("), sample, QStringLiteral(") T "));
+    out.append({QStringLiteral("lookup dialog"), joined(simple)});
+    out.append({QStringLiteral("lookup dialog, ordered"), joined(LookupStatement::withOrderBy(simple, QStringLiteral("RAZAO_SOCIAL")))});
+    out.append({QStringLiteral("multi-selection lookup dialog"), joined(report)});
+    const QList<std::pair<LookupStatement::CaseOption, QString>> options = {
+        {LookupStatement::CaseOption::Maiuscula, QStringLiteral("upper case")},
+        {LookupStatement::CaseOption::Minuscula, QStringLiteral("lower case")},
+        {LookupStatement::CaseOption::Identico, QStringLiteral("as typed")},
+    };
+    const QStringList ordered = LookupStatement::withOrderBy(simple, QStringLiteral("CIDADE"));
+    for (const QString &operador : LookupStatement::operators()) {
+        for (const auto &[option, name] : options) {
+            const auto condition = LookupStatement::searchCondition(QStringLiteral("RAZAO_SOCIAL"), option, operador, QStringLiteral("Frigo"));
+            out.append({QStringLiteral("lookup search '%1', %2").arg(operador, name),
+                        joined(LookupStatement::withWhereLine(ordered, condition.whereLine))});
+        }
+    }
+    return out;
+}
+
+int run(const QString &outputPath)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    const QString path = dir.filePath(QStringLiteral("plant.db"));
+    DemoOptions options;
+    options.days = 1;
+    options.lotsPerDay = 3;
+    options.carcassesPerLot = 8;
+    options.endDate = QDate(2026, 3, 2);
+    DemoData::createFile(path, options);
+
+    QList<Sent> sent;
+    QString step = QStringLiteral("session set-up");
+    TGlobal_Library library;
+    Global_Library = &library;
+    Connection *connection = library.DBXConnection;
+    connection->setDialectFactory([&] { return std::make_unique<RecordingDialect>(&sent, &step); });
+    connection->setParam(QStringLiteral("Database"), path);
+    connection->setParam(QStringLiteral("User_Name"), QString::fromLatin1(DemoData::DemoUser));
+    connection->setParam(QStringLiteral("Password"), QString::fromLatin1(DemoData::DemoPassword));
+    connection->setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    connection->open();
+    step = QStringLiteral("company change");
+    library.SetEmpresa(1);
+
+    step = QStringLiteral("server look-ups");
+    DataHoraServidor();
+    LogotipoEmpresa();
+
+    step = QStringLiteral("R101 report run");
+    {
+        R101Report report(connection);
+        report.chosenLine = [] { return double(DemoData::MainLine); };
+        report.chosenDate = [&] { return options.endDate; };
+        report.data.openLines();
+        report.loadLots();
+        report.readEmissionSwitch(1);
+        report.MontaColunas();
+        report.PreencheQuantidades();
+        report.ppRelatorio.generate();
+        step = QStringLiteral("R101 per-lot reference count");
+        report.data.preencheQuantidadesPorLote();
+    }
+    Global_Library = nullptr;
+
+    const QList<std::pair<const char *, QStringList>> r101 = {
+        {"R101 production lines", R101Statements::linhaProducao()},
+        {"R101 lots", R101Statements::relatorio()},
+        {"R101 emission switch", R101Statements::emissaoRelatorio()},
+        {"R101 header rows", R101Statements::siglasCabecalho()},
+        {"R101 per-lot count", R101Statements::totais()},
+        {"R101 day's counts", R101Statements::quantidadesDia()},
+        {"R101 legend", R101Statements::legendaHabilitacao()},
+    };
+    for (const auto &[name, lines] : r101)
+        sent.append({QString::fromLatin1(name), joined(lines)});
+    sent.append(lookupStatements());
+
+    // The role password is a secret: it never goes into a file or a test log.
+    static const QRegularExpression secret(QStringLiteral("(IDENTIFIED\\s+BY\\s+)\\S+"), QRegularExpression::CaseInsensitiveOption);
+    QJsonArray array;
+    QSet<QString> seen;
+    for (Sent s : std::as_const(sent)) {
+        s.text.replace(secret, QStringLiteral("\\1********"));
+        if (seen.contains(s.text))
+            continue;
+        seen.insert(s.text);
+        array.append(QJsonObject{{QStringLiteral("source"), s.source}, {QStringLiteral("text"), s.text}});
+    }
+    QFile file(outputPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(QStringLiteral("cannot write %1").arg(outputPath).toStdString());
+    file.write(QJsonDocument(array).toJson());
+    std::printf("%lld statements written to %s\n", static_cast<long long>(array.size()), qPrintable(outputPath));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: r101_statements OUTPUT.json\n");
+        return 64;
+    }
+    EmbeddedDialect::registerEngine();
+    qputenv("R101_DB_ENGINE", "embedded");
+    qputenv("R101_ROLE_PASSWORD", DemoData::DemoRolePassword);
+    try {
+        return run(QString::fromLocal8Bit(argv[1]));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "r101_statements: %s\n", e.what());
+        return 1;
+    }
+}
