@@ -10,6 +10,7 @@
 
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
+#include "platform/ui/QtTranslation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -97,6 +98,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("r101-host"));
+    // Qt's own dialogs (print, save) in the operators' language.
+    QtTranslation::installPortuguese(&app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Aplicação hospedeira do módulo de relatórios R101."));

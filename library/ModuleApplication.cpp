@@ -1,6 +1,7 @@
 #include "library/ModuleApplication.h"
 
 #include "platform/Errors.h"
+#include "platform/ui/QtTranslation.h"
 
 #include <QApplication>
 
@@ -64,6 +65,9 @@ void ModuleApplication::ensureGuiApplication()
     argv[argc] = nullptr;
     m_ownApplication = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The print and save dialogs are Qt's: in the module's own application they speak Portuguese
+    // too. A host's own application keeps the language its host chose.
+    QtTranslation::installPortuguese(m_ownApplication);
 }
 
 namespace {

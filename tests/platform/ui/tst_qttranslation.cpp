@@ -1,0 +1,30 @@
+// Qt's own dialogs and buttons speak Brazilian Portuguese once the translation is installed.
+#include "platform/ui/QtTranslation.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QtTest>
+
+class TestQtTranslation : public QObject {
+    Q_OBJECT
+private slots:
+    void standardButtonsArePortuguese()
+    {
+        QDialogButtonBox before(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+        QCOMPARE(before.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("&Cancel"));
+
+        QVERIFY(QtTranslation::installPortuguese(qApp));
+        QDialogButtonBox after(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+        QCOMPARE(after.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
+        QCOMPARE(after.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Salvar"));
+    }
+
+    void noApplicationInstallsNothing()
+    {
+        QVERIFY(!QtTranslation::installPortuguese(nullptr));
+    }
+};
+
+QTEST_MAIN(TestQtTranslation)
+#include "tst_qttranslation.moc"
