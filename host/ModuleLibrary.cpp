@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace {
@@ -22,7 +23,13 @@ QString ModuleLibrary::defaultPath()
     const QString fromEnvironment = qEnvironmentVariable("R101_LIBRARY");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../library/libr101.so"));
+    const QDir here(QCoreApplication::applicationDirPath());
+    // Installed (cmake --install, the .deb), the module sits in the prefix's library folder;
+    // in the build tree, in the library folder beside the host's.
+    const QString installed = here.filePath(QStringLiteral(R101_INSTALLED_LIBRARY));
+    if (QFileInfo::exists(installed))
+        return QDir::cleanPath(installed);
+    return here.filePath(QStringLiteral("../library/libr101.so"));
 }
 
 ModuleLibrary::ModuleLibrary(const QString &path) : m_library(path)

@@ -12,7 +12,8 @@ public:
     explicit ModuleLibrary(const QString &path);
     ~ModuleLibrary();
 
-    // The default place: R101_LIBRARY, else ../library/libr101.so beside this executable.
+    // The default place: R101_LIBRARY, else the installed module (../lib/libr101.so.1 beside an
+    // installed host), else ../library/libr101.so beside this executable (the build tree).
     static QString defaultPath();
 
     void dbSyncXE(const QByteArray &settings) { m_dbSyncXE(0, 0, settings.constData()); }

@@ -197,6 +197,81 @@ QList<Token> rewriteTokens(const QString &statement, const QList<Token> &in)
     return out;
 }
 
+// Words that end an ORDER BY list at its own nesting level (a window frame, a limit, the next
+// query of a compound one) when they follow a term; first in a term they are a column's name.
+bool endsOrderBy(const Token &t)
+{
+    static const char *const words[] = {"LIMIT", "OFFSET", "FETCH", "FOR", "UNION", "INTERSECT", "EXCEPT",
+                                        "MINUS", "ROWS", "RANGE", "GROUPS"};
+    for (const char *w : words) {
+        if (t.isWord(w))
+            return true;
+    }
+    return false;
+}
+
+// Oracle sorts NULL after every value in ascending order and before them in descending order;
+// the embedded engine does the opposite. Every term of every ORDER BY without its own NULLS
+// FIRST/LAST gets Oracle's placement written out, so rows come in the order the plant sees.
+QList<Token> orderNullsAsOracle(const QList<Token> &t)
+{
+    // Insertions after token i: "NULLS FIRST" or "NULLS LAST".
+    QHash<int, const char *> after;
+    for (int i = 0; i < t.size(); ++i) {
+        if (!t[i].isWord("ORDER"))
+            continue;
+        const int by = nextSignificant(t, i + 1);
+        if (by < 0 || !t[by].isWord("BY"))
+            continue;
+        int depth = 0;
+        int last = -1, beforeLast = -1;  // the current term's last two significant tokens
+        auto closeTerm = [&] {
+            if (last < 0)
+                return;
+            const bool explicitNulls = beforeLast >= 0 && t[beforeLast].isWord("NULLS")
+                && (t[last].isWord("FIRST") || t[last].isWord("LAST"));
+            if (!explicitNulls)
+                after.insert(last, t[last].isWord("DESC") ? "NULLS FIRST" : "NULLS LAST");
+            last = beforeLast = -1;
+        };
+        for (int j = by + 1; j < t.size(); ++j) {
+            const Token &k = t[j];
+            if (!k.significant())
+                continue;
+            if (k.isSymbol("(")) {
+                ++depth;
+            } else if (k.isSymbol(")")) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0 && (k.isSymbol(",") || k.isSymbol(";") || (last >= 0 && endsOrderBy(k)))) {
+                closeTerm();
+                if (!k.isSymbol(","))
+                    break;
+                continue;
+            }
+            beforeLast = last;
+            last = j;
+        }
+        closeTerm();
+    }
+    if (after.isEmpty())
+        return t;
+    QList<Token> out;
+    out.reserve(t.size() + 4 * after.size());
+    for (int i = 0; i < t.size(); ++i) {
+        out.append(t[i]);
+        if (const char *nulls = after.value(i)) {
+            const QStringList words = QString::fromLatin1(nulls).split(QLatin1Char(' '));
+            out.append({Kind::Space, QStringLiteral(" ")});
+            out.append({Kind::Word, words[0]});
+            out.append({Kind::Space, QStringLiteral(" ")});
+            out.append({Kind::Word, words[1]});
+        }
+    }
+    return out;
+}
+
 int matchingOpen(const QList<Token> &t, int closing)
 {
     int depth = 0;
@@ -329,7 +404,7 @@ QString OracleRewriter::rewrite(const QString &statement)
         return QStringLiteral("SELECT ") + selects.join(QStringLiteral(", "));
     }
 
-    return join(rewriteRownum(statement, rewriteTokens(statement, tokens)));
+    return join(rewriteRownum(statement, orderNullsAsOracle(rewriteTokens(statement, tokens))));
 }
 
 bool OracleRewriter::parseSetRole(const QString &statement, QString *role, QString *password)

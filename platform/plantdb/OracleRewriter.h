@@ -13,6 +13,9 @@
 //   - "ROWNUM <= n" (or "< n") as the last condition of a WHERE clause, closing a query or
 //     sub-query, becomes a LIMIT of that query. Which rows it keeps is fixed only by an ORDER BY
 //     of the limited query itself (Oracle's top-N form); without one the engine may keep any;
+//   - every term of an ORDER BY (sub-queries and windows included) sorts NULL as Oracle does:
+//     last ascending, first descending ("NULLS LAST"/"NULLS FIRST" added); a term with its own
+//     NULLS FIRST/LAST keeps it;
 //   - MINUS becomes EXCEPT;
 //   - Oracle's "(+)" outer-join notation is refused: the module writes ANSI LEFT JOIN;
 //   - a trailing ";" is dropped.

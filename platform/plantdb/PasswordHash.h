@@ -20,6 +20,7 @@ PasswordHash hashPassword(const QString &password);
 // the same time wherever the first difference is; malformed stored values simply fail.
 bool verifyPassword(const QString &password, const QString &salt, const QString &hash);
 
-// PBKDF2 with HMAC-SHA256 (RFC 8018), the building block of the two functions above.
+// PBKDF2 with HMAC-SHA256 (RFC 8018), the building block of the two functions above;
+// QPasswordDigestor computes it.
 QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations,
                         int length);

@@ -57,7 +57,8 @@ const Table Tables[] = {
     {"PONTO_CONTROLE",
      {{"PONTO_CONTROLE", "VARCHAR2(5)", "NOT NULL", T},
       {"DESCRICAO", "VARCHAR2(60)", "NOT NULL", T},
-      {"ORDEM", "NUMBER(5)", "NOT NULL"}},
+      // A plant may leave a control point's order empty; the report then puts it last.
+      {"ORDEM", "NUMBER(5)"}},
      "PONTO_CONTROLE"},
     {"ORDEM_COMPRA_GADO",
      {{"ID_ORDEM_COMPRA_GADO", "NUMBER(10)", "NOT NULL"},

@@ -108,13 +108,14 @@ private slots:
         QTest::newRow("open with order") << " NOME " << QStringList{} << QStringList{OrderBy, "ORDER BY \"NOME\""} << "2";
         QTest::newRow("search") << "" << QStringList{"search"} << QStringList{whereLine, OrderBy} << "1";
         QTest::newRow("search twice") << "" << QStringList{"search", "search"} << QStringList{whereLine, OrderBy} << "1";
-        QTest::newRow("title click") << "" << QStringList{"title:GRUPO"} << QStringList{OrderBy, "ORDER BY \"GRUPO\""} << "4";
+        // Product 4 has no group: as on Oracle it sorts after "Aves", so product 5 is first.
+        QTest::newRow("title click") << "" << QStringList{"title:GRUPO"} << QStringList{OrderBy, "ORDER BY \"GRUPO\""} << "5";
         QTest::newRow("search keeps the order of Open") << "CODIGO" << QStringList{"search"}
                                                         << QStringList{whereLine, OrderBy, "ORDER BY \"CODIGO\""} << "1";
         QTest::newRow("title click keeps the search") << "" << QStringList{"search", "title:NOME"}
                                                       << QStringList{whereLine, OrderBy, "ORDER BY \"NOME\""} << "2";
         QTest::newRow("search keeps the title order") << "" << QStringList{"title:GRUPO", "search"}
-                                                      << QStringList{whereLine, OrderBy, "ORDER BY \"GRUPO\""} << "4";
+                                                      << QStringList{whereLine, OrderBy, "ORDER BY \"GRUPO\""} << "5";
         QTest::newRow("title click replaces the order") << "CODIGO" << QStringList{"title:NOME"}
                                                         << QStringList{OrderBy, "ORDER BY \"NOME\""} << "2";
     }

@@ -215,6 +215,32 @@ private slots:
         }
     }
 
+    // A control point without an order comes after the ordered ones, as the plant's Oracle sorts
+    // it; a destination without a priority counts as priority 0, so it is the first origin.
+    void nullOrderAndPriorityTakeOraclesPlace()
+    {
+        PlantFixture fx;
+        fx.addCompany();
+        fx.addStandardControlPoints();
+        fx.addControlPoint("SEM", "Sem Ordem", std::nullopt);
+        const qint64 line = fx.addLine();
+        const qint64 ue = fx.addDestination("UE", "União Europeia", 1);
+        const qint64 np = fx.addDestination("NP", "Sem Prioridade", std::nullopt);
+        const qint64 lot = fx.addLot({.ordemCompra = fx.addPurchaseOrder(line), .destino = ue});
+        fx.addCarcass({.lote = lot, .camara = ue});
+        fx.addCarcass({.lote = lot, .camara = np});
+        fx.close();
+        SessionFixture session(fx);
+        auto report = reportFor(session, line);
+        run(*report);
+        Report &r = report->ppRelatorio;
+        QStringList captions;
+        for (int n = 1; n <= 12; ++n)
+            captions << caption(r, n);
+        QCOMPARE(captions, QStringList({"Curral", "Pesagem", "Vísceras", "Inspeção Final", "Não Apreendidas",
+                                        "Condenações", "Microbiologia", "Expedição", "Sem Ordem", "NP", "UE", "TOTAL"}));
+    }
+
     void fewerThanNineRowsKeepTheLayoutCaptions()
     {
         PlantFixture fx;

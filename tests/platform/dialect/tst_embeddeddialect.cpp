@@ -235,6 +235,41 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 3);
     }
 
+    // A destination without a priority comes where Oracle puts it: after the others ascending,
+    // before them descending, unless the statement says otherwise.
+    void nullsSortAsOnOracle_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ascending") << "PRIORIDADE" << "B A N";
+        QTest::newRow("descending") << "PRIORIDADE DESC" << "N A B";
+        QTest::newRow("ascending, nulls first as written") << "PRIORIDADE NULLS FIRST" << "N B A";
+        QTest::newRow("descending, nulls last as written") << "PRIORIDADE DESC NULLS LAST" << "A B N";
+        QTest::newRow("by an expression") << "PRIORIDADE * 2" << "B A N";
+    }
+    void nullsSortAsOnOracle()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, expected);
+        PlantFixture p;
+        p.addDestination("A", {}, 2);
+        p.addDestination("N", {}, std::nullopt);
+        p.addDestination("B", {}, 1);
+        p.close();
+        std::unique_ptr<Connection> conn(connectTo(p, PlantFixture::User, PlantFixture::Password));
+        conn->open();
+        Query setRole(conn.get());
+        setRole.setSql({role()});
+        setRole.execSql();
+        Query q(conn.get());
+        q.setSql({"SELECT SIGLA FROM ZELAN_PEC.DESTINO_ABATE ORDER BY " + order});
+        q.open();
+        QStringList rows;
+        for (; !q.eof(); q.next())
+            rows << q.value(0).toString();
+        QCOMPARE(rows.join(' '), expected);
+    }
+
     void refusedStatementsNameThemselves()
     {
         Query q(c.get());

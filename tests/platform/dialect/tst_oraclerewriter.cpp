@@ -30,11 +30,26 @@ private slots:
         QTest::newRow("user pseudo-column") << "select trim(user) usuario from dual" << "SELECT TRIM(ORA_USER()) USUARIO FROM DUAL";
         QTest::newRow("a column named user stays") << "select t.user from t" << "SELECT T.USER FROM T";
         QTest::newRow("rownum closing a sub-query") << "select * from (select * from (select a from t) where rownum <= 22) order by a"
-                                                    << "SELECT * FROM (SELECT * FROM (SELECT A FROM T) LIMIT 22) ORDER BY A";
+                                                    << "SELECT * FROM (SELECT * FROM (SELECT A FROM T) LIMIT 22) ORDER BY A NULLS LAST";
         QTest::newRow("rownum over an ordered sub-query") << "select * from (select a from t order by a) where rownum <= 3"
-                                                          << "SELECT * FROM (SELECT A FROM T ORDER BY A LIMIT 3) ";
+                                                          << "SELECT * FROM (SELECT A FROM T ORDER BY A NULLS LAST LIMIT 3) ";
         QTest::newRow("rownum after other conditions") << "select a from t where a > 1 and rownum < 5"
                                                        << "SELECT A FROM T WHERE A > 1 LIMIT 4";
+        // NULL sorts last ascending and first descending, as on Oracle.
+        QTest::newRow("order by, both directions") << "select a, b from t order by a, b desc, length(a) asc"
+                                                   << "SELECT A, B FROM T ORDER BY A NULLS LAST, B DESC NULLS FIRST, LENGTH(A) ASC NULLS LAST";
+        QTest::newRow("order by, own nulls kept") << "select a from t order by a nulls first, b desc nulls last, c"
+                                                  << "SELECT A FROM T ORDER BY A NULLS FIRST, B DESC NULLS LAST, C NULLS LAST";
+        QTest::newRow("order by, sub-query and window")
+            << "select a from (select a, row_number() over (partition by b order by c desc) r from t order by a) order by r"
+            << "SELECT A FROM (SELECT A, ROW_NUMBER() OVER (PARTITION BY B ORDER BY C DESC NULLS FIRST) R FROM T ORDER BY A NULLS LAST) ORDER BY R NULLS LAST";
+        QTest::newRow("order by, then a union and a comment")
+            << "select a from (select a from t order by a) union all select b from u order by 1 -- last\n;"
+            << "SELECT A FROM (SELECT A FROM T ORDER BY A NULLS LAST) UNION ALL SELECT B FROM U ORDER BY 1 NULLS LAST";
+        QTest::newRow("order by, a term with a case") << "select a from t order by case when a is null then 0 else 1 end desc, nvl(b, 0)"
+                                                      << "SELECT A FROM T ORDER BY CASE WHEN A IS NULL THEN 0 ELSE 1 END DESC NULLS FIRST, NVL(B, 0) NULLS LAST";
+        QTest::newRow("a column named range") << "select range from t order by range"
+                                              << "SELECT RANGE FROM T ORDER BY RANGE NULLS LAST";
         QTest::newRow("minus") << "select a from t minus select a from u" << "SELECT A FROM T EXCEPT SELECT A FROM U";
         QTest::newRow("trailing semicolon") << "select 1 from dual;" << "SELECT 1 FROM DUAL";
     }

@@ -51,6 +51,28 @@ private slots:
         QVERIFY(!verifyPassword(QStringLiteral("inspecao"), accents.salt, accents.hash));
     }
 
+    // Salts and hashes written into databases before the key derivation moved to Qt's
+    // implementation: those databases must still log in.
+    void hashesStoredEarlierStillVerify_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("salt");
+        QTest::addColumn<QString>("hash");
+        QTest::newRow("demo password") << QStringLiteral("r101demo") << QStringLiteral("8f9a8d81ccde2e2ea112c97de71f3db4")
+                                       << QStringLiteral("c8eadd3e59f0407c580a9105ba1313d28bb3985267b39992287190d7294921e6");
+        QTest::newRow("accented password") << QStringLiteral("inspeção") << QStringLiteral("5a49241c1bc05ca45baf876b93fcfc0a")
+                                           << QStringLiteral("eb27141881f5a28ead840614074e6546f55f9d08c196ac8f74afd05846500b96");
+    }
+    void hashesStoredEarlierStillVerify()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, salt);
+        QFETCH(QString, hash);
+        QVERIFY(verifyPassword(password, salt, hash));
+        QVERIFY(verifyPassword(password, salt.toUpper(), hash.toUpper()));
+        QVERIFY(!verifyPassword(password + QLatin1Char('x'), salt, hash));
+    }
+
     void saltsDiffer()
     {
         const PasswordHash a = hashPassword(QStringLiteral("teste"));
