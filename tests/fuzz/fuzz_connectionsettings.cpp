@@ -27,14 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString value = settings.value(key);
         // A value is the rest of one line, with its bytes as they came.
         FUZZ_CHECK(!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')));
-        FUZZ_CHECK(text.contains(value.toLatin1()));
+        // The text is in the locale's encoding: a value decoded whole is found as it came.
+        if (!value.contains(QChar::ReplacementCharacter))
+            FUZZ_CHECK(text.contains(value.toLocal8Bit()));
         FUZZ_CHECK(settings.value(key.toLower()) == value);
         // A later line with the same name never replaces a value that was there.
         if (!value.isEmpty()) {
             const QByteArray appended = text + "\n" + key.toLatin1() + "=later";
             FUZZ_CHECK(ConnectionSettingsText::parse(appended.constData()).value(key) == value);
         }
-        rebuilt += key.toLatin1() + '=' + value.toLatin1() + "\r\n";
+        rebuilt += key.toLatin1() + '=' + value.toLocal8Bit() + "\r\n";
     }
     // The four values written back as a settings text read back the same.
     const ConnectionSettingsText again = ConnectionSettingsText::parse(rebuilt.constData());

@@ -129,14 +129,14 @@ private slots:
         QTest::newRow("doubled and lone braces") << "{{srv}}" << "}" << "{";
         QTest::newRow("brace at both ends") << "}" << "{R101}" << "}}}";
         QTest::newRow("empty values") << "" << "" << "";
-        QTest::newRow("blanks and Latin-1") << " srv " << " usuário " << "senha com espaço ;=";
+        QTest::newRow("blanks and accents") << " srv " << " usuário " << "senha com espaço ;=";
     }
     void odbcConnectionStringKeepsEachValue()
     {
         QFETCH(QString, server);
         QFETCH(QString, user);
         QFETCH(QString, password);
-        const QByteArray text = QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n").arg(server, user, password).toLatin1();
+        const QByteArray text = QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n").arg(server, user, password).toLocal8Bit();
         const ConnectionSettingsText settings = ConnectionSettingsText::parse(text.constData());
         ParamList params;
         params.setValue(QStringLiteral("Database"), settings.serverName());

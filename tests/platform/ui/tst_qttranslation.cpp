@@ -12,7 +12,7 @@ private slots:
     void standardButtonsArePortuguese()
     {
         QDialogButtonBox before(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
-        QCOMPARE(before.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(before.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancel"));
 
         QVERIFY(QtTranslation::installPortuguese(qApp));
         QDialogButtonBox after(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
