@@ -19,10 +19,10 @@
  * Threads and events: every entry point must be called on the host's GUI thread. The module
  * creates a QApplication only when the host has none (at DBSyncXE). When the process has no
  * display either (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), that QApplication uses Qt's
- * offscreen platform: DBSyncXE, SetEmpresa, R101_ExportPdf and LibExit work, and opening the
+ * offscreen platform: DBSyncXE, SetEmpresa, R101_ExportPdf, R101_ExportXlsx and LibExit work, and opening the
  * report form throws an error naming the missing display. A host whose own application object
  * is a QCoreApplication may call DBSyncXE, SetEmpresa and LibExit; the report form and
- * R101_ExportPdf (its fonts) need a GUI application and throw an error saying so. Modal
+ * the two exports (the report's fonts) need a GUI application and throw an error saying so. Modal
  * windows run their own event loop; a modeless report form needs the host to run a Qt event
  * loop on its GUI thread.
  * Closing the module's windows never ends the host's event loop.
