@@ -88,7 +88,7 @@ void ModuleApplication::requireWindows(const QString &what) const
     if (m_withoutDisplay)
         throw ModuleError(QStringLiteral("%1 precisa de uma tela, e este processo não tem nenhuma (DISPLAY e "
                                          "WAYLAND_DISPLAY não estão definidas). Para gerar o relatório sem tela, use "
-                                         "R101_ExportPdf.")
+                                         "R101_ExportPdf ou R101_ExportXlsx.")
                               .arg(what));
 }
 

@@ -4,6 +4,8 @@
 // data sets the PDF prints from, so both outputs show the same numbers; only the writing
 // differs. Writing goes to a temporary file beside the target, renamed over it at the end.
 
+#include "reports/r101/R101Layout.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -16,7 +18,7 @@ class R101Report;
 class R101Workbook {
 public:
     // The first header rows the layout has slots for; later ones are not printed.
-    static constexpr int MaxColumns = 18;
+    static constexpr int MaxColumns = R101Layout::SlotCount;
     // Columns before the counts: Lote, Recebidos, Habilitação.
     static constexpr int FixedColumns = 3;
     // Rows above the first lot: title block, group titles and the two caption rows.
