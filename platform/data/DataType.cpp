@@ -107,6 +107,61 @@ QDateTime cachedCanonicalDateTime(const QString &text)
 
 } // namespace
 
+namespace {
+
+// The representation convertToFieldType gives a field type, or Unknown for "any".
+QMetaType::Type representation(DataType type)
+{
+    switch (type) {
+    case DataType::SByte:
+    case DataType::Int16:
+    case DataType::Int32:
+        return QMetaType::Int;
+    case DataType::Int64:
+        return QMetaType::LongLong;
+    case DataType::Double:
+    case DataType::BCD:
+    case DataType::FmtBCD:
+        return QMetaType::Double;
+    case DataType::Date:
+    case DataType::DateTime:
+    case DataType::DateTimeStamp:
+        return QMetaType::QDateTime;
+    case DataType::Blob:
+        return QMetaType::QByteArray;
+    case DataType::String:
+        return QMetaType::QString;
+    case DataType::Unknown:
+        break;
+    }
+    return QMetaType::UnknownType;
+}
+
+} // namespace
+
+void convertInPlace(QVariant &value, DataType type)
+{
+    if (value.isNull()) {
+        if (value.isValid())
+            value = QVariant();
+        return;
+    }
+    const QMetaType::Type wanted = representation(type);
+    const int id = value.metaType().id();
+    if (wanted == QMetaType::UnknownType || id == wanted)
+        return;
+    // Whole numbers of the engine into number fields, the most common conversion, directly.
+    if (wanted == QMetaType::Double && id == QMetaType::LongLong) {
+        value = QVariant(double(*static_cast<const qlonglong *>(value.constData())));
+        return;
+    }
+    if (wanted == QMetaType::Double && id == QMetaType::Int) {
+        value = QVariant(double(*static_cast<const int *>(value.constData())));
+        return;
+    }
+    value = convertToFieldType(value, type);
+}
+
 QVariant convertToFieldType(const QVariant &value, DataType type)
 {
     if (value.isNull())

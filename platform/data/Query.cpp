@@ -16,6 +16,25 @@ bool looksLikeDateTime(const QString &text)
     return text.size() == 19 && canonical.match(text).hasMatch();
 }
 
+// The type of an expression column, from its first value that is not NULL.
+DataType typeOfValue(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return DataType::FmtBCD;
+    case QMetaType::QByteArray:
+        return DataType::Blob;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return DataType::DateTime;
+    default:
+        // Engines without a date type hand dates over as canonical text.
+        return looksLikeDateTime(v.toString()) ? DataType::DateTime : DataType::String;
+    }
+}
+
 } // namespace
 
 Query::Query(Connection *connection)
@@ -203,6 +222,70 @@ void Query::bindAll()
 
 void Query::run(bool wantRows)
 {
+    if (!execute(wantRows))
+        return;
+    // Values of columns whose type the engine declares are converted as they are read; an
+    // expression column's type follows its values, so those wait for the last row.
+    const int columns = int(m_fields.size());
+    while (m_query->next()) {
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            QVariant v = m_query->value(c);
+            convertInPlace(v, m_fields[c].type);
+            row.append(std::move(v));
+        }
+        m_rows.append(std::move(row));
+    }
+    finishRows();
+    for (int c = 0; c < columns; ++c) {
+        FieldDef &f = m_fields[c];
+        if (f.source.type != DataType::Unknown)
+            continue;
+        for (const auto &row : std::as_const(m_rows)) {
+            const QVariant &v = row[c];
+            if (!v.isNull()) {
+                f.source.type = typeOfValue(v);
+                if (f.source.type == DataType::FmtBCD) {
+                    f.source.precision = 38;
+                    f.source.scale = 4;
+                }
+                break;
+            }
+        }
+        if (f.source.type == DataType::Unknown)
+            f.source.type = DataType::String;
+        f.type = fieldType(f.source);
+        for (auto &row : m_rows)
+            convertInPlace(row[c], f.type);
+    }
+    m_active = true;
+    m_current = 0;
+}
+
+void Query::forEachRow(const std::function<void(const QList<QVariant> &row)> &visit)
+{
+    if (!execute(true))
+        return;
+    const int columns = int(m_fields.size());
+    QList<QVariant> row(columns);
+    try {
+        while (m_query->next()) {
+            for (int c = 0; c < columns; ++c) {
+                row[c] = m_query->value(c);
+                convertInPlace(row[c], m_fields[c].type);
+            }
+            visit(row);
+        }
+    } catch (...) {
+        m_query->finish();
+        throw;
+    }
+    finishRows();
+}
+
+bool Query::execute(bool wantRows)
+{
     close();
     if (!m_connection)
         throw DatabaseError(QStringLiteral("A consulta que começa por \"%1\" não tem conexão.").arg(firstLine()));
@@ -216,7 +299,7 @@ void Query::run(bool wantRows)
     if (m_params.isEmpty() && dialect->executeDirect(m_connection->database(), text())) {
         if (wantRows)
             fail(QStringLiteral("O comando não retorna registros."));
-        return;
+        return false;
     }
     if (!m_query || m_preparedOn != m_connection->openingCount())
         prepare();
@@ -228,7 +311,7 @@ void Query::run(bool wantRows)
     }
     if (!wantRows) {
         m_query->finish();
-        return;
+        return false;
     }
     if (!m_query->isSelect()) {
         m_query->finish();
@@ -237,17 +320,19 @@ void Query::run(bool wantRows)
 
     const QSqlRecord record = m_query->record();
     const int columns = record.count();
-    QList<ColumnType> sourceTypes;
-    sourceTypes.reserve(columns);
-    for (int c = 0; c < columns; ++c)
-        sourceTypes << dialect->columnType(*m_query, c);
-    while (m_query->next()) {
-        QList<QVariant> row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << m_query->value(c);
-        m_rows << row;
+    m_fields.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
+        FieldDef f;
+        f.name = record.fieldName(c);
+        f.source = dialect->columnType(*m_query, c);
+        f.type = f.source.type == DataType::Unknown ? DataType::Unknown : fieldType(f.source);
+        m_fields << f;
     }
+    return true;
+}
+
+void Query::finishRows()
+{
     if (m_query->lastError().isValid()) {
         const QString reason = m_query->lastError().text();
         m_query->finish();
@@ -255,49 +340,9 @@ void Query::run(bool wantRows)
         fail(QStringLiteral("O banco de dados falhou ao ler os registros: %1").arg(reason));
     }
     m_query->finish();
+}
 
-    for (int c = 0; c < columns; ++c) {
-        FieldDef f;
-        f.name = record.fieldName(c);
-        f.source = sourceTypes[c];
-        if (f.source.type == DataType::Unknown) {
-            // An expression column: its type follows its values.
-            for (const auto &row : std::as_const(m_rows)) {
-                const QVariant &v = row[c];
-                if (v.isNull())
-                    continue;
-                switch (v.metaType().id()) {
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::Double:
-                    f.source.type = DataType::FmtBCD;
-                    f.source.precision = 38;
-                    f.source.scale = 4;
-                    break;
-                case QMetaType::QByteArray:
-                    f.source.type = DataType::Blob;
-                    break;
-                case QMetaType::QDate:
-                case QMetaType::QDateTime:
-                    f.source.type = DataType::DateTime;
-                    break;
-                default:
-                    // Engines without a date type hand dates over as canonical text.
-                    f.source.type = looksLikeDateTime(v.toString()) ? DataType::DateTime : DataType::String;
-                    break;
-                }
-                break;
-            }
-            if (f.source.type == DataType::Unknown)
-                f.source.type = DataType::String;
-        }
-        f.type = m_connection->ownMapRules ? applyMapRules(m_connection->mapRules, f.source) : f.source.type;
-        m_fields << f;
-    }
-    for (auto &row : m_rows) {
-        for (int c = 0; c < columns; ++c)
-            row[c] = convertToFieldType(row[c], m_fields[c].type);
-    }
-    m_active = true;
-    m_current = 0;
+DataType Query::fieldType(const ColumnType &source) const
+{
+    return m_connection->ownMapRules ? applyMapRules(m_connection->mapRules, source) : source.type;
 }

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class Connection;
@@ -70,6 +71,11 @@ public:
     QStringList paramNames() const;
 
     void open();
+    // Runs the statement and hands each row to `visit` without keeping it: for results read
+    // once and summed up. The fields are known before the first row; values of columns the
+    // engine declares come in their field type, those of expression columns as the engine
+    // gives them. The query is not active afterwards.
+    void forEachRow(const std::function<void(const QList<QVariant> &row)> &visit);
     void execSql();
     void close();
     bool active() const { return m_active; }
@@ -97,6 +103,10 @@ public:
 
 private:
     void run(bool wantRows);
+    // Runs the statement; true when it has rows to read, with the fields set.
+    bool execute(bool wantRows);
+    void finishRows();
+    DataType fieldType(const ColumnType &source) const;
     void prepare();
     void bindAll();
     QString firstLine() const;

@@ -341,6 +341,65 @@ QList<Token> rewriteRownum(const QString &statement, QList<Token> t)
     return t;
 }
 
+// True when the tokens from..to (inclusive) are one column reference: NAME or ALIAS.NAME.
+bool isColumnReference(const QList<Token> &t, int from, int to)
+{
+    bool expectWord = true;
+    for (int i = from; i <= to; ++i) {
+        if (!t[i].significant())
+            continue;
+        if (expectWord != (t[i].kind == Kind::Word) || (!expectWord && !t[i].isSymbol(".")))
+            return false;
+        expectWord = !expectWord;
+    }
+    return !expectWord;
+}
+
+// NVL(a, b) runs as the engine's own expressions, with Oracle's reading of an empty text as
+// NULL, which is much cheaper than a call into the module per row: a column becomes
+// CASE WHEN a <> '' THEN a ELSE b END (NULL and '' both fail the test, any number passes),
+// anything else IFNULL(NULLIF(a, ''), b), which reads it once. Innermost first, so an NVL inside
+// an argument is rewritten before the one around it.
+QList<Token> nvlAsNative(QList<Token> t)
+{
+    for (int i = int(t.size()) - 1; i >= 0; --i) {
+        if (!t[i].isWord("NVL"))
+            continue;
+        const int before = prevSignificant(t, i - 1);
+        if (before >= 0 && t[before].isSymbol("."))
+            continue;  // a column or routine of that name
+        const int open = nextSignificant(t, i + 1);
+        if (open < 0 || !t[open].isSymbol("("))
+            continue;
+        int depth = 0, comma = -1, commas = 0, close = -1;
+        for (int j = open + 1; j < t.size() && close < 0; ++j) {
+            if (t[j].isSymbol("("))
+                ++depth;
+            else if (t[j].isSymbol(")") && depth-- == 0)
+                close = j;
+            else if (depth == 0 && t[j].isSymbol(","))
+                comma = j, ++commas;
+        }
+        if (close < 0 || commas != 1)
+            continue;  // not two arguments: the function itself reports it
+        QList<Token> replacement;
+        const QList<Token> first = t.mid(open + 1, comma - open - 1);
+        const QList<Token> second = t.mid(comma + 1, close - comma - 1);
+        if (isColumnReference(t, open + 1, comma - 1)) {
+            replacement << Token{Kind::Word, QStringLiteral("CASE WHEN ")} << first
+                        << Token{Kind::Word, QStringLiteral(" <> '' THEN ")} << first
+                        << Token{Kind::Word, QStringLiteral(" ELSE ")} << second << Token{Kind::Word, QStringLiteral(" END")};
+        } else {
+            replacement << Token{Kind::Word, QStringLiteral("IFNULL(NULLIF(")} << first
+                        << Token{Kind::Symbol, QStringLiteral(", ''),")} << second << Token{Kind::Symbol, QStringLiteral(")")};
+        }
+        t.erase(t.begin() + i, t.begin() + close + 1);
+        for (int k = 0; k < replacement.size(); ++k)
+            t.insert(i + k, replacement[k]);
+    }
+    return t;
+}
+
 QString join(const QList<Token> &tokens)
 {
     QString s;
@@ -404,7 +463,7 @@ QString OracleRewriter::rewrite(const QString &statement)
         return QStringLiteral("SELECT ") + selects.join(QStringLiteral(", "));
     }
 
-    return join(rewriteRownum(statement, orderNullsAsOracle(rewriteTokens(statement, tokens))));
+    return join(nvlAsNative(rewriteRownum(statement, orderNullsAsOracle(rewriteTokens(statement, tokens)))));
 }
 
 bool OracleRewriter::parseSetRole(const QString &statement, QString *role, QString *password)

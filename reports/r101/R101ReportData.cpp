@@ -66,11 +66,6 @@ void R101ReportData::openHeaderRows(double idLinhaProducao, const QDate &dataAba
 
 void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &dataAbate)
 {
-    Q_QuantidadesDia.close();
-    Q_QuantidadesDia.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
-    Q_QuantidadesDia.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
-    Q_QuantidadesDia.open();
-
     // The columns to fill, and which of them each abbreviation can reach: header row p has
     // COLUNAp when the lot rows have it; header rows sharing a key share the figure. A header row
     // without an abbreviation matches no count and keeps 0.
@@ -80,7 +75,7 @@ void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &da
         qint64 notSeized;
         int column;
     };
-    QList<Field *> columns;
+    QList<int> columns;
     QHash<QString, QList<Target>> targetsBySigla;
     int p = 1;
     for (Q_SiglasCabecalho.first(); !Q_SiglasCabecalho.eof(); Q_SiglasCabecalho.next(), ++p) {
@@ -94,20 +89,27 @@ void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &da
                                           qRound64(Q_SiglasCabecalho.value(QStringLiteral("NAO_APREENDIDAS")).toDouble()),
                                           int(columns.size())});
         }
-        columns.append(field);
+        columns.append(field->index());
     }
 
-    const int lotColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("ID_LOTE_ABATE"));
-    const int groupColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("TIPO_GRUPO"));
-    const int siglaColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("SIGLA"));
-    const int condemnationColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("CONDENACAO"));
-    const int notSeizedColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("NAO_APREENDIDAS"));
-    const int quantityColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("QTDE"));
+    // The day's figures, lot by lot, read as they come: a busy day has tens of thousands.
+    Q_QuantidadesDia.close();
+    Q_QuantidadesDia.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    Q_QuantidadesDia.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
+    int lotColumn = -1, groupColumn = -1, siglaColumn = -1, condemnationColumn = -1, notSeizedColumn = -1, quantityColumn = -1;
     QHash<qint64, QList<double>> figuresByLot;
-    for (const QList<QVariant> &row : Q_QuantidadesDia.rows()) {
+    Q_QuantidadesDia.forEachRow([&](const QList<QVariant> &row) {
+        if (lotColumn < 0) {
+            lotColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("ID_LOTE_ABATE"));
+            groupColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("TIPO_GRUPO"));
+            siglaColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("SIGLA"));
+            condemnationColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("CONDENACAO"));
+            notSeizedColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("NAO_APREENDIDAS"));
+            quantityColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("QTDE"));
+        }
         const auto targets = targetsBySigla.constFind(row[siglaColumn].toString());
         if (targets == targetsBySigla.constEnd())
-            continue;
+            return;
         const QString group = row[groupColumn].toString();
         const qint64 condemnation = qRound64(row[condemnationColumn].toDouble());
         const qint64 notSeized = qRound64(row[notSeizedColumn].toDouble());
@@ -119,17 +121,17 @@ void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &da
                 figures.fill(0.0, columns.size());
             figures[target.column] = row[quantityColumn].toDouble();
         }
-    }
+    });
     Q_QuantidadesDia.close();
 
     if (!columns.isEmpty()) {
-        Field &lotId = cds_Relatorio.fieldByName(QStringLiteral("ID_LOTE_ABATE"));
-        for (cds_Relatorio.first(); !cds_Relatorio.eof(); cds_Relatorio.next()) {
-            const auto found = figuresByLot.constFind(qint64(lotId.asFloat()));
-            cds_Relatorio.edit();
+        // Straight into the rows: the lot rows are only being filled in, nobody edits them yet.
+        const int lotId = cds_Relatorio.fieldByName(QStringLiteral("ID_LOTE_ABATE")).index();
+        const QList<double> none(columns.size(), 0.0);
+        for (int r = 0; r < cds_Relatorio.recordCount(); ++r) {
+            const QList<double> &figures = figuresByLot.value(qint64(cds_Relatorio.valueAt(r, lotId).toDouble()), none);
             for (int c = 0; c < columns.size(); ++c)
-                columns[c]->setAsFloat(found == figuresByLot.constEnd() ? 0.0 : found->at(c));
-            cds_Relatorio.post();
+                cds_Relatorio.setValueAt(r, columns[c], figures[c]);
         }
     }
     cds_Relatorio.first();

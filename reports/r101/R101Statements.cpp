@@ -90,9 +90,9 @@ QStringList siglasCabecalho()
         QStringLiteral("                UNION ALL"),
         QStringLiteral("                SELECT 'Não Apreendidas', 'DIF', 'M', 4, 0, 1, 3, 0, 'DIF' FROM DUAL"),
         QStringLiteral("                UNION ALL"),
-        QStringLiteral("                SELECT CABECALHO, SIGLA, 'P', PRIORIDADE, 0, 0, 4, PRIORIDADE, SIGLA"),
-        QStringLiteral("                  FROM (SELECT DISTINCT SUBSTR(NVL(D.SIGLA, D2.SIGLA), 1, 20) CABECALHO,"),
-        QStringLiteral("                               NVL(D.SIGLA, D2.SIGLA) SIGLA,"),
+        // The caption is cut once per origin, not once per carcass.
+        QStringLiteral("                SELECT SUBSTR(SIGLA, 1, 20), SIGLA, 'P', PRIORIDADE, 0, 0, 4, PRIORIDADE, SIGLA"),
+        QStringLiteral("                  FROM (SELECT DISTINCT NVL(D.SIGLA, D2.SIGLA) SIGLA,"),
         QStringLiteral("                               99 + NVL(NVL(D.PRIORIDADE, D2.PRIORIDADE), 0) PRIORIDADE"),
         QStringLiteral("                          FROM ZELAN_PEC.REGISTRO_ABATE R"),
         QStringLiteral("                          JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
@@ -312,11 +312,13 @@ QStringList quantidadesDia()
     lines << dayOrigins(QStringLiteral("PROCEDENCIA_CAMARA"));
     lines << dayOrigins(QStringLiteral("PROCEDENCIA_CAMARA_B"));
     lines << QStringLiteral("        UNION ALL")
-          << QStringLiteral("        /* both sides of every carcass, whatever their origin */")
-          << QStringLiteral("        SELECT R.ID_LOTE_ABATE, 'P', 'TOTAL', 0, 0, 1");
+          << QStringLiteral("        /* both sides of every carcass, whatever their origin: counted per lot here, */")
+          << QStringLiteral("        /* so the outer grouping gets one row per lot instead of one per carcass */")
+          << QStringLiteral("        SELECT L.ID_LOTE_ABATE, 'P', 'TOTAL', 0, 0, COUNT(*)");
     lines << dayCarcasses();
     lines << QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE")
-          << dayFilter();
+          << dayFilter()
+          << QStringLiteral("         GROUP BY L.ID_LOTE_ABATE");
     lines << QStringLiteral("       )")
           << QStringLiteral(" GROUP BY ID_LOTE_ABATE, TIPO_GRUPO, SIGLA, CONDENACAO, NAO_APREENDIDAS");
     return lines;

@@ -190,6 +190,51 @@ private slots:
         QCOMPARE(q.value("DATA").toDateTime(), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
         QCOMPARE(q.value("TOTAL").toDouble(), 30.0);
         QCOMPARE(q.value("P_DATA").toDateTime().date(), QDate(2026, 12, 15));
+        // Values come in their field type's representation, however the engine handed them over.
+        QCOMPARE(q.value("ID_LOTE_ABATE").metaType().id(), QMetaType::Double);
+        QCOMPARE(q.value("SEQUENCIA").metaType().id(), QMetaType::Int);
+        QCOMPARE(q.value("DATA").metaType().id(), QMetaType::QDateTime);
+        QCOMPARE(q.value("COLUNA1").metaType().id(), QMetaType::Double);
+        QCOMPARE(q.value("P_DATA").metaType().id(), QMetaType::QDateTime);
+        QCOMPARE(q.value("DESCRICAO").metaType().id(), QMetaType::QString);
+    }
+
+    // Rows read once and summed up: the same values as open() gives, none kept.
+    void forEachRowHandsOverEveryRowWithoutKeepingIt()
+    {
+        Connection c;
+        configure(c, *plant);
+        c.ownMapRules = true;
+        c.mapRules = TGlobal_Library::mapRules();
+        Query q(&c);
+        q.setSql({"SELECT L.SEQUENCIA, L.DATA, 0.5 * L.SEQUENCIA METADE FROM ZELAN_PEC.LOTE_ABATE L ORDER BY L.SEQUENCIA"});
+        q.open();
+        const QList<QList<QVariant>> opened = q.rows();
+        QCOMPARE(opened.size(), 2);
+
+        QList<QList<QVariant>> visited;
+        int sequencia = -1;
+        q.forEachRow([&](const QList<QVariant> &row) {
+            sequencia = q.fieldIndex("SEQUENCIA");  // the fields are known while rows come
+            visited << row;
+        });
+        QCOMPARE(sequencia, 0);
+        QCOMPARE(visited.size(), 2);
+        for (int r = 0; r < 2; ++r) {
+            QCOMPARE(visited[r][0], opened[r][0]);
+            QCOMPARE(visited[r][0].metaType().id(), QMetaType::Int);
+            QCOMPARE(visited[r][1], opened[r][1]);
+            QCOMPARE(visited[r][2].toDouble(), opened[r][2].toDouble());  // an expression, as the engine gives it
+        }
+        QVERIFY(!q.active());
+        QCOMPARE(q.recordCount(), 0);
+
+        // A visitor that gives up leaves the query usable.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q.forEachRow([](const QList<QVariant> &) {
+            throw DatabaseError(QStringLiteral("parou"));
+        }));
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
     }
 
     void dataSetEditsStayInMemory()

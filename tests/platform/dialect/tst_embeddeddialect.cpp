@@ -174,6 +174,8 @@ private slots:
         QTest::newRow("nvl null") << "NVL(NULL, 'x')" << QVariant("x");
         QTest::newRow("nvl empty text is null") << "NVL('', 'x')" << QVariant("x");
         QTest::newRow("nvl keeps value") << "NVL(3, 4)" << QVariant(3);
+        QTest::newRow("nvl keeps zero and a blank") << "NVL(0, 4) || NVL(' ', 'x')" << QVariant("0 ");
+        QTest::newRow("nvl of nvl") << "NVL(NVL('', NULL), 'y')" << QVariant("y");
         QTest::newRow("decode match") << "DECODE(2, 1, 'um', 2, 'dois', 'outro')" << QVariant("dois");
         QTest::newRow("decode default") << "DECODE(9, 1, 'um', 'outro')" << QVariant("outro");
         QTest::newRow("decode nulls match") << "DECODE(NULL, NULL, 'nulo', 'outro')" << QVariant("nulo");

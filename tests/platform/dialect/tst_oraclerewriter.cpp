@@ -47,9 +47,17 @@ private slots:
             << "select a from (select a from t order by a) union all select b from u order by 1 -- last\n;"
             << "SELECT A FROM (SELECT A FROM T ORDER BY A NULLS LAST) UNION ALL SELECT B FROM U ORDER BY 1 NULLS LAST";
         QTest::newRow("order by, a term with a case") << "select a from t order by case when a is null then 0 else 1 end desc, nvl(b, 0)"
-                                                      << "SELECT A FROM T ORDER BY CASE WHEN A IS NULL THEN 0 ELSE 1 END DESC NULLS FIRST, NVL(B, 0) NULLS LAST";
+                                                      << "SELECT A FROM T ORDER BY CASE WHEN A IS NULL THEN 0 ELSE 1 END DESC NULLS FIRST, CASE WHEN B <> '' THEN B ELSE  0 END NULLS LAST";
         QTest::newRow("a column named range") << "select range from t order by range"
                                               << "SELECT RANGE FROM T ORDER BY RANGE NULLS LAST";
+        // NVL runs as the engine's own functions, '' read as NULL as on Oracle.
+        QTest::newRow("nvl, nested and with calls in its arguments")
+            << "select nvl(substr(a, 1, 2), nvl(b, 'x')) from t"
+            << "SELECT IFNULL(NULLIF(SUBSTR(A, 1, 2), ''), CASE WHEN B <> '' THEN B ELSE  'x' END) FROM T";
+        QTest::newRow("nvl in a nvl's first argument") << "select nvl(nvl(d.sigla, d2.sigla), 0) from t"
+                                                       << "SELECT IFNULL(NULLIF(CASE WHEN D.SIGLA <> '' THEN D.SIGLA ELSE  D2.SIGLA END, ''), 0) FROM T";
+        QTest::newRow("nvl without two arguments, or a column named nvl")
+            << "select nvl(a), nvl(a, b, c), t.nvl, nvl from t" << "SELECT NVL(A), NVL(A, B, C), T.NVL, NVL FROM T";
         QTest::newRow("minus") << "select a from t minus select a from u" << "SELECT A FROM T EXCEPT SELECT A FROM U";
         QTest::newRow("trailing semicolon") << "select 1 from dual;" << "SELECT 1 FROM DUAL";
     }
