@@ -6,18 +6,33 @@
 #include <QPainter>
 #include <QTextLayout>
 
+namespace {
+
+// Enough for the labels and repeated values of any report many times over; a shaped text holds
+// a few hundred bytes.
+constexpr qsizetype kMaxShapedTexts = 20000;
+
+} // namespace
+
 ReportPainter::ReportPainter(const ReportDocument &document)
     : m_document(document)
 {
 }
 
-const ReportPainter::ShapedText &ReportPainter::shaped(quint32 text, quint16 style)
+const ReportPainter::ShapedText &ReportPainter::shaped(const QString &text, quint16 style)
 {
-    const quint64 key = (quint64(text) << 16) | style;
-    auto it = m_shaped.constFind(key);
-    if (it != m_shaped.constEnd())
+    if (m_shaped.size() <= style)
+        m_shaped.resize(size_t(style) + 1);
+    QHash<QString, ShapedText> &texts = m_shaped[style];
+    auto it = texts.constFind(text);
+    if (it != texts.constEnd())
         return it.value();
-    QTextLayout layout(m_document.string(text), m_document.layoutFontOf(style));
+    if (m_shapedCount >= kMaxShapedTexts) {
+        for (auto &byStyle : m_shaped)
+            byStyle.clear();
+        m_shapedCount = 0;
+    }
+    QTextLayout layout(text, m_document.layoutFontOf(style));
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -29,7 +44,8 @@ const ReportPainter::ShapedText &ReportPainter::shaped(quint32 text, quint16 sty
         result.runs = layout.glyphRuns();
         result.width = line.naturalTextWidth();
     }
-    return m_shaped.insert(key, result).value();
+    ++m_shapedCount;
+    return texts.insert(text, result).value();
 }
 
 void ReportPainter::paintPage(QPainter &painter, int pageIndex, const QRectF &target)
@@ -63,7 +79,7 @@ void ReportPainter::paintPage(QPainter &painter, int pageIndex, const QRectF &ta
             const QRectF r(op.x * u, (op.y + band.y) * u, op.w * u, op.h * u);
             switch (op.kind) {
             case PageElement::Text: {
-                const ShapedText &shape = shaped(page.texts.at(text++), op.style);
+                const ShapedText &shape = shaped(m_document.string(page.texts.at(text++)), op.style);
                 double x = r.left();
                 if (style.alignment & Qt::AlignRight)
                     x = r.right() - shape.width;

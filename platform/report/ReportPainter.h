@@ -5,12 +5,17 @@
 //
 // Shaping text is the costly part of drawing a page, and a report repeats the same texts on
 // every page, so a ReportPainter shapes each distinct text once and keeps it for the pages it
-// draws next. Keep one per output job (or per document shown); the document must outlive it.
+// draws next. Texts are known by their characters, not by their place in the document, since a
+// streaming document reuses its page texts' places. The cache is bounded: a long report of
+// distinct numbers would otherwise keep every one of them shaped. Keep one per output job (or
+// per document shown); the document must outlive it.
 
 #include <QGlyphRun>
 #include <QHash>
 #include <QList>
 #include <QRectF>
+#include <QString>
+#include <vector>
 
 class QPainter;
 class ReportDocument;
@@ -25,10 +30,11 @@ private:
         QList<QGlyphRun> runs; // positions from the top-left corner of the text's line
         double width = 0;      // layout units
     };
-    const ShapedText &shaped(quint32 text, quint16 style);
+    const ShapedText &shaped(const QString &text, quint16 style);
 
     const ReportDocument &m_document;
-    QHash<quint64, ShapedText> m_shaped;
+    std::vector<QHash<QString, ShapedText>> m_shaped; // by style
+    qsizetype m_shapedCount = 0;
 };
 
 // Draws one page without keeping anything for later pages.
