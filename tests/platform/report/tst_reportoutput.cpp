@@ -4,10 +4,12 @@
 #include "ReportTestKit.h"
 
 #include "platform/Errors.h"
+#include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/ui/FormatSettings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
@@ -84,15 +86,22 @@ private slots:
     void pdfHasOnePagePerGeneratedPage()
     {
         SmallReport r;
-        r.addLots(2 * kRowsPerPage + 1);
-        const QString file = m_dir.filePath("three.pdf");
+        r.addLots(3 * kRowsPerPage + 1);
+        r.addLegend(3);
+        r.report.generate();
+        const auto shown = r.report.document();
+        const QString file = m_dir.filePath("four.pdf");
         r.report.exportPdf(file);
-        QCOMPARE(r.report.document()->pageCount(), 3);
-        QCOMPARE(pdfPages(file), 3);
+        // The export generates on its own and leaves the viewers' pages as they were.
+        QCOMPARE(r.report.document(), shown);
+        QCOMPARE(pdfPages(file), 4);
         const QStringList pages = pdfText(file).split('\f', Qt::SkipEmptyParts);
-        QCOMPARE(pages.size(), 3);
-        QVERIFY(pages[2].contains(QRegularExpression(QString("L%1\\s").arg(2 * kRowsPerPage + 1))));
-        QVERIFY(pages[2].contains(QRegularExpression("Pag.:\\s+3")));
+        QCOMPARE(pages.size(), 4);
+        for (int page = 0; page < 4; ++page) {
+            QVERIFY2(pages[page].contains(QRegularExpression(QString("L%1\\s").arg(page * kRowsPerPage + 1))), qPrintable(pages[page]));
+            QVERIFY(pages[page].contains(QRegularExpression(QString("Pag.:\\s+%1\\s").arg(page + 1))));
+        }
+        QVERIFY(pages[3].contains(QRegularExpression("S3\\s+Destino 3")));
     }
 
     void printingHonoursTheDialogsPageRange()
@@ -195,6 +204,8 @@ private slots:
             QCOMPARE(earlier.readAll(), QByteArray("earlier"));
         }
         QVERIFY(!QApplication::activeModalWidget());
+        // Printing keeps no pages: the viewers' cache is as it was (none here).
+        QVERIFY(!r.report.document());
 
         // The next job runs to its end.
         file = m_dir.filePath(QString("next-job-%1.pdf").arg(cancelAt));
@@ -250,14 +261,39 @@ private slots:
         QCOMPARE(pdfPages(m_dir.filePath("Report.pdf")), 1);
     }
 
+    void aFailedGenerationWritesNoFile_data()
+    {
+        QTest::addColumn<int>("failingLot");
+        QTest::addColumn<bool>("earlierFile");
+        QTest::newRow("at the first lot") << 1 << false;
+        // Two pages are painted by then: the partly written file must not take the name.
+        QTest::newRow("on the third page, over an earlier file") << 2 * kRowsPerPage + 5 << true;
+    }
     void aFailedGenerationWritesNoFile()
     {
+        QFETCH(int, failingLot);
+        QFETCH(bool, earlierFile);
         SmallReport r;
-        r.addLots(3);
-        r.report.detailBand()->beforePrint = [] { throw ModuleError("no rows today"); };
-        const QString file = m_dir.filePath("failed.pdf");
+        r.addLots(3 * kRowsPerPage);
+        int lot = 0;
+        r.report.detailBand()->beforePrint = [&] {
+            if (++lot == failingLot)
+                throw ModuleError("no rows today");
+        };
+        const QString file = m_dir.filePath(QString("failed-%1.pdf").arg(failingLot));
+        if (earlierFile) {
+            QFile earlier(file);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
         QVERIFY_THROWS_EXCEPTION(ModuleError, r.report.exportPdf(file));
-        QVERIFY(!QFile::exists(file));
+        QCOMPARE(QFile::exists(file), earlierFile);
+        if (earlierFile) {
+            QFile earlier(file);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        }
+        QCOMPARE(QDir(m_dir.path()).entryList({QString("failed-%1.pdf*").arg(failingLot)}, QDir::Files).size(), earlierFile ? 1 : 0);
     }
 
     void anUnwritableFileIsReported()
@@ -265,13 +301,50 @@ private slots:
         SmallReport r;
         r.addLots(1);
         const QString file = m_dir.filePath("no/such/folder/report.pdf");
-        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
         try {
             r.report.exportPdf(file);
             QFAIL("no error for an unwritable file");
         } catch (const ModuleError &e) {
             QVERIFY2(e.message().contains(file), qPrintable(e.message()));
         }
+    }
+
+    // The outputs paint pages a streaming generation hands over and then drops; they must look
+    // as the viewers' cached pages do, texts of earlier pages and page numbers included.
+    void streamedPagesPaintAsTheCachedOnes()
+    {
+        SmallReport r;
+        r.addLots(2 * kRowsPerPage + 10);
+        r.addLegend(4);
+        r.report.generate();
+        const auto cached = r.report.document();
+        auto render = [](ReportPainter &painter, int page) {
+            QImage image(297 * 2, 210 * 2, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            painter.paintPage(p, page, QRectF(image.rect()));
+            return image;
+        };
+        ReportPainter cachedPainter(*cached);
+        std::unique_ptr<ReportPainter> streamPainter;
+        QStringList faults;
+        int handed = 0;
+        const int pages = ReportGenerator(r.report).run([&](const ReportDocument &document, int index) {
+            if (!streamPainter)
+                streamPainter = std::make_unique<ReportPainter>(document);
+            if (index != handed++)
+                faults << QString("page %1 handed over as %2").arg(handed).arg(index + 1);
+            if (document.texts(index) != cached->texts(index))
+                faults << QString("page %1: texts differ").arg(index + 1);
+            if (render(*streamPainter, index) != render(cachedPainter, index))
+                faults << QString("page %1: painted differently").arg(index + 1);
+            if (index > 0 && !document.page(index - 1).texts.empty())
+                faults << QString("page %1 still held while page %2 paints").arg(index).arg(index + 1);
+            return true;
+        });
+        QCOMPARE(faults, QStringList());
+        QCOMPARE(pages, 3);
+        QCOMPARE(handed, cached->pageCount());
     }
 
     void painterDrawsTheDisplayList()
