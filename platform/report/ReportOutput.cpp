@@ -9,6 +9,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/ReportPdfWriter.h"
 #include "platform/report/PrintProgress.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -177,22 +179,39 @@ void Report::exportPdf(const QString &fileName)
     const QString failure = QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\".").arg(fileName);
     // The file is written aside and takes the name only when complete: a generation that fails
     // half-way leaves no partial file, and a file of that name from before stays.
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ModuleError(failure);
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setTitle(objectName());
-        applyPageLayout(writer, *this);
-        PageOutput output(writer, failure);
-        ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
-            output.paint(document, index);
-            return true;
+    auto write = [&](const std::function<void(QIODevice &)> &pages) {
+        QSaveFile file(fileName);
+        file.setDirectWriteFallback(true);
+        if (!file.open(QIODevice::WriteOnly))
+            throw ModuleError(failure);
+        pages(file);
+        if (!file.commit())
+            throw ModuleError(failure);
+    };
+    try {
+        write([&](QIODevice &file) {
+            ReportPdfWriter writer(file, pageSizeMm(), objectName());
+            ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
+                if (!writer.paintPage(document, index))
+                    throw ModuleError(failure);
+                return true;
+            });
+            if (!writer.finish())
+                throw ModuleError(failure);
         });
-        output.finish();
+    } catch (const ReportPdfWriter::UnsupportedFont &) {
+        // A font cairo cannot be given as Qt shaped it: Qt's own engine writes the file.
+        write([&](QIODevice &file) {
+            QPdfWriter writer(&file);
+            writer.setResolution(1200);
+            writer.setTitle(objectName());
+            applyPageLayout(writer, *this);
+            PageOutput output(writer, failure);
+            ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
+                output.paint(document, index);
+                return true;
+            });
+            output.finish();
+        });
     }
-    if (!file.commit())
-        throw ModuleError(failure);
 }

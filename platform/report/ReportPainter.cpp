@@ -4,48 +4,11 @@
 #include "platform/report/TextMetrics.h"
 
 #include <QPainter>
-#include <QTextLayout>
-
-namespace {
-
-// Enough for the labels and repeated values of any report many times over; a shaped text holds
-// a few hundred bytes.
-constexpr qsizetype kMaxShapedTexts = 20000;
-
-} // namespace
 
 ReportPainter::ReportPainter(const ReportDocument &document)
     : m_document(document)
+    , m_shaper(document)
 {
-}
-
-const ReportPainter::ShapedText &ReportPainter::shaped(const QString &text, quint16 style)
-{
-    if (m_shaped.size() <= style)
-        m_shaped.resize(size_t(style) + 1);
-    QHash<QString, ShapedText> &texts = m_shaped[style];
-    auto it = texts.constFind(text);
-    if (it != texts.constEnd())
-        return it.value();
-    if (m_shapedCount >= kMaxShapedTexts) {
-        for (auto &byStyle : m_shaped)
-            byStyle.clear();
-        m_shapedCount = 0;
-    }
-    QTextLayout layout(text, m_document.layoutFontOf(style));
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    ShapedText result;
-    if (line.isValid()) {
-        result.runs = layout.glyphRuns();
-        result.width = line.naturalTextWidth();
-    }
-    ++m_shapedCount;
-    return texts.insert(text, result).value();
 }
 
 void ReportPainter::paintPage(QPainter &painter, int pageIndex, const QRectF &target)
@@ -79,7 +42,7 @@ void ReportPainter::paintPage(QPainter &painter, int pageIndex, const QRectF &ta
             const QRectF r(op.x * u, (op.y + band.y) * u, op.w * u, op.h * u);
             switch (op.kind) {
             case PageElement::Text: {
-                const ShapedText &shape = shaped(m_document.string(page.texts.at(text++)), op.style);
+                const TextShaper::ShapedText &shape = m_shaper.shaped(m_document.string(page.texts.at(text++)), op.style);
                 double x = r.left();
                 if (style.alignment & Qt::AlignRight)
                     x = r.right() - shape.width;
