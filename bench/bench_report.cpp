@@ -202,7 +202,7 @@ void buildDenseLayout(Report &report, ReportPipeline &rows, const QStringList &f
         caption->setGeometryMm(n * column, 1.5, column, 3);
         caption->setFont(QFont("Arial", 5, QFont::Bold));
         caption->setAlignment(text ? Qt::AlignLeft : Qt::AlignRight);
-        caption->setText(QString("Campo %1").arg(n + 1));
+        caption->setText(QString("Cp. %1").arg(n + 1));
         auto *value = new ReportDataText(detail, QString("txtCampo%1").arg(n));
         value->setGeometryMm(n * column, 0.8, column - 0.3, 3);
         value->setFont(font);
@@ -226,15 +226,15 @@ void buildDenseLayout(Report &report, ReportPipeline &rows, const QStringList &f
 // The dense case's rows, computed as they are read: a data set held in memory (a MemoryPipeline
 // of 40,000 rows of 40 values is about 60 MB) would hide the engine's own memory in the figures.
 // Texts repeat as a plant's do (lots, lines, destinations); numbers are weights and counts that
-// vary from row to row, most of them distinct.
+// vary from row to row, most of them distinct, and fit their columns as a layout is made to.
 class DenseRows : public ReportPipeline {
 public:
     DenseRows(const QStringList &fields, int count)
         : m_fields(fields)
         , m_count(count)
     {
-        const char *const lines[] = {"Abate Bovinos", "Desossa", "Miúdos", "Graxaria", "Câmara Fria 2"};
-        const char *const destinations[] = {"UE", "CHINA", "MERCOSUL", "MERCADO INTERNO", "HILTON", "EUA", "RÚSSIA"};
+        const char *const lines[] = {"Abate", "Desossa", "Miúdos", "Graxaria", "Câmara 2"};
+        const char *const destinations[] = {"UE", "CHINA", "MERCOSUL", "M. INT.", "HILTON", "EUA", "RÚSSIA"};
         for (const char *line : lines)
             m_lines << QString::fromUtf8(line);
         for (const char *destination : destinations)
@@ -249,10 +249,10 @@ public:
         const int n = m_fields.indexOf(fieldName);
         const int i = std::min(m_row, m_count - 1);
         if (n == 0)
-            return QString("Lote %1").arg(100000 + i / 5);
+            return QString("L%1").arg(100000 + i / 5);
         if (n % 4 == 0)
             return n % 8 ? m_lines.at((i / 40 + n) % 5) : m_destinations.at((i + n) % 7);
-        return double((qint64(i) * 7919 + n * 104729) % 250000) / 10.0 * ((i + n) % 17 ? 1 : -1);
+        return double((qint64(i) * 7919 + n * 104729) % 100000) / 10.0 * ((i + n) % 17 ? 1 : -1);
     }
 
 private:

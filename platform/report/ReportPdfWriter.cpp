@@ -41,7 +41,11 @@ void releaseFace(void *face)
 
 void setSource(cairo_t *cr, QRgb color)
 {
-    cairo_set_source_rgba(cr, qRed(color) / 255.0, qGreen(color) / 255.0, qBlue(color) / 255.0, qAlpha(color) / 255.0);
+    // An opaque colour as such: a translucent one makes cairo add a graphics state to each use.
+    if (qAlpha(color) == 255)
+        cairo_set_source_rgb(cr, qRed(color) / 255.0, qGreen(color) / 255.0, qBlue(color) / 255.0);
+    else
+        cairo_set_source_rgba(cr, qRed(color) / 255.0, qGreen(color) / 255.0, qBlue(color) / 255.0, qAlpha(color) / 255.0);
 }
 
 } // namespace
@@ -77,7 +81,11 @@ struct ReportPdfWriter::Private {
 
     cairo_font_face_t *faceFor(const QRawFont &font);
     cairo_surface_t *imageFor(quint32 index);
-    void drawText(const TextShaper::ShapedText &shape, double x, double top);
+    // Texts in one font and colour that follow each other go out as one run of glyphs: far
+    // fewer operations for cairo to track and write than one per text. Anything else drawn, or
+    // a clip, sends the run first, so the drawing order stays.
+    void drawText(const TextShaper::ShapedText &shape, double x, double top, QRgb color);
+    void flush();
 
     QIODevice &device;
     bool writeFailed = false;
@@ -87,9 +95,10 @@ struct ReportPdfWriter::Private {
     std::unique_ptr<TextShaper> shaper;
     QHash<QString, cairo_font_face_t *> faces; // by family and style
     QHash<quint32, cairo_surface_t *> images;  // by the document's image index
-    cairo_font_face_t *currentFace = nullptr; // set on cr since its last restore
-    double currentSize = 0;
-    std::vector<cairo_glyph_t> glyphs;
+    cairo_font_face_t *batchFace = nullptr;
+    double batchSize = 0;
+    QRgb batchColor = 0;
+    std::vector<cairo_glyph_t> glyphs; // the run not yet sent
 };
 
 cairo_font_face_t *ReportPdfWriter::Private::faceFor(const QRawFont &font)
@@ -158,24 +167,33 @@ cairo_surface_t *ReportPdfWriter::Private::imageFor(quint32 index)
     return surface;
 }
 
-void ReportPdfWriter::Private::drawText(const TextShaper::ShapedText &shape, double x, double top)
+void ReportPdfWriter::Private::drawText(const TextShaper::ShapedText &shape, double x, double top, QRgb color)
 {
     for (const QGlyphRun &run : shape.runs) {
         const QRawFont font = run.rawFont();
         cairo_font_face_t *face = faceFor(font);
-        if (face != currentFace || font.pixelSize() != currentSize) {
-            cairo_set_font_face(cr, face);
-            cairo_set_font_size(cr, font.pixelSize());
-            currentFace = face;
-            currentSize = font.pixelSize();
+        if (face != batchFace || font.pixelSize() != batchSize || color != batchColor) {
+            flush();
+            batchFace = face;
+            batchSize = font.pixelSize();
+            batchColor = color;
         }
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        glyphs.resize(size_t(indexes.size()));
         for (qsizetype i = 0; i < indexes.size(); ++i)
-            glyphs[size_t(i)] = {indexes.at(i), x + positions.at(i).x(), top + positions.at(i).y()};
-        cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+            glyphs.push_back({indexes.at(i), x + positions.at(i).x(), top + positions.at(i).y()});
     }
+}
+
+void ReportPdfWriter::Private::flush()
+{
+    if (glyphs.empty())
+        return;
+    cairo_set_font_face(cr, batchFace);
+    cairo_set_font_size(cr, batchSize);
+    setSource(cr, batchColor);
+    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+    glyphs.clear();
 }
 
 ReportPdfWriter::ReportPdfWriter(QIODevice &device, const QSizeF &pageSizeMm, const QString &title)
@@ -207,7 +225,6 @@ bool ReportPdfWriter::paintPage(const ReportDocument &document, int pageIndex)
     }
     cairo_t *cr = d->cr;
     cairo_save(cr);
-    d->currentFace = nullptr;
     // From here on one unit is one layout unit (kLayoutDpi), as in ReportPainter.
     cairo_scale(cr, 72.0 / kLayoutDpi, 72.0 / kLayoutDpi);
     constexpr double u = kLayoutUnitsPerMm;
@@ -228,19 +245,20 @@ bool ReportPdfWriter::paintPage(const ReportDocument &document, int pageIndex)
                 // Text wider than its box is cut at the box's edges.
                 const bool clip = shape.width > w + 1;
                 if (clip) {
+                    d->flush();
                     cairo_save(cr);
                     cairo_rectangle(cr, x, y, w, h);
                     cairo_clip(cr);
                 }
-                setSource(cr, style.color);
-                d->drawText(shape, left, y);
+                d->drawText(shape, left, y, style.color);
                 if (clip) {
+                    d->flush();
                     cairo_restore(cr);
-                    d->currentFace = nullptr; // the font is part of the state restored
                 }
                 break;
             }
             case PageElement::Rectangle:
+                d->flush();
                 if (qAlpha(style.fill) != 0) {
                     setSource(cr, style.fill);
                     cairo_rectangle(cr, x, y, w, h);
@@ -256,6 +274,7 @@ bool ReportPdfWriter::paintPage(const ReportDocument &document, int pageIndex)
                 }
                 break;
             case PageElement::Line:
+                d->flush();
                 setSource(cr, style.color);
                 cairo_set_line_width(cr, style.penWidthMm * u);
                 cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
@@ -264,6 +283,7 @@ bool ReportPdfWriter::paintPage(const ReportDocument &document, int pageIndex)
                 cairo_stroke(cr);
                 break;
             case PageElement::Image: {
+                d->flush();
                 cairo_surface_t *image = d->imageFor(op.image);
                 const int iw = cairo_image_surface_get_width(image);
                 const int ih = cairo_image_surface_get_height(image);
@@ -281,6 +301,7 @@ bool ReportPdfWriter::paintPage(const ReportDocument &document, int pageIndex)
             }
         }
     }
+    d->flush();
     cairo_restore(cr);
     cairo_show_page(cr);
     return d->healthy();
