@@ -190,7 +190,8 @@ void Report::exportPdf(const QString &fileName)
     };
     try {
         write([&](QIODevice &file) {
-            ReportPdfWriter writer(file, pageSizeMm(), objectName());
+            const QSizeF points = pageSize().sizePoints();
+            ReportPdfWriter writer(file, m_orientation == QPageLayout::Landscape ? points.transposed() : points, objectName());
             ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
                 if (!writer.paintPage(document, index))
                     throw ModuleError(failure);

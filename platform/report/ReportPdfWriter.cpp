@@ -196,12 +196,10 @@ void ReportPdfWriter::Private::flush()
     glyphs.clear();
 }
 
-ReportPdfWriter::ReportPdfWriter(QIODevice &device, const QSizeF &pageSizeMm, const QString &title)
+ReportPdfWriter::ReportPdfWriter(QIODevice &device, const QSizeF &paperPoints, const QString &title)
     : d(std::make_unique<Private>(device))
 {
-    constexpr double pointsPerMm = 72.0 / 25.4;
-    d->surface = cairo_pdf_surface_create_for_stream(&Private::write, d.get(), pageSizeMm.width() * pointsPerMm,
-                                                     pageSizeMm.height() * pointsPerMm);
+    d->surface = cairo_pdf_surface_create_for_stream(&Private::write, d.get(), paperPoints.width(), paperPoints.height());
     if (!title.isEmpty())
         cairo_pdf_surface_set_metadata(d->surface, CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
     d->cr = cairo_create(d->surface);

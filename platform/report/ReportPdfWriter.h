@@ -24,8 +24,9 @@ public:
         QString family;
     };
 
-    // Pages of pageSizeMm go to `device` (open for writing), which must outlive the writer.
-    ReportPdfWriter(QIODevice &device, const QSizeF &pageSizeMm, const QString &title);
+    // Pages of paperPoints (the paper's size in whole points, as Qt's printer and PDF writer give
+    // it) go to `device` (open for writing), which must outlive the writer.
+    ReportPdfWriter(QIODevice &device, const QSizeF &paperPoints, const QString &title);
     ~ReportPdfWriter();
     ReportPdfWriter(const ReportPdfWriter &) = delete;
     ReportPdfWriter &operator=(const ReportPdfWriter &) = delete;

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/TextShaper.h"
 #include "platform/ui/FormatSettings.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -64,7 +66,7 @@ private slots:
     void pdfReadsBackWithTheLocaleSeparators()
     {
         SmallReport r;
-        r.lots.addRow({"L1", "Linha Norte", qlonglong(1500), 1234.5});
+        r.lots.addRow({"L1", "Câmara Frigorífica", qlonglong(1500), 1234.5});
         r.lots.addRow({"L2", "Linha Norte", qlonglong(20), 0.5});
         r.addLegend(2);
         const QString file = m_dir.filePath("report.pdf");
@@ -72,15 +74,15 @@ private slots:
         QCOMPARE(pdfPages(file), 1);
         const QString text = pdfText(file);
         QVERIFY2(text.contains("Resumo de teste"), qPrintable(text));
-        QVERIFY(text.contains("Linha Norte"));
+        QVERIFY(text.contains("Câmara Frigorífica"));
         QVERIFY(text.contains(QRegularExpression("L1\\s+1.500\\s+1.234,5")));
         QVERIFY(text.contains(QRegularExpression("L2\\s+20\\s+0,5")));
         QVERIFY(text.contains(QRegularExpression("TOTAL\\s+1.520\\s+1.235,0")));
         QVERIFY(text.contains(QRegularExpression("S2\\s+Destino 2")));
         QVERIFY(text.contains(QRegularExpression("Pag.:\\s+1")));
-        // Arial is embedded as its metric-compatible substitute.
+        // Arial is embedded as its metric-compatible substitute, a subset with its text mapping.
         const QString fonts = poppler("pdffonts", {file});
-        QVERIFY2(fonts.contains(QRegularExpression("LiberationSans-Bold\\s.*yes")), qPrintable(fonts));
+        QVERIFY2(fonts.contains(QRegularExpression("LiberationSans-Bold\\s.*yes\\s+yes\\s+yes")), qPrintable(fonts));
     }
 
     void pdfHasOnePagePerGeneratedPage()
@@ -345,6 +347,106 @@ private slots:
         QCOMPARE(faults, QStringList());
         QCOMPARE(pages, 3);
         QCOMPARE(handed, cached->pageCount());
+    }
+
+    // The PDF file is written by cairo, the printer's file by Qt: from the same shaped glyphs and
+    // fonts, their pages must look the same.
+    void exportedPdfLooksAsThePrintedOne()
+    {
+        if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+            QSKIP("pdftoppm is not installed");
+        SmallReport r;
+        r.addLots(kRowsPerPage + 3);
+        r.addLegend(3);
+        r.lots.addRow({"L-último", "Linha Norte", qlonglong(-12), -0.5});
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(QColor(40, 90, 160));
+        auto *picture = new ReportImage(r.report.headerBand(), "imgLogo");
+        picture->setGeometryMm(200, 1, 20, 8);
+        picture->setPicture(logo);
+        auto *cut = new ReportLabel(r.report.headerBand(), "lblCortado");
+        cut->setGeometryMm(130, 2, 12, 5);
+        cut->setText("Um texto que não cabe na caixa");
+        const QString exported = m_dir.filePath("exported.pdf");
+        const QString printed = m_dir.filePath("printed.pdf");
+        r.report.exportPdf(exported);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(printed);
+        QVERIFY(r.report.printTo(printer));
+        QCOMPARE(pdfPages(exported), 2);
+        QCOMPARE(pdfPages(printed), 2);
+        for (int page = 1; page <= 2; ++page) {
+            auto render = [&](const QString &file) {
+                const QString prefix = file + QString("-%1").arg(page);
+                QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", "-f", QString::number(page), "-l",
+                                               QString::number(page), file, prefix});
+                return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+            };
+            const QImage a = render(exported);
+            const QImage b = render(printed);
+            QVERIFY(!a.isNull());
+            QCOMPARE(a.size(), b.size());
+            // Anti-aliasing may differ on an edge; a missing, moved or different glyph, line or
+            // fill changes far more pixels than that.
+            int different = 0;
+            int ink = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+                    ink += qGray(pa) < 128;
+                    different += qAbs(qGray(pa) - qGray(pb)) > 64 || qAbs(qBlue(pa) - qBlue(pb)) > 64;
+                }
+            }
+            QVERIFY2(ink > 1000, qPrintable(QString("page %1 has only %2 dark pixels").arg(page).arg(ink)));
+            QVERIFY2(different <= ink / 100, qPrintable(QString("page %1: %2 pixels differ of %3 dark").arg(page).arg(different).arg(ink)));
+        }
+    }
+
+    // Numbers and dates are put together from their characters' glyphs rather than shaped
+    // whole: glyphs, positions and widths must be those of shaping the whole text, kerning and
+    // all, in every font.
+    void composedTextsAreShapedAsWholeOnes_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::newRow("Arial 5") << QFont("Arial", 5);
+        QTest::newRow("Arial 7 bold") << QFont("Arial", 7, QFont::Bold);
+        QTest::newRow("Verdana 9") << QFont("Verdana", 9);
+        QTest::newRow("Times 10 italic") << QFont("Times New Roman", 10, QFont::Normal, true);
+    }
+    void composedTextsAreShapedAsWholeOnes()
+    {
+        QFETCH(QFont, font);
+        ReportDocument document(QSizeF(297, 210));
+        DisplayStyle style;
+        style.font = font;
+        const quint16 index = document.internStyle(style);
+        TextShaper shaper(document);
+        const QStringList texts{"11", "1.111,1", "-7.471,0", "10/11/2026", "17:41", "+4%", "1 1", "-", "0,0",
+                                "74.174.741,17", "Lote 11"};
+        for (const QString &text : texts) {
+            QTextLayout layout(text, document.layoutFontOf(index));
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            QList<quint32> wholeGlyphs;
+            QList<QPointF> wholePositions;
+            for (const QGlyphRun &run : layout.glyphRuns()) {
+                wholeGlyphs += run.glyphIndexes();
+                wholePositions += run.positions();
+            }
+            const TextShaper::ShapedText &shaped = shaper.shaped(text, index);
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+            for (const QGlyphRun &run : shaped.runs) {
+                glyphs += run.glyphIndexes();
+                positions += run.positions();
+            }
+            QVERIFY2(glyphs == wholeGlyphs, qPrintable(text));
+            QCOMPARE(positions.size(), wholePositions.size());
+            for (qsizetype i = 0; i < positions.size(); ++i)
+                QVERIFY2((positions[i] - wholePositions[i]).manhattanLength() < 1e-6, qPrintable(QString("%1, glyph %2").arg(text).arg(i)));
+            QVERIFY2(qAbs(shaped.width - line.naturalTextWidth()) < 1e-6, qPrintable(text));
+        }
     }
 
     void painterDrawsTheDisplayList()
