@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <QRawFont>
+#include <QRectF>
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
@@ -16,6 +17,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -81,10 +83,12 @@ struct ReportPdfWriter::Private {
 
     cairo_font_face_t *faceFor(const QRawFont &font);
     cairo_surface_t *imageFor(quint32 index);
-    // Texts in one font and colour that follow each other go out as one run of glyphs: far
-    // fewer operations for cairo to track and write than one per text. Anything else drawn, or
-    // a clip, sends the run first, so the drawing order stays.
-    void drawText(const TextShaper::ShapedText &shape, double x, double top, QRgb color);
+    // Texts in one font and colour go out as one run of glyphs: far fewer operations for cairo
+    // to track and write than one per text. A frame or line that does not touch the texts
+    // waiting in the run is drawn before them (the order of things apart does not show); one
+    // that does, an image or a clip sends the run first, so what overlaps keeps its order.
+    void drawText(const TextShaper::ShapedText &shape, double x, double top, double height, QRgb color);
+    void flushIfOverlapping(double x, double y, double w, double h, double reach);
     void flush();
 
     QIODevice &device;
@@ -99,6 +103,7 @@ struct ReportPdfWriter::Private {
     double batchSize = 0;
     QRgb batchColor = 0;
     std::vector<cairo_glyph_t> glyphs; // the run not yet sent
+    std::vector<QRectF> glyphBoxes;     // where its texts are, overhangs included
 };
 
 cairo_font_face_t *ReportPdfWriter::Private::faceFor(const QRawFont &font)
@@ -167,7 +172,7 @@ cairo_surface_t *ReportPdfWriter::Private::imageFor(quint32 index)
     return surface;
 }
 
-void ReportPdfWriter::Private::drawText(const TextShaper::ShapedText &shape, double x, double top, QRgb color)
+void ReportPdfWriter::Private::drawText(const TextShaper::ShapedText &shape, double x, double top, double height, QRgb color)
 {
     for (const QGlyphRun &run : shape.runs) {
         const QRawFont font = run.rawFont();
@@ -182,6 +187,20 @@ void ReportPdfWriter::Private::drawText(const TextShaper::ShapedText &shape, dou
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size(); ++i)
             glyphs.push_back({indexes.at(i), x + positions.at(i).x(), top + positions.at(i).y()});
+        // Glyphs may reach out of their advances and below the line by a fraction of the size.
+        const double overhang = font.pixelSize() / 2;
+        glyphBoxes.emplace_back(x - overhang, top - overhang, shape.width + 2 * overhang, std::max(height, font.pixelSize()) + 2 * overhang);
+    }
+}
+
+void ReportPdfWriter::Private::flushIfOverlapping(double x, double y, double w, double h, double reach)
+{
+    const QRectF area = QRectF(x, y, w, h).normalized().adjusted(-reach, -reach, reach, reach);
+    for (const QRectF &box : glyphBoxes) {
+        if (box.intersects(area)) {
+            flush();
+            return;
+        }
     }
 }
 
@@ -194,6 +213,7 @@ void ReportPdfWriter::Private::flush()
     setSource(cr, batchColor);
     cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
     glyphs.clear();
+    glyphBoxes.clear();
 }
 
 ReportPdfWriter::ReportPdfWriter(QIODevice &device, const QSizeF &paperPoints, const QString &title)
@@ -248,7 +268,7 @@ bool ReportPdfWriter::paintPage(const ReportDocument &document, int pageIndex)
                     cairo_rectangle(cr, x, y, w, h);
                     cairo_clip(cr);
                 }
-                d->drawText(shape, left, y, style.color);
+                d->drawText(shape, left, y, h, style.color);
                 if (clip) {
                     d->flush();
                     cairo_restore(cr);
@@ -256,7 +276,7 @@ bool ReportPdfWriter::paintPage(const ReportDocument &document, int pageIndex)
                 break;
             }
             case PageElement::Rectangle:
-                d->flush();
+                d->flushIfOverlapping(x, y, w, h, style.penWidthMm * u);
                 if (qAlpha(style.fill) != 0) {
                     setSource(cr, style.fill);
                     cairo_rectangle(cr, x, y, w, h);
@@ -272,7 +292,7 @@ bool ReportPdfWriter::paintPage(const ReportDocument &document, int pageIndex)
                 }
                 break;
             case PageElement::Line:
-                d->flush();
+                d->flushIfOverlapping(x, y, w, h, style.penWidthMm * u);
                 setSource(cr, style.color);
                 cairo_set_line_width(cr, style.penWidthMm * u);
                 cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
