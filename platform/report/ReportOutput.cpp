@@ -1,7 +1,8 @@
 // The report's outputs: the printer (after its dialog) and PDF files. Both paint each page as
 // the generation finishes it and let it go, so a report of thousands of pages costs no more
 // memory than one of ten; the pages cached for the viewers are left as they are. A print job
-// shows its progress and can be cancelled between pages; the headless PDF export runs to the end.
+// goes through Qt's printer, shows its progress and can be cancelled between pages; the PDF
+// export is written by ReportPdfWriter (cairo) and runs to the end.
 
 #include "platform/report/Report.h"
 
@@ -65,6 +66,13 @@ public:
     {
         if (m_painter.isActive() && !m_painter.end())
             throw ModuleError(m_failure);
+    }
+
+    // Closes a job that was dropped; what the device says about it no longer matters.
+    void abandon()
+    {
+        if (m_painter.isActive())
+            m_painter.end();
     }
 
 private:
@@ -147,6 +155,7 @@ bool Report::printTo(QPrinter &printer)
         if (!output.started())
             return;
         printer.abort();
+        output.abandon();
         if (!file.isEmpty())
             QFile::remove(file);
     };

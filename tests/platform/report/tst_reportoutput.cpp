@@ -367,6 +367,15 @@ private slots:
         auto *cut = new ReportLabel(r.report.headerBand(), "lblCortado");
         cut->setGeometryMm(130, 2, 12, 5);
         cut->setText("Um texto que não cabe na caixa");
+        // Drawn after the text it covers: the text must stay hidden.
+        auto *covered = new ReportLabel(r.report.headerBand(), "lblCoberto");
+        covered->setGeometryMm(150, 1, 45, 7);
+        covered->setFont(QFont("Arial", 14, QFont::Bold));
+        covered->setText("Texto coberto");
+        auto *cover = new ReportShape(r.report.headerBand(), "shpCobertura");
+        cover->setGeometryMm(149, 0.5, 47, 8);
+        cover->setFillColor(QColor(200, 220, 200));
+        cover->setBorder(false);
         const QString exported = m_dir.filePath("exported.pdf");
         const QString printed = m_dir.filePath("printed.pdf");
         r.report.exportPdf(exported);
