@@ -1,5 +1,6 @@
 #include "platform/ui/FormatSettings.h"
 
+#include <QMutex>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -67,11 +68,14 @@ struct ParsedMask {
     bool hasNegative = false;
 };
 
-// A report formats thousands of values through a few masks: each is parsed once per thread.
-// The reference holds until the next call.
-const ParsedMask &parsedMask(const QString &mask)
+// A report formats thousands of values through a few masks: each is parsed once. (A plain
+// static, not thread_local: a thread_local would keep the module loaded past the host's
+// dlclose, and its shut-down would then run after Qt's own.)
+ParsedMask parsedMask(const QString &mask)
 {
-    thread_local std::vector<ParsedMask> cache;
+    static QMutex mutex;
+    static std::vector<ParsedMask> cache;
+    QMutexLocker lock(&mutex);
     for (const ParsedMask &parsed : cache) {
         if (parsed.mask == mask)
             return parsed;
@@ -85,8 +89,8 @@ const ParsedMask &parsedMask(const QString &mask)
     parsed.hasNegative = sections.size() > 1;
     if (parsed.hasNegative)
         parsed.negative = parseSection(sections.at(1));
-    cache.push_back(std::move(parsed));
-    return cache.back();
+    cache.push_back(parsed);
+    return parsed;
 }
 
 QString groupThousands(const QString &digits, QChar separator)
@@ -135,7 +139,7 @@ FormatSettings FormatSettings::fromLocale(const QLocale &locale)
 
 QString FormatSettings::formatFloat(const QString &mask, double value) const
 {
-    const ParsedMask &parsed = parsedMask(mask);
+    const ParsedMask parsed = parsedMask(mask);
     const bool negative = value < 0;
     double magnitude = value;
     if (negative && parsed.hasNegative)
