@@ -19,9 +19,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <dlfcn.h>
 #include <vector>
 
 namespace {
+
+// cairo's image library (pixman) sets up tables for the whole process when it is loaded and never
+// frees them. A host that unloads this module would unload it too and leave them behind, once
+// per load. Both stay loaded once they are.
+[[maybe_unused]] const bool kCairoStaysLoaded = [] {
+    for (const char *library : {"libpixman-1.so.0", "libcairo.so.2"})
+        dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return true;
+}();
 
 // One FreeType library for the process: cairo may keep a face in its caches after a writer is
 // gone, and the face needs its library.
