@@ -2,7 +2,14 @@
 // header, 18 count columns per line, totals and a legend) and writes it to a PDF file. Prints the
 // CPU time of each step, the size of the page cache and the process's peak memory, as JSON.
 //
+// The dense case is a plain table at scale: 40 rows of 40 fields per A4 landscape page in 5 pt
+// Arial, every fourth field a text and the others numbers with a mask, a page number in the
+// footer. It runs each page count in a process of its own, since peak memory never falls within
+// a process, and compares them.
+//
 //   bench_report [output.pdf]
+//   bench_report dense [--out folder]              250 and 1,000 pages, with their targets
+//   bench_report dense-case --pages N --out file   one page count (what `dense` runs)
 
 #include "bench/BenchSupport.h"
 #include "platform/report/Report.h"
@@ -14,6 +21,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
@@ -168,6 +179,174 @@ void buildLayout(Report &report, ReportPipeline &lots, ReportPipeline &legend)
     page->setAlignment(Qt::AlignRight);
 }
 
+constexpr int kDenseFields = 40;
+constexpr int kDenseRowsPerPage = 40;
+
+// The dense table: a header of 40 captions, 40 fields per row, the page number in the footer.
+void buildDenseLayout(Report &report, ReportPipeline &rows, const QStringList &fields)
+{
+    report.setPaperSize(Report::PaperA4);
+    report.setOrientation(QPageLayout::Landscape);
+    report.setMarginsMm(QMarginsF(6.35, 6.35, 6.35, 6.35));
+    report.setPipeline(&rows);
+    const double column = report.printableWidthMm() / kDenseFields;
+    const QFont font("Arial", 5);
+    ReportBand *header = report.headerBand();
+    header->setHeightMm(6);
+    ReportBand *detail = report.detailBand();
+    // 40 rows of 4.6 mm fill the 186.3 mm between header and footer; a 41st does not fit.
+    detail->setHeightMm(4.6);
+    for (int n = 0; n < kDenseFields; ++n) {
+        const bool text = n % 4 == 0;
+        auto *caption = new ReportLabel(header, QString("lblCampo%1").arg(n));
+        caption->setGeometryMm(n * column, 1.5, column, 3);
+        caption->setFont(QFont("Arial", 5, QFont::Bold));
+        caption->setAlignment(text ? Qt::AlignLeft : Qt::AlignRight);
+        caption->setText(QString("Cp. %1").arg(n + 1));
+        auto *value = new ReportDataText(detail, QString("txtCampo%1").arg(n));
+        value->setGeometryMm(n * column, 0.8, column - 0.3, 3);
+        value->setFont(font);
+        value->setFieldName(fields.at(n));
+        if (!text) {
+            value->setAlignment(Qt::AlignRight);
+            value->setDisplayFormat("#,0.0;-#,0.0");
+        }
+    }
+    ReportBand *footer = report.footerBand();
+    footer->setHeightMm(5);
+    auto *rule = new ReportLine(footer, "linRodape");
+    rule->setGeometryMm(0, 0, report.printableWidthMm(), 1);
+    auto *page = new ReportSystemVariable(footer, "varPagina");
+    page->setVariable(ReportSystemVariable::PageNumber);
+    page->setGeometryMm(report.printableWidthMm() - 20, 1, 20, 3.5);
+    page->setAlignment(Qt::AlignRight);
+    page->setFont(QFont("Arial", 8));
+}
+
+// The dense case's rows, computed as they are read: a data set held in memory (a MemoryPipeline
+// of 40,000 rows of 40 values is about 60 MB) would hide the engine's own memory in the figures.
+// Texts repeat as a plant's do (lots, lines, destinations); numbers are weights and counts that
+// vary from row to row, most of them distinct, and fit their columns as a layout is made to.
+class DenseRows : public ReportPipeline {
+public:
+    DenseRows(const QStringList &fields, int count)
+        : m_fields(fields)
+        , m_count(count)
+    {
+        const char *const lines[] = {"Abate", "Desossa", "Miúdos", "Graxaria", "Câmara 2"};
+        const char *const destinations[] = {"UE", "CHINA", "MERCOSUL", "M. INT.", "HILTON", "EUA", "RÚSSIA"};
+        for (const char *line : lines)
+            m_lines << QString::fromUtf8(line);
+        for (const char *destination : destinations)
+            m_destinations << QString::fromUtf8(destination);
+    }
+    void first() override { m_row = 0; }
+    void next() override { m_row = std::min(m_row + 1, m_count); }
+    bool eof() const override { return m_row >= m_count; }
+    int recordCount() const override { return m_count; }
+    QVariant value(const QString &fieldName) const override
+    {
+        const int n = m_fields.indexOf(fieldName);
+        const int i = std::min(m_row, m_count - 1);
+        if (n == 0)
+            return QString("L%1").arg(100000 + i / 5);
+        if (n % 4 == 0)
+            return n % 8 ? m_lines.at((i / 40 + n) % 5) : m_destinations.at((i + n) % 7);
+        return double((qint64(i) * 7919 + n * 104729) % 100000) / 10.0 * ((i + n) % 17 ? 1 : -1);
+    }
+
+private:
+    QStringList m_fields;
+    QStringList m_lines;
+    QStringList m_destinations;
+    int m_count;
+    int m_row = 0;
+};
+
+// One page count of the dense case in this process: the export's CPU, wall time, the process's
+// peak memory, the file's size and its pages.
+int denseCase(const QStringList &args)
+{
+    const int pages = Bench::option(args, "--pages", "250").toInt();
+    const QString output = Bench::option(args, "--out", QDir::temp().filePath("bench_dense.pdf"));
+    QStringList fields;
+    for (int n = 0; n < kDenseFields; ++n)
+        fields << QString("CAMPO%1").arg(n + 1);
+    DenseRows rows(fields, pages * kDenseRowsPerPage);
+    Report report;
+    buildDenseLayout(report, rows, fields);
+
+    const double rssBefore = Bench::peakRssMb();
+    const double wallStart = Bench::nowMs();
+    const double cpuStart = Bench::cpuMs();
+    report.exportPdf(output);
+    const double cpu = Bench::cpuMs() - cpuStart;
+    const double wall = Bench::nowMs() - wallStart;
+    const double peak = Bench::peakRssMb();
+    const double bytes = QFileInfo(output).size();
+    QProcess info;
+    info.start("pdfinfo", {output});
+    info.waitForFinished(60000);
+    const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+    const int written = m.hasMatch() ? m.captured(1).toInt() : -1;
+
+    const QString name = QString("engine.dense_%1_pages.").arg(pages);
+    Bench::printValue(name + "pdf_cpu", cpu, "cpu_ms");
+    Bench::printValue(name + "pdf_wall", wall, "ms");
+    Bench::printValue(name + "peak_rss", peak, "MB");
+    Bench::printValue(name + "rss_before_export", rssBefore, "MB");
+    Bench::printValue(name + "pdf_size", bytes / (1024.0 * 1024.0), "MB");
+    Bench::printValue(name + "pages", written, "pages");
+    return written == pages ? 0 : 1;
+}
+
+// Runs each page count in its own process, passes its figures on and checks the targets.
+int dense(const QStringList &args)
+{
+    const QString folder = Bench::option(args, "--out", QDir::tempPath());
+    struct Target { int pages; double cpuMs, rssMb, pdfMb; };
+    const Target targets[] = {{250, 2000, 80, 4}, {1000, 8000, 100, 0}};
+    QHash<QString, double> figures;
+    for (const Target &target : targets) {
+        const QString file = QDir(folder).filePath(QString("bench-dense-%1.pdf").arg(target.pages));
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {"dense-case", "--pages", QString::number(target.pages), "--out", file});
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            std::fprintf(stderr, "bench_report: the %d-page dense case failed\n", target.pages);
+            return 1;
+        }
+        const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+        for (const QByteArray &line : lines) {
+            if (line.trimmed().isEmpty())
+                continue;
+            std::printf("%s\n", line.constData());
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            figures.insert(object.value("name").toString(), object.value("median").toDouble());
+        }
+        QFile::remove(file);
+    }
+    std::fflush(stdout);
+    bool met = true;
+    for (const Target &target : targets) {
+        const QString name = QString("engine.dense_%1_pages.").arg(target.pages);
+        met &= Bench::printRatio(name + "pdf_cpu_ms", figures.value(name + "pdf_cpu"), target.cpuMs);
+        met &= Bench::printRatio(name + "peak_rss_mb", figures.value(name + "peak_rss"), target.rssMb);
+        if (target.pdfMb > 0)
+            met &= Bench::printRatio(name + "pdf_mb", figures.value(name + "pdf_size"), target.pdfMb);
+        Bench::note(QString("dense table, %1 pages: PDF in %2 cpu_ms (%3 ms), peak memory %4 MB, file %5 MB")
+                        .arg(target.pages)
+                        .arg(figures.value(name + "pdf_cpu"), 0, 'f', 0)
+                        .arg(figures.value(name + "pdf_wall"), 0, 'f', 0)
+                        .arg(figures.value(name + "peak_rss"), 0, 'f', 0)
+                        .arg(figures.value(name + "pdf_size"), 0, 'f', 1));
+    }
+    // Pages are painted and released one at a time: four times the pages, about the same memory.
+    met &= Bench::printRatio("engine.dense_1000_over_250_pages.peak_rss",
+                             figures.value("engine.dense_1000_pages.peak_rss") / figures.value("engine.dense_250_pages.peak_rss"), 1.2);
+    return met ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -175,6 +354,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == "dense")
+        return dense(args);
+    if (args.value(1) == "dense-case")
+        return denseCase(args);
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath("bench_report.pdf");
     const long rssAtStart = peakRssKb();
 

@@ -8,7 +8,7 @@ set(CPACK_PACKAGE_CONTACT "R101 module maintainers <r101@example.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
-# The Qt, SQLite and C++ runtime packages the binaries need, read from the binaries themselves.
+# The Qt, SQLite, cairo and C++ runtime packages the binaries need, read from the binaries themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The embedded engine opens plant databases through Qt's SQLite driver, a plug-in the binaries
 # do not link, and the PDF needs fonts.

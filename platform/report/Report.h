@@ -1,8 +1,9 @@
 #pragma once
 // A banded report: page set-up, five bands with their items, a data pipeline, and the pages it
 // generates. Generation runs in one pass (page numbers are known, the page count is not while
-// printing), fills display lists in millimetres and keeps them cached until the next generation;
-// every output (viewer, printer, PDF file) paints those same lists.
+// printing) and fills display lists in millimetres. generate() keeps them cached for the viewers
+// until the next generation; the printer and the PDF file generate on their own and paint each
+// page as it is finished, keeping none, and leave the cached pages alone.
 //
 // Order of one generation: the report's beforePrint, the pipeline's first row; then per page the
 // header (with the title below it on the first page), one detail band per row, the summary after
@@ -109,9 +110,11 @@ public:
     bool printToPrinter();
     // Generates and prints on a printer the caller has set up, honouring its page range, with a
     // progress dialog ("Imprimindo página N", "Cancelar"). Cancelling sends no further page,
-    // aborts the job and removes a partly written output file; returns false then.
+    // aborts the job and removes a partly written output file; returns false then. A first
+    // generation counts the pages (for the progress), a second one prints them.
     bool printTo(QPrinter &printer);
-    // Generates and writes every page to a PDF file, fonts embedded.
+    // Generates and writes every page to a PDF file, fonts embedded. A failure (of the
+    // generation or the file) leaves no file, or the earlier one, behind.
     void exportPdf(const QString &fileName);
 
 signals:

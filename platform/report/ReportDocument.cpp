@@ -4,8 +4,9 @@
 
 #include <cstring>
 
-ReportDocument::ReportDocument(const QSizeF &pageSizeMm)
+ReportDocument::ReportDocument(const QSizeF &pageSizeMm, bool streaming)
     : m_pageSizeMm(pageSizeMm)
+    , m_streaming(streaming)
 {
     // Index 0 of each pool is a neutral entry, so zeroed instructions are valid.
     internString(QString());
@@ -13,24 +14,50 @@ ReportDocument::ReportDocument(const QSizeF &pageSizeMm)
     m_images.emplace_back();
 }
 
+quint32 ReportDocument::StringPool::intern(const QString &text)
+{
+    auto it = index.constFind(text);
+    if (it != index.constEnd())
+        return it.value();
+    const quint32 i = quint32(offsets.size() - 1);
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.utf16());
+    characters.insert(characters.end(), chars, chars + text.size());
+    offsets.push_back(quint32(characters.size()));
+    index.insert(text, i);
+    return i;
+}
+
+QString ReportDocument::StringPool::at(quint32 i) const
+{
+    const quint32 start = offsets.at(i);
+    const quint32 end = offsets.at(i + 1);
+    return QString(reinterpret_cast<const QChar *>(characters.data() + start), qsizetype(end - start));
+}
+
+void ReportDocument::StringPool::clear()
+{
+    characters.clear();
+    offsets.assign(1, 0);
+    index.clear();
+}
+
 quint32 ReportDocument::internString(const QString &text)
 {
-    auto it = m_stringIndex.constFind(text);
-    if (it != m_stringIndex.constEnd())
-        return it.value();
-    const quint32 index = quint32(m_stringOffsets.size() - 1);
-    const char16_t *chars = reinterpret_cast<const char16_t *>(text.utf16());
-    m_characters.insert(m_characters.end(), chars, chars + text.size());
-    m_stringOffsets.push_back(quint32(m_characters.size()));
-    m_stringIndex.insert(text, index);
-    return index;
+    return m_strings.intern(text);
+}
+
+quint32 ReportDocument::internPageText(const QString &text)
+{
+    if (!m_streaming)
+        return m_strings.intern(text);
+    return m_pageStrings.intern(text) | kPageTextBit;
 }
 
 QString ReportDocument::string(quint32 index) const
 {
-    const quint32 start = m_stringOffsets.at(index);
-    const quint32 end = m_stringOffsets.at(index + 1);
-    return QString(reinterpret_cast<const QChar *>(m_characters.data() + start), qsizetype(end - start));
+    if (index & kPageTextBit)
+        return m_pageStrings.at(index & ~kPageTextBit);
+    return m_strings.at(index);
 }
 
 quint16 ReportDocument::internStyle(const DisplayStyle &style)
@@ -92,11 +119,24 @@ void ReportDocument::finish()
         m_pages.back().bands.shrink_to_fit();
         m_pages.back().texts.shrink_to_fit();
     }
-    m_characters.shrink_to_fit();
-    m_stringOffsets.shrink_to_fit();
-    m_stringIndex = {};
+    m_strings.characters.shrink_to_fit();
+    m_strings.offsets.shrink_to_fit();
+    m_strings.index = {};
     m_imageIndex = {};
     m_layoutIndex = {};
+}
+
+void ReportDocument::releasePage(int index)
+{
+    Page &p = m_pages.at(size_t(index));
+    p.bands = {};
+    p.texts = {};
+    if (!m_streaming)
+        return;
+    // Texts and layouts are only referenced by the page being built, and this one is done.
+    m_pageStrings.clear();
+    m_layouts.clear();
+    m_layoutIndex.clear();
 }
 
 QList<PageElement> ReportDocument::elements(int pageIndex) const
@@ -143,8 +183,10 @@ size_t ReportDocument::memoryUsage() const
         bytes += sizeof(Page) + p.bands.capacity() * sizeof(BandInstance) + p.texts.capacity() * sizeof(quint32);
     for (const auto &l : m_layouts)
         bytes += sizeof(l) + l.capacity() * sizeof(DisplayOp);
-    bytes += m_characters.capacity() * sizeof(char16_t) + m_stringOffsets.capacity() * sizeof(quint32);
-    bytes += size_t(m_stringIndex.capacity()) * (sizeof(QString) + sizeof(quint32) + 32);
+    for (const StringPool *pool : {&m_strings, &m_pageStrings}) {
+        bytes += pool->characters.capacity() * sizeof(char16_t) + pool->offsets.capacity() * sizeof(quint32);
+        bytes += size_t(pool->index.capacity()) * (sizeof(QString) + sizeof(quint32) + 32);
+    }
     bytes += m_styles.capacity() * (sizeof(DisplayStyle) + 2 * sizeof(QFont));
     for (const QImage &image : m_images)
         bytes += sizeof(QImage) + size_t(image.sizeInBytes());

@@ -6,6 +6,10 @@
 // band, relative to the band's top), the band's position on the page and the band's texts.
 // Texts, fonts, colours and pictures are pooled for the whole document. elements() expands a
 // page into plain drawing instructions for anyone who wants to read it.
+//
+// An output that paints each page once (a PDF file, a printer) does not keep the pages: in a
+// streaming document the generator hands every finished page over and releasePage() drops it,
+// with its texts and band layouts, so memory stays flat however many pages there are.
 
 #include <QColor>
 #include <QFont>
@@ -73,9 +77,12 @@ public:
         std::vector<quint32> texts; // string pool indices, in the order of the layouts' Text ops
     };
 
-    explicit ReportDocument(const QSizeF &pageSizeMm);
+    // Streaming: page texts and layouts live only as long as their page (see releasePage).
+    explicit ReportDocument(const QSizeF &pageSizeMm, bool streaming = false);
 
     QSizeF pageSizeMm() const { return m_pageSizeMm; }
+    bool isStreaming() const { return m_streaming; }
+    // Pages generated so far, released ones included.
     int pageCount() const { return int(m_pages.size()); }
     QList<PageElement> elements(int pageIndex) const;
     // Texts of a page in drawing order.
@@ -93,6 +100,9 @@ public:
 
     // Building, used by the generator.
     quint32 internString(const QString &text);
+    // A text printed on the page being built: pooled with the document's strings, or in a
+    // streaming document with the page's own, which go when the page is released.
+    quint32 internPageText(const QString &text);
     quint16 internStyle(const DisplayStyle &style);
     quint32 internImage(const QImage &image);
     quint32 internLayout(const std::vector<DisplayOp> &ops);
@@ -100,19 +110,32 @@ public:
     void addBand(quint32 layout, float y, const std::vector<quint32> &texts);
     // Drops the look-up tables used while building; the document is read-only afterwards.
     void finish();
+    // Streaming: empties a painted page and drops its texts and layouts; the page still counts.
+    void releasePage(int index);
 
 private:
+    // Strings back to back: a string runs from its offset to the next one's.
+    struct StringPool {
+        std::vector<char16_t> characters;
+        std::vector<quint32> offsets{0};
+        QHash<QString, quint32> index;
+        quint32 intern(const QString &text);
+        QString at(quint32 i) const;
+        void clear();
+    };
+    // Marks the indices of a streaming page's texts.
+    static constexpr quint32 kPageTextBit = 0x80000000u;
+
     QSizeF m_pageSizeMm;
+    bool m_streaming = false;
     std::vector<Page> m_pages;
     std::vector<std::vector<DisplayOp>> m_layouts;
-    // Every distinct text once, back to back; a text runs from its offset to the next one's.
-    std::vector<char16_t> m_characters;
-    std::vector<quint32> m_stringOffsets{0};
+    StringPool m_strings;     // every distinct text once
+    StringPool m_pageStrings; // streaming: the texts of the page being built
     std::vector<DisplayStyle> m_styles;
     std::vector<QFont> m_layoutFonts; // the styles' fonts at the layout resolution
     std::vector<QImage> m_images;
 
-    QHash<QString, quint32> m_stringIndex;
     QHash<qint64, quint32> m_imageIndex;
     std::unordered_map<std::string, quint32> m_layoutIndex;
 };

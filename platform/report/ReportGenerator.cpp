@@ -24,6 +24,9 @@ constexpr double kCellPaddingTopMm = 0.2;
 
 enum StyleRole { MainStyle, FillStyle, FittedStyle };
 
+// Thrown when the page sink asks to stop, to leave the generation from any depth.
+struct GenerationStopped {};
+
 QRgb rgbaOrNone(const QColor &color)
 {
     return color.isValid() ? color.rgba() : 0;
@@ -60,6 +63,24 @@ ReportGenerator::ReportGenerator(Report &report)
 std::shared_ptr<ReportDocument> ReportGenerator::run()
 {
     m_document = std::make_shared<ReportDocument>(m_report.pageSizeMm());
+    generate();
+    return m_document;
+}
+
+int ReportGenerator::run(const PageSink &sink)
+{
+    m_document = std::make_shared<ReportDocument>(m_report.pageSizeMm(), true);
+    m_sink = sink;
+    try {
+        generate();
+    } catch (const GenerationStopped &) {
+        return -1;
+    }
+    return m_document->pageCount();
+}
+
+void ReportGenerator::generate()
+{
     m_now = QDateTime::currentDateTime();
     if (m_report.beforePrint)
         m_report.beforePrint();
@@ -72,8 +93,9 @@ std::shared_ptr<ReportDocument> ReportGenerator::run()
         pipeline->first();
         if (pipeline->eof()) {
             m_document->newPage(); // no data: one blank page
+            handOver();
             m_document->finish();
-            return m_document;
+            return;
         }
     }
     startPage();
@@ -82,7 +104,16 @@ std::shared_ptr<ReportDocument> ReportGenerator::run()
     printBodyBand(m_report.summaryBand());
     finishPage();
     m_document->finish();
-    return m_document;
+}
+
+void ReportGenerator::handOver()
+{
+    if (!m_sink)
+        return;
+    const int index = m_document->pageCount() - 1;
+    if (!m_sink(*m_document, index))
+        throw GenerationStopped();
+    m_document->releasePage(index);
 }
 
 void ReportGenerator::startPage()
@@ -106,11 +137,12 @@ void ReportGenerator::startPage()
 void ReportGenerator::finishPage()
 {
     ReportBand *footer = m_report.footerBand();
-    if (!runBeforePrint(footer))
-        return;
-    const QMarginsF margins = m_report.marginsMm();
-    place(flatten(layoutBand(footer, margins.left())),
-          m_report.pageSizeMm().height() - margins.bottom() - footer->heightMm());
+    if (runBeforePrint(footer)) {
+        const QMarginsF margins = m_report.marginsMm();
+        place(flatten(layoutBand(footer, margins.left())),
+              m_report.pageSizeMm().height() - margins.bottom() - footer->heightMm());
+    }
+    handOver();
 }
 
 void ReportGenerator::newPage()
@@ -295,7 +327,7 @@ void ReportGenerator::place(const Block &block, double y)
         op.style = p.style;
         op.kind = p.kind;
         if (p.kind == PageElement::Text)
-            texts.push_back(m_document->internString(p.pageNumber ? pageNumberText : p.text));
+            texts.push_back(m_document->internPageText(p.pageNumber ? pageNumberText : p.text));
         ops.push_back(op);
     }
     m_document->addBand(m_document->internLayout(ops), float(y), texts);

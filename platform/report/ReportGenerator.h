@@ -1,12 +1,13 @@
 #pragma once
 // One generation of a report into a document: runs the events, walks the pipeline, lays bands
-// out and breaks pages. Used by Report::generate(); one instance per generation.
+// out and breaks pages. Used by Report::generate() and the outputs; one instance per generation.
 
 #include "platform/report/ReportDocument.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QPointF>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,16 @@ class ReportTextItem;
 
 class ReportGenerator {
 public:
+    // Receives each page as soon as it is complete (index from 0); returning false stops the
+    // generation there.
+    using PageSink = std::function<bool(const ReportDocument &document, int pageIndex)>;
+
     explicit ReportGenerator(Report &report);
+    // Every page, kept in the document returned.
     std::shared_ptr<ReportDocument> run();
+    // Every page handed to `sink` and released once it returns: memory does not grow with the
+    // page count. Returns the number of pages generated, or -1 when the sink stopped it.
+    int run(const PageSink &sink);
 
 private:
     // A drawing instruction not yet on a page; rect relative to its block's top, x on the page.
@@ -55,8 +64,10 @@ private:
         double lineHeightMm = 0;
     };
 
+    void generate();
     void startPage();
     void finishPage();
+    void handOver();
     void newPage();
     bool fits(double height) const;
 
@@ -82,6 +93,7 @@ private:
     Report &m_report;
     const FormatSettings &m_format;
     std::shared_ptr<ReportDocument> m_document;
+    PageSink m_sink;
     QDateTime m_now;
     std::vector<ReportDataCalc *> m_calcs;
 

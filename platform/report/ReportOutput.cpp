@@ -1,12 +1,16 @@
-// The report's outputs: the printer (after its dialog) and PDF files. Both generate the pages
-// first, so a failing generation prints nothing, then paint the cached pages. A print job shows
-// its progress and can be cancelled between pages; the headless PDF export runs to the end.
+// The report's outputs: the printer (after its dialog) and PDF files. Both paint each page as
+// the generation finishes it and let it go, so a report of thousands of pages costs no more
+// memory than one of ten; the pages cached for the viewers are left as they are. A print job
+// goes through Qt's printer, shows its progress and can be cancelled between pages; the PDF
+// export is written by ReportPdfWriter (cairo) and runs to the end.
 
 #include "platform/report/Report.h"
 
 #include "platform/Errors.h"
 #include "platform/report/ReportDocument.h"
+#include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/ReportPdfWriter.h"
 #include "platform/report/PrintProgress.h"
 
 #include <QApplication>
@@ -18,6 +22,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -29,40 +36,51 @@ void applyPageLayout(QPagedPaintDevice &device, const Report &report)
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-// Paints the pages that `wanted` accepts (numbered from 1), one per sheet. `proceed` is asked
-// before each page; when it refuses, `cancel` runs while the job is still open and nothing more
-// is painted. Returns false when the job was cancelled.
-template <class Wanted, class Proceed, class Cancel>
-bool paintPages(QPagedPaintDevice &device, const ReportDocument &document, Wanted wanted, const QString &failure,
-                Proceed proceed, Cancel cancel)
-{
-    QPainter painter;
-    ReportPainter pagePainter(document);
-    bool started = false;
-    const QSizeF paper = document.pageSizeMm();
-    for (int i = 0; i < document.pageCount(); ++i) {
-        if (!wanted(i + 1))
-            continue;
-        if (!proceed(i + 1)) {
-            if (started)
-                cancel();
-            return false;
-        }
-        if (!started) {
-            if (!painter.begin(&device))
-                throw ModuleError(failure);
-            started = true;
-        } else {
-            device.newPage();
-        }
-        const QRectF target(0, 0, paper.width() / 25.4 * device.logicalDpiX(),
-                            paper.height() / 25.4 * device.logicalDpiY());
-        pagePainter.paintPage(painter, i, target);
+// Paints the pages handed over by a streaming generation, one per sheet. The painter opens on
+// the first page, so a job stopped before it has sent nothing.
+class PageOutput {
+public:
+    PageOutput(QPagedPaintDevice &device, const QString &failure)
+        : m_device(device)
+        , m_failure(failure)
+    {
     }
-    if (started && !painter.end())
-        throw ModuleError(failure);
-    return true;
-}
+
+    bool started() const { return m_painter.isActive(); }
+
+    void paint(const ReportDocument &document, int pageIndex)
+    {
+        if (!m_pagePainter) {
+            if (!m_painter.begin(&m_device))
+                throw ModuleError(m_failure);
+            m_pagePainter = std::make_unique<ReportPainter>(document);
+        } else {
+            m_device.newPage();
+        }
+        const QSizeF paper = document.pageSizeMm();
+        const QRectF target(0, 0, paper.width() / 25.4 * m_device.logicalDpiX(), paper.height() / 25.4 * m_device.logicalDpiY());
+        m_pagePainter->paintPage(m_painter, pageIndex, target);
+    }
+
+    void finish()
+    {
+        if (m_painter.isActive() && !m_painter.end())
+            throw ModuleError(m_failure);
+    }
+
+    // Closes a job that was dropped; what the device says about it no longer matters.
+    void abandon()
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+
+private:
+    QPagedPaintDevice &m_device;
+    QString m_failure;
+    QPainter m_painter;
+    std::unique_ptr<ReportPainter> m_pagePainter;
+};
 
 bool runPrintDialog(QPrinter &printer, bool allowPrintToFile, const QString &defaultFileName)
 {
@@ -113,7 +131,6 @@ bool Report::printToPrinter()
 
 bool Report::printTo(QPrinter &printer)
 {
-    generate();
     printer.setFullPage(true);
     applyPageLayout(printer, *this);
     const QPageRanges ranges = printer.pageRanges();
@@ -122,32 +139,89 @@ bool Report::printTo(QPrinter &printer)
         ? QStringLiteral("A impressora \"%1\" não conseguiu imprimir o relatório.").arg(printer.printerName())
         : QStringLiteral("Não foi possível imprimir o relatório no arquivo \"%1\".").arg(printer.outputFileName());
     auto wanted = [&](int page) { return allPages || ranges.contains(page); };
+    // A first pass counts the pages and keeps none of them: the progress knows the job's size
+    // from its first page, and a generation that fails does so before anything is printed.
+    const int total = ReportGenerator(*this).run([](const ReportDocument &, int) { return true; });
     int pages = 0;
-    for (int page = 1; page <= m_document->pageCount(); ++page)
+    for (int page = 1; page <= total; ++page)
         pages += wanted(page) ? 1 : 0;
     PrintProgress progress(pages);
     const QString file = printer.outputFileName();
-    bool opened = false;
-    // The print system drops the job where it can; the painter then closes what was begun.
-    auto cancel = [&] {
-        opened = true;
+    PageOutput output(printer, failure);
+    // The print system drops the job where it can; a partly written output file goes too. A job
+    // stopped before its first page never opened the file, and a file of that name from before
+    // stays.
+    auto dropJob = [&] {
+        if (!output.started())
+            return;
         printer.abort();
+        output.abandon();
+        if (!file.isEmpty())
+            QFile::remove(file);
     };
-    const bool done = paintPages(printer, *m_document, wanted, failure, [&](int page) { return progress.beforePage(page); }, cancel);
-    // A cancelled job leaves no half-written file behind. A job cancelled before its first page
-    // never opened the file, and a file of that name from before stays.
-    if (!done && opened && !file.isEmpty())
-        QFile::remove(file);
-    return done;
+    bool cancelled = false;
+    try {
+        ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
+            if (!wanted(index + 1))
+                return true;
+            if (!progress.beforePage(index + 1)) {
+                cancelled = true;
+                return false;
+            }
+            output.paint(document, index);
+            return true;
+        });
+        if (cancelled) {
+            dropJob();
+            return false;
+        }
+        output.finish();
+    } catch (...) {
+        dropJob();
+        throw;
+    }
+    return true;
 }
 
 void Report::exportPdf(const QString &fileName)
 {
-    generate();
-    QPdfWriter writer(fileName);
-    writer.setResolution(1200);
-    writer.setTitle(objectName());
-    applyPageLayout(writer, *this);
-    paintPages(writer, *m_document, [](int) { return true; },
-               QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\".").arg(fileName), [](int) { return true; }, [] {});
+    const QString failure = QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\".").arg(fileName);
+    // The file is written aside and takes the name only when complete: a generation that fails
+    // half-way leaves no partial file, and a file of that name from before stays.
+    auto write = [&](const std::function<void(QIODevice &)> &pages) {
+        QSaveFile file(fileName);
+        file.setDirectWriteFallback(true);
+        if (!file.open(QIODevice::WriteOnly))
+            throw ModuleError(failure);
+        pages(file);
+        if (!file.commit())
+            throw ModuleError(failure);
+    };
+    try {
+        write([&](QIODevice &file) {
+            const QSizeF points = pageSize().sizePoints();
+            ReportPdfWriter writer(file, m_orientation == QPageLayout::Landscape ? points.transposed() : points, objectName());
+            ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
+                if (!writer.paintPage(document, index))
+                    throw ModuleError(failure);
+                return true;
+            });
+            if (!writer.finish())
+                throw ModuleError(failure);
+        });
+    } catch (const ReportPdfWriter::UnsupportedFont &) {
+        // A font cairo cannot be given as Qt shaped it: Qt's own engine writes the file.
+        write([&](QIODevice &file) {
+            QPdfWriter writer(&file);
+            writer.setResolution(1200);
+            writer.setTitle(objectName());
+            applyPageLayout(writer, *this);
+            PageOutput output(writer, failure);
+            ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
+                output.paint(document, index);
+                return true;
+            });
+            output.finish();
+        });
+    }
 }

@@ -4,32 +4,11 @@
 #include "platform/report/TextMetrics.h"
 
 #include <QPainter>
-#include <QTextLayout>
 
 ReportPainter::ReportPainter(const ReportDocument &document)
     : m_document(document)
+    , m_shaper(document)
 {
-}
-
-const ReportPainter::ShapedText &ReportPainter::shaped(quint32 text, quint16 style)
-{
-    const quint64 key = (quint64(text) << 16) | style;
-    auto it = m_shaped.constFind(key);
-    if (it != m_shaped.constEnd())
-        return it.value();
-    QTextLayout layout(m_document.string(text), m_document.layoutFontOf(style));
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    ShapedText result;
-    if (line.isValid()) {
-        result.runs = layout.glyphRuns();
-        result.width = line.naturalTextWidth();
-    }
-    return m_shaped.insert(key, result).value();
 }
 
 void ReportPainter::paintPage(QPainter &painter, int pageIndex, const QRectF &target)
@@ -63,7 +42,7 @@ void ReportPainter::paintPage(QPainter &painter, int pageIndex, const QRectF &ta
             const QRectF r(op.x * u, (op.y + band.y) * u, op.w * u, op.h * u);
             switch (op.kind) {
             case PageElement::Text: {
-                const ShapedText &shape = shaped(page.texts.at(text++), op.style);
+                const TextShaper::ShapedText &shape = m_shaper.shaped(m_document.string(page.texts.at(text++)), op.style);
                 double x = r.left();
                 if (style.alignment & Qt::AlignRight)
                     x = r.right() - shape.width;

@@ -3,13 +3,11 @@
 // paper is mapped onto `target` (in the painter's current coordinates); text is drawn with the
 // fonts it was measured with, scaled by the painter, so every device shows the same layout.
 //
-// Shaping text is the costly part of drawing a page, and a report repeats the same texts on
-// every page, so a ReportPainter shapes each distinct text once and keeps it for the pages it
-// draws next. Keep one per output job (or per document shown); the document must outlive it.
+// A ReportPainter keeps the texts it shaped (TextShaper) for the pages it draws next: keep one
+// per output job (or per document shown); the document must outlive it.
 
-#include <QGlyphRun>
-#include <QHash>
-#include <QList>
+#include "platform/report/TextShaper.h"
+
 #include <QRectF>
 
 class QPainter;
@@ -21,14 +19,8 @@ public:
     void paintPage(QPainter &painter, int pageIndex, const QRectF &target);
 
 private:
-    struct ShapedText {
-        QList<QGlyphRun> runs; // positions from the top-left corner of the text's line
-        double width = 0;      // layout units
-    };
-    const ShapedText &shaped(quint32 text, quint16 style);
-
     const ReportDocument &m_document;
-    QHash<quint64, ShapedText> m_shaped;
+    TextShaper m_shaper;
 };
 
 // Draws one page without keeping anything for later pages.

@@ -1,7 +1,10 @@
 #include "platform/ui/FormatSettings.h"
 
+#include <QMutex>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,39 @@ MaskSection parseSection(const QString &section)
     return m;
 }
 
+// A mask's sections: the first for every value, the second (when there is one) for negatives.
+struct ParsedMask {
+    QString mask;
+    MaskSection positive;
+    MaskSection negative;
+    bool hasNegative = false;
+};
+
+// A report formats thousands of values through a few masks: each is parsed once. (A plain
+// static, not thread_local: a thread_local would keep the module loaded past the host's
+// dlclose, and its shut-down would then run after Qt's own.)
+ParsedMask parsedMask(const QString &mask)
+{
+    static QMutex mutex;
+    static std::vector<ParsedMask> cache;
+    QMutexLocker lock(&mutex);
+    for (const ParsedMask &parsed : cache) {
+        if (parsed.mask == mask)
+            return parsed;
+    }
+    if (cache.size() >= 16)
+        cache.clear();
+    const QStringList sections = mask.split(QLatin1Char(';'));
+    ParsedMask parsed;
+    parsed.mask = mask;
+    parsed.positive = parseSection(sections.at(0));
+    parsed.hasNegative = sections.size() > 1;
+    if (parsed.hasNegative)
+        parsed.negative = parseSection(sections.at(1));
+    cache.push_back(parsed);
+    return parsed;
+}
+
 QString groupThousands(const QString &digits, QChar separator)
 {
     QString out;
@@ -103,16 +139,12 @@ FormatSettings FormatSettings::fromLocale(const QLocale &locale)
 
 QString FormatSettings::formatFloat(const QString &mask, double value) const
 {
-    const QStringList sections = mask.split(QLatin1Char(';'));
+    const ParsedMask parsed = parsedMask(mask);
     const bool negative = value < 0;
-    MaskSection m;
     double magnitude = value;
-    if (negative && sections.size() > 1) {
-        m = parseSection(sections.at(1));
+    if (negative && parsed.hasNegative)
         magnitude = -value;
-    } else {
-        m = parseSection(sections.at(0));
-    }
+    const MaskSection &m = negative && parsed.hasNegative ? parsed.negative : parsed.positive;
     QString number = QString::number(std::fabs(magnitude), 'f', m.maxDecimals);
     // Sections without their own sign print the value's sign in front.
     const bool signNeeded = magnitude < 0;
@@ -129,8 +161,7 @@ QString FormatSettings::formatFloat(const QString &mask, double value) const
         integerDigits.clear();
     while (integerDigits.size() < m.minIntegerDigits)
         integerDigits.prepend(QLatin1Char('0'));
-    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
-    const bool roundsToZero = !number.contains(nonZeroDigit);
+    const bool roundsToZero = std::none_of(number.cbegin(), number.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     if (m.thousands)
         integerDigits = groupThousands(integerDigits, thousandSeparator);
     QString out = m.prefix;

@@ -4,10 +4,13 @@
 #include "ReportTestKit.h"
 
 #include "platform/Errors.h"
+#include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/TextShaper.h"
 #include "platform/ui/FormatSettings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
@@ -17,6 +20,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -62,7 +66,7 @@ private slots:
     void pdfReadsBackWithTheLocaleSeparators()
     {
         SmallReport r;
-        r.lots.addRow({"L1", "Linha Norte", qlonglong(1500), 1234.5});
+        r.lots.addRow({"L1", "Câmara Frigorífica", qlonglong(1500), 1234.5});
         r.lots.addRow({"L2", "Linha Norte", qlonglong(20), 0.5});
         r.addLegend(2);
         const QString file = m_dir.filePath("report.pdf");
@@ -70,29 +74,36 @@ private slots:
         QCOMPARE(pdfPages(file), 1);
         const QString text = pdfText(file);
         QVERIFY2(text.contains("Resumo de teste"), qPrintable(text));
-        QVERIFY(text.contains("Linha Norte"));
+        QVERIFY(text.contains("Câmara Frigorífica"));
         QVERIFY(text.contains(QRegularExpression("L1\\s+1.500\\s+1.234,5")));
         QVERIFY(text.contains(QRegularExpression("L2\\s+20\\s+0,5")));
         QVERIFY(text.contains(QRegularExpression("TOTAL\\s+1.520\\s+1.235,0")));
         QVERIFY(text.contains(QRegularExpression("S2\\s+Destino 2")));
         QVERIFY(text.contains(QRegularExpression("Pag.:\\s+1")));
-        // Arial is embedded as its metric-compatible substitute.
+        // Arial is embedded as its metric-compatible substitute, a subset with its text mapping.
         const QString fonts = poppler("pdffonts", {file});
-        QVERIFY2(fonts.contains(QRegularExpression("LiberationSans-Bold\\s.*yes")), qPrintable(fonts));
+        QVERIFY2(fonts.contains(QRegularExpression("LiberationSans-Bold\\s.*yes\\s+yes\\s+yes")), qPrintable(fonts));
     }
 
     void pdfHasOnePagePerGeneratedPage()
     {
         SmallReport r;
-        r.addLots(2 * kRowsPerPage + 1);
-        const QString file = m_dir.filePath("three.pdf");
+        r.addLots(3 * kRowsPerPage + 1);
+        r.addLegend(3);
+        r.report.generate();
+        const auto shown = r.report.document();
+        const QString file = m_dir.filePath("four.pdf");
         r.report.exportPdf(file);
-        QCOMPARE(r.report.document()->pageCount(), 3);
-        QCOMPARE(pdfPages(file), 3);
+        // The export generates on its own and leaves the viewers' pages as they were.
+        QCOMPARE(r.report.document(), shown);
+        QCOMPARE(pdfPages(file), 4);
         const QStringList pages = pdfText(file).split('\f', Qt::SkipEmptyParts);
-        QCOMPARE(pages.size(), 3);
-        QVERIFY(pages[2].contains(QRegularExpression(QString("L%1\\s").arg(2 * kRowsPerPage + 1))));
-        QVERIFY(pages[2].contains(QRegularExpression("Pag.:\\s+3")));
+        QCOMPARE(pages.size(), 4);
+        for (int page = 0; page < 4; ++page) {
+            QVERIFY2(pages[page].contains(QRegularExpression(QString("L%1\\s").arg(page * kRowsPerPage + 1))), qPrintable(pages[page]));
+            QVERIFY(pages[page].contains(QRegularExpression(QString("Pag.:\\s+%1\\s").arg(page + 1))));
+        }
+        QVERIFY(pages[3].contains(QRegularExpression("S3\\s+Destino 3")));
     }
 
     void printingHonoursTheDialogsPageRange()
@@ -195,6 +206,8 @@ private slots:
             QCOMPARE(earlier.readAll(), QByteArray("earlier"));
         }
         QVERIFY(!QApplication::activeModalWidget());
+        // Printing keeps no pages: the viewers' cache is as it was (none here).
+        QVERIFY(!r.report.document());
 
         // The next job runs to its end.
         file = m_dir.filePath(QString("next-job-%1.pdf").arg(cancelAt));
@@ -250,14 +263,39 @@ private slots:
         QCOMPARE(pdfPages(m_dir.filePath("Report.pdf")), 1);
     }
 
+    void aFailedGenerationWritesNoFile_data()
+    {
+        QTest::addColumn<int>("failingLot");
+        QTest::addColumn<bool>("earlierFile");
+        QTest::newRow("at the first lot") << 1 << false;
+        // Two pages are painted by then: the partly written file must not take the name.
+        QTest::newRow("on the third page, over an earlier file") << 2 * kRowsPerPage + 5 << true;
+    }
     void aFailedGenerationWritesNoFile()
     {
+        QFETCH(int, failingLot);
+        QFETCH(bool, earlierFile);
         SmallReport r;
-        r.addLots(3);
-        r.report.detailBand()->beforePrint = [] { throw ModuleError("no rows today"); };
-        const QString file = m_dir.filePath("failed.pdf");
+        r.addLots(3 * kRowsPerPage);
+        int lot = 0;
+        r.report.detailBand()->beforePrint = [&] {
+            if (++lot == failingLot)
+                throw ModuleError("no rows today");
+        };
+        const QString file = m_dir.filePath(QString("failed-%1.pdf").arg(failingLot));
+        if (earlierFile) {
+            QFile earlier(file);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
         QVERIFY_THROWS_EXCEPTION(ModuleError, r.report.exportPdf(file));
-        QVERIFY(!QFile::exists(file));
+        QCOMPARE(QFile::exists(file), earlierFile);
+        if (earlierFile) {
+            QFile earlier(file);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        }
+        QCOMPARE(QDir(m_dir.path()).entryList({QString("failed-%1.pdf*").arg(failingLot)}, QDir::Files).size(), earlierFile ? 1 : 0);
     }
 
     void anUnwritableFileIsReported()
@@ -265,12 +303,158 @@ private slots:
         SmallReport r;
         r.addLots(1);
         const QString file = m_dir.filePath("no/such/folder/report.pdf");
-        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
         try {
             r.report.exportPdf(file);
             QFAIL("no error for an unwritable file");
         } catch (const ModuleError &e) {
             QVERIFY2(e.message().contains(file), qPrintable(e.message()));
+        }
+    }
+
+    // The outputs paint pages a streaming generation hands over and then drops; they must look
+    // as the viewers' cached pages do, texts of earlier pages and page numbers included.
+    void streamedPagesPaintAsTheCachedOnes()
+    {
+        SmallReport r;
+        r.addLots(2 * kRowsPerPage + 10);
+        r.addLegend(4);
+        r.report.generate();
+        const auto cached = r.report.document();
+        auto render = [](ReportPainter &painter, int page) {
+            QImage image(297 * 2, 210 * 2, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            painter.paintPage(p, page, QRectF(image.rect()));
+            return image;
+        };
+        ReportPainter cachedPainter(*cached);
+        std::unique_ptr<ReportPainter> streamPainter;
+        QStringList faults;
+        int handed = 0;
+        const int pages = ReportGenerator(r.report).run([&](const ReportDocument &document, int index) {
+            if (!streamPainter)
+                streamPainter = std::make_unique<ReportPainter>(document);
+            if (index != handed++)
+                faults << QString("page %1 handed over as %2").arg(handed).arg(index + 1);
+            if (document.texts(index) != cached->texts(index))
+                faults << QString("page %1: texts differ").arg(index + 1);
+            if (render(*streamPainter, index) != render(cachedPainter, index))
+                faults << QString("page %1: painted differently").arg(index + 1);
+            if (index > 0 && !document.page(index - 1).texts.empty())
+                faults << QString("page %1 still held while page %2 paints").arg(index).arg(index + 1);
+            return true;
+        });
+        QCOMPARE(faults, QStringList());
+        QCOMPARE(pages, 3);
+        QCOMPARE(handed, cached->pageCount());
+    }
+
+    // The PDF file is written by cairo, the printer's file by Qt: from the same shaped glyphs and
+    // fonts, their pages must look the same.
+    void exportedPdfLooksAsThePrintedOne()
+    {
+        if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+            QSKIP("pdftoppm is not installed");
+        SmallReport r;
+        r.addLots(kRowsPerPage + 3);
+        r.addLegend(3);
+        r.lots.addRow({"L-último", "Linha Norte", qlonglong(-12), -0.5});
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(QColor(40, 90, 160));
+        auto *picture = new ReportImage(r.report.headerBand(), "imgLogo");
+        picture->setGeometryMm(200, 1, 20, 8);
+        picture->setPicture(logo);
+        auto *cut = new ReportLabel(r.report.headerBand(), "lblCortado");
+        cut->setGeometryMm(130, 2, 12, 5);
+        cut->setText("Um texto que não cabe na caixa");
+        // Drawn after the text it covers: the text must stay hidden.
+        auto *covered = new ReportLabel(r.report.headerBand(), "lblCoberto");
+        covered->setGeometryMm(150, 1, 45, 7);
+        covered->setFont(QFont("Arial", 14, QFont::Bold));
+        covered->setText("Texto coberto");
+        auto *cover = new ReportShape(r.report.headerBand(), "shpCobertura");
+        cover->setGeometryMm(149, 0.5, 47, 8);
+        cover->setFillColor(QColor(200, 220, 200));
+        cover->setBorder(false);
+        const QString exported = m_dir.filePath("exported.pdf");
+        const QString printed = m_dir.filePath("printed.pdf");
+        r.report.exportPdf(exported);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(printed);
+        QVERIFY(r.report.printTo(printer));
+        QCOMPARE(pdfPages(exported), 2);
+        QCOMPARE(pdfPages(printed), 2);
+        for (int page = 1; page <= 2; ++page) {
+            auto render = [&](const QString &file) {
+                const QString prefix = file + QString("-%1").arg(page);
+                QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", "-f", QString::number(page), "-l",
+                                               QString::number(page), file, prefix});
+                return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+            };
+            const QImage a = render(exported);
+            const QImage b = render(printed);
+            QVERIFY(!a.isNull());
+            QCOMPARE(a.size(), b.size());
+            // Anti-aliasing may differ on an edge; a missing, moved or different glyph, line or
+            // fill changes far more pixels than that.
+            int different = 0;
+            int ink = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+                    ink += qGray(pa) < 128;
+                    different += qAbs(qGray(pa) - qGray(pb)) > 64 || qAbs(qBlue(pa) - qBlue(pb)) > 64;
+                }
+            }
+            QVERIFY2(ink > 1000, qPrintable(QString("page %1 has only %2 dark pixels").arg(page).arg(ink)));
+            QVERIFY2(different <= ink / 100, qPrintable(QString("page %1: %2 pixels differ of %3 dark").arg(page).arg(different).arg(ink)));
+        }
+    }
+
+    // Numbers and dates are put together from their characters' glyphs rather than shaped
+    // whole: glyphs, positions and widths must be those of shaping the whole text, kerning and
+    // all, in every font.
+    void composedTextsAreShapedAsWholeOnes_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::newRow("Arial 5") << QFont("Arial", 5);
+        QTest::newRow("Arial 7 bold") << QFont("Arial", 7, QFont::Bold);
+        QTest::newRow("Verdana 9") << QFont("Verdana", 9);
+        QTest::newRow("Times 10 italic") << QFont("Times New Roman", 10, QFont::Normal, true);
+    }
+    void composedTextsAreShapedAsWholeOnes()
+    {
+        QFETCH(QFont, font);
+        ReportDocument document(QSizeF(297, 210));
+        DisplayStyle style;
+        style.font = font;
+        const quint16 index = document.internStyle(style);
+        TextShaper shaper(document);
+        const QStringList texts{"11", "1.111,1", "-7.471,0", "10/11/2026", "17:41", "+4%", "1 1", "-", "0,0",
+                                "74.174.741,17", "Lote 11"};
+        for (const QString &text : texts) {
+            QTextLayout layout(text, document.layoutFontOf(index));
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            QList<quint32> wholeGlyphs;
+            QList<QPointF> wholePositions;
+            for (const QGlyphRun &run : layout.glyphRuns()) {
+                wholeGlyphs += run.glyphIndexes();
+                wholePositions += run.positions();
+            }
+            const TextShaper::ShapedText &shaped = shaper.shaped(text, index);
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+            for (const QGlyphRun &run : shaped.runs) {
+                glyphs += run.glyphIndexes();
+                positions += run.positions();
+            }
+            QVERIFY2(glyphs == wholeGlyphs, qPrintable(text));
+            QCOMPARE(positions.size(), wholePositions.size());
+            for (qsizetype i = 0; i < positions.size(); ++i)
+                QVERIFY2((positions[i] - wholePositions[i]).manhattanLength() < 1e-6, qPrintable(QString("%1, glyph %2").arg(text).arg(i)));
+            QVERIFY2(qAbs(shaped.width - line.naturalTextWidth()) < 1e-6, qPrintable(text));
         }
     }
 
