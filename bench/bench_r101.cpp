@@ -7,8 +7,10 @@
 //       the heavy day's report phases, the day's counts against the per-lot count, statements
 //       per run, button press to first page with 0, 1 and 20 ms per statement (a round trip to
 //       a server), and the same day on a database with a year of history
-//   bench_r101 memory --db BIG.db --date YYYY-MM-DD [--out DIR]
-//       peak memory of a process generating a very large day and writing its PDF
+//   bench_r101 memory --db BIG.db --date YYYY-MM-DD [--runs N] [--out DIR]
+//       a very large day's data steps and peak memory, generating the day and writing its PDF,
+//       each of N runs (default 5) in a fresh process, as a user meets it; medians are printed
+//   bench_r101 memory-once ...   one such run (what `memory` starts)
 //   bench_r101 lookup --db YEAR.db [--rows N] [--runs N]
 //       the multi-selection lookup dialog opened on a statement of N rows, and a search
 
@@ -34,6 +36,10 @@
 #include <QEventLoop>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
@@ -274,7 +280,7 @@ int reportMode(const QStringList &args)
     return met ? 0 : 2;
 }
 
-int memoryMode(const QStringList &args)
+int memoryOnce(const QStringList &args)
 {
     const QDate day = dateOption(args);
     const QString out = Bench::option(args, QStringLiteral("--out"), QDir::tempPath());
@@ -318,11 +324,46 @@ int memoryMode(const QStringList &args)
     Bench::printValue(QStringLiteral("r101.large_day.peak_rss"), peak, QStringLiteral("MB"));
     Bench::printValue(QStringLiteral("r101.large_day.rss_before_report"), atStart, QStringLiteral("MB"));
     Bench::printValue(QStringLiteral("r101.large_day.page_cache_per_page"), cache * 1024.0 / std::max(1, pages), QStringLiteral("KB"));
-    Bench::note(QStringLiteral("large day: %1 pages, PDF %2 MB, peak memory %3 MB (target < 200 MB)")
-                    .arg(pages).arg(QFileInfo(pdfPath).size() / 1048576.0, 0, 'f', 1).arg(peak, 0, 'f', 0));
-    Bench::note(QStringLiteral("large day: data steps %1 ms (%2 cpu_ms; target < 500 ms: %3), %4 statements from the data steps to the PDF")
-                    .arg(data, 0, 'f', 0).arg(dataCpu, 0, 'f', 0).arg(data < 500.0 ? "met" : "missed").arg(statements));
+    Bench::printValue(QStringLiteral("r101.large_day.pdf_size"), QFileInfo(pdfPath).size() / 1048576.0, QStringLiteral("MB"));
     QFile::remove(pdfPath);
+    return 0;
+}
+
+// Runs the large day in fresh processes, so every run is the first of its process as a user's
+// press is, and prints each figure's median (peak memory: the largest) with the targets.
+int memoryMode(const QStringList &args)
+{
+    const int runs = std::max(1, Bench::option(args, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
+    QStringList childArgs = args.mid(2);
+    QMap<QString, Bench::Figure> figures;
+    for (int r = 0; r < runs; ++r) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("memory-once")} + childArgs);
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            std::fprintf(stderr, "bench_r101: a run of the large day failed:\n%s\n", child.readAllStandardError().constData());
+            return 1;
+        }
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            if (object.isEmpty())
+                continue;
+            Bench::Figure &f = figures[object.value(QStringLiteral("name")).toString()];
+            f.name = object.value(QStringLiteral("name")).toString();
+            f.unit = object.value(QStringLiteral("unit")).toString();
+            f.samples.push_back(object.value(QStringLiteral("median")).toDouble());
+        }
+    }
+    for (const Bench::Figure &f : std::as_const(figures))
+        Bench::print(f);
+    const auto median = [&](const char *name) { return figures.value(QStringLiteral("r101.large_day.%1").arg(QLatin1String(name))).median(); };
+    const double peak = figures.value(QStringLiteral("r101.large_day.peak_rss")).max();
+    const double data = median("data_steps");
+    Bench::note(QStringLiteral("large day (%1 fresh processes): %2 pages, PDF %3 MB, peak memory %4 MB (target < 200 MB)")
+                    .arg(runs).arg(median("pages")).arg(median("pdf_size"), 0, 'f', 1).arg(peak, 0, 'f', 0));
+    Bench::note(QStringLiteral("large day: data steps %1 ms, median (load lots / column plan / counts %2 / %3 / %4 cpu_ms; "
+                               "target < 500 ms: %5), %6 statements from the data steps to the PDF")
+                    .arg(data, 0, 'f', 0).arg(median("load_lots"), 0, 'f', 0).arg(median("column_plan"), 0, 'f', 0)
+                    .arg(median("counts"), 0, 'f', 0).arg(data < 500.0 ? "met" : "missed").arg(median("statements_per_run")));
     return peak < 200.0 && data < 500.0 ? 0 : 2;
 }
 
@@ -416,6 +457,8 @@ int main(int argc, char **argv)
             return reportMode(args);
         if (mode == QLatin1String("memory"))
             return memoryMode(args);
+        if (mode == QLatin1String("memory-once"))
+            return memoryOnce(args);
         if (mode == QLatin1String("lookup"))
             return lookupMode(args);
         std::fprintf(stderr, "usage: bench_r101 report|memory|lookup [options] (see the source's header)\n");

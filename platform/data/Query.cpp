@@ -226,6 +226,8 @@ void Query::run(bool wantRows)
         return;
     // Values of columns whose type the engine declares are converted as they are read; an
     // expression column's type follows its values, so those wait for the last row.
+    // A text equal to the one above it in the same column shares that one's storage: columns
+    // such as the plant's name or the user repeat on every row of a large result.
     const int columns = int(m_fields.size());
     while (m_query->next()) {
         QList<QVariant> row;
@@ -233,6 +235,12 @@ void Query::run(bool wantRows)
         for (int c = 0; c < columns; ++c) {
             QVariant v = m_query->value(c);
             convertInPlace(v, m_fields[c].type);
+            if (v.metaType().id() == QMetaType::QString && !m_rows.isEmpty()) {
+                const QVariant &above = m_rows.constLast().at(c);
+                if (above.metaType().id() == QMetaType::QString
+                    && *static_cast<const QString *>(above.constData()) == *static_cast<const QString *>(v.constData()))
+                    v = above;
+            }
             row.append(std::move(v));
         }
         m_rows.append(std::move(row));

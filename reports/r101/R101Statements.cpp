@@ -260,36 +260,43 @@ QStringList dayCondemnations(bool sideA)
     return lines;
 }
 
-// The origin of each carcass side (its chamber's destination, else the lot's). The carcasses are
-// counted per lot and pair of chambers first, so each origin is looked up once per such pair and
-// side, not once per carcass side. An origin whose abbreviation is 'TOTAL' would add to the TOTAL
-// column twice: that column counts every side.
-QStringList dayOrigins()
+// The day's carcasses counted per lot and pair of chambers, named once at the head of the day's
+// counts and read by the origin and TOTAL branches: a lot has few such pairs, so each origin is
+// looked up once per pair and side rather than once per carcass side.
+QStringList dayChamberPairs()
 {
-    QStringList lines = {
+    return {
+        QStringLiteral("WITH LADOS_DIA AS ("),
+        QStringLiteral("        SELECT L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, R.PROCEDENCIA_CAMARA, R.PROCEDENCIA_CAMARA_B,"),
+        QStringLiteral("               COUNT(*) CARCACAS"),
+        QStringLiteral("          FROM ZELAN_PEC.LOTE_ABATE L"),
+        QStringLiteral("          JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("          JOIN ZELAN_PEC.REGISTRO_ABATE R ON R.ID_LOTE_ABATE = L.ID_LOTE_ABATE"),
+        QStringLiteral("         WHERE L.DATA = :DATA_ABATE AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
+        QStringLiteral("         GROUP BY L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, R.PROCEDENCIA_CAMARA, R.PROCEDENCIA_CAMARA_B)"),
+    };
+}
+
+// The origin of one carcass side (its chamber's destination, else the lot's). An origin whose
+// abbreviation is 'TOTAL' would add to the TOTAL column twice: that column counts every side.
+QStringList dayOrigins(const QString &column)
+{
+    return {
         QStringLiteral("        UNION ALL"),
-        QStringLiteral("        SELECT C.ID_LOTE_ABATE, 'P', NVL(D.SIGLA, D2.SIGLA), 0, 0, 0.5 * C.LADOS"),
-        QStringLiteral("          FROM (SELECT L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, R.PROCEDENCIA_CAMARA, R.PROCEDENCIA_CAMARA_B,"),
-        QStringLiteral("                       COUNT(*) LADOS"),
-        QStringLiteral("                  FROM ZELAN_PEC.LOTE_ABATE L"),
-        QStringLiteral("                  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
-        QStringLiteral("                  JOIN ZELAN_PEC.REGISTRO_ABATE R ON R.ID_LOTE_ABATE = L.ID_LOTE_ABATE"),
-        QStringLiteral("                 WHERE L.DATA = :DATA_ABATE AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
-        QStringLiteral("                 GROUP BY L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, R.PROCEDENCIA_CAMARA, R.PROCEDENCIA_CAMARA_B) C"),
-        QStringLiteral("         CROSS JOIN (SELECT 'A' LADO FROM DUAL UNION ALL SELECT 'B' FROM DUAL) S"),
-        QStringLiteral("          LEFT JOIN ZELAN_PEC.DESTINO_ABATE D"),
-        QStringLiteral("            ON D.ID_DESTINO_ABATE = CASE S.LADO WHEN 'A' THEN C.PROCEDENCIA_CAMARA ELSE C.PROCEDENCIA_CAMARA_B END"),
+        QStringLiteral("        SELECT C.ID_LOTE_ABATE, 'P', NVL(D.SIGLA, D2.SIGLA), 0, 0, 0.5 * C.CARCACAS"),
+        QStringLiteral("          FROM LADOS_DIA C"),
+        QStringLiteral("          LEFT JOIN ZELAN_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = C.%1").arg(column),
         QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = C.ID_DESTINO_ABATE"),
         QStringLiteral("         WHERE NVL(D.SIGLA, D2.SIGLA) <> 'TOTAL'"),
     };
-    return lines;
 }
 
 } // namespace
 
 QStringList quantidadesDia()
 {
-    QStringList lines = {
+    QStringList lines = dayChamberPairs();
+    lines << QStringList{
         QStringLiteral("SELECT ID_LOTE_ABATE, TIPO_GRUPO, SIGLA, CONDENACAO, NAO_APREENDIDAS, SUM(QTDE) QTDE"),
         QStringLiteral("  FROM (/* downgrades at a control point */"),
         QStringLiteral("        SELECT R.ID_LOTE_ABATE, 'M' TIPO_GRUPO, H.PONTO_CONTROLE SIGLA, 0 CONDENACAO, 0 NAO_APREENDIDAS,"),
@@ -318,15 +325,14 @@ QStringList quantidadesDia()
     };
     lines << dayCondemnations(true);
     lines << dayCondemnations(false);
-    lines << dayOrigins();
+    lines << dayOrigins(QStringLiteral("PROCEDENCIA_CAMARA"));
+    lines << dayOrigins(QStringLiteral("PROCEDENCIA_CAMARA_B"));
     lines << QStringLiteral("        UNION ALL")
-          << QStringLiteral("        /* both sides of every carcass, whatever their origin: counted per lot here, */")
-          << QStringLiteral("        /* so the outer grouping gets one row per lot instead of one per carcass */")
-          << QStringLiteral("        SELECT L.ID_LOTE_ABATE, 'P', 'TOTAL', 0, 0, COUNT(*)");
-    lines << dayCarcasses();
-    lines << QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE")
-          << dayFilter()
-          << QStringLiteral("         GROUP BY L.ID_LOTE_ABATE");
+          << QStringLiteral("        /* both sides of every carcass, whatever their origin, one row per lot */")
+          << QStringLiteral("        SELECT C.ID_LOTE_ABATE, 'P', 'TOTAL', 0, 0, SUM(C.CARCACAS)")
+          << QStringLiteral("          FROM LADOS_DIA C")
+          << QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = C.ID_DESTINO_ABATE")
+          << QStringLiteral("         GROUP BY C.ID_LOTE_ABATE");
     lines << QStringLiteral("       )")
           << QStringLiteral(" GROUP BY ID_LOTE_ABATE, TIPO_GRUPO, SIGLA, CONDENACAO, NAO_APREENDIDAS");
     return lines;
