@@ -15,7 +15,7 @@
 namespace {
 
 // What the rewriter promises to leave as written: text literals, quoted names and placeholders,
-// in their order. Found with the same lexical rules the rewriter reads statements by.
+// in their order (it only adds empty texts, for NVL). Found with the same lexical rules the rewriter reads statements by.
 QStringList keptTokens(const QString &s)
 {
     QStringList kept;
@@ -198,7 +198,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const ModuleError &) {
         return 0;  // refused with a message, as designed
     }
-    FUZZ_CHECK(keptTokens(rewritten) == keptTokens(statement));
+    // NVL's rewriting adds empty texts (Oracle's NULL as text); everything else stays as written.
+    const auto withoutEmptyTexts = [](QStringList kept) {
+        kept.removeAll(QStringLiteral("''"));
+        return kept;
+    };
+    FUZZ_CHECK(withoutEmptyTexts(keptTokens(rewritten)) == withoutEmptyTexts(keptTokens(statement)));
+    FUZZ_CHECK(keptTokens(rewritten).count(QStringLiteral("''")) >= keptTokens(statement).count(QStringLiteral("''")));
     engine().run(rewritten);
     return 0;
 }
