@@ -267,16 +267,15 @@ QStringList dayCondemnations(bool sideA)
 // looked up once per pair and side rather than once per carcass side.
 QStringList dayChamberPairs()
 {
-    return {
+    QStringList lines = {
         QStringLiteral("WITH LADOS_DIA AS ("),
         QStringLiteral("        SELECT L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, R.PROCEDENCIA_CAMARA, R.PROCEDENCIA_CAMARA_B,"),
         QStringLiteral("               COUNT(*) CARCACAS"),
-        QStringLiteral("          FROM ZELAN_PEC.LOTE_ABATE L"),
-        QStringLiteral("          JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
-        QStringLiteral("          JOIN ZELAN_PEC.REGISTRO_ABATE R ON R.ID_LOTE_ABATE = L.ID_LOTE_ABATE"),
-        QStringLiteral("         WHERE L.DATA = :DATA_ABATE AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
-        QStringLiteral("         GROUP BY L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, R.PROCEDENCIA_CAMARA, R.PROCEDENCIA_CAMARA_B)"),
     };
+    lines << dayCarcasses()
+          << dayFilter()
+          << QStringLiteral("         GROUP BY L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, R.PROCEDENCIA_CAMARA, R.PROCEDENCIA_CAMARA_B)");
+    return lines;
 }
 
 // The origin of one carcass side (its chamber's destination, else the lot's). An origin whose
