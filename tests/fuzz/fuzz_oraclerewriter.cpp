@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QRegularExpression>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -25,7 +26,7 @@ QStringList keptTokens(const QString &s)
     QStringList kept;
     for (const SqlLexer::Token &t : lexed.tokens) {
         if (t.kind == SqlLexer::Kind::String)
-            kept << SqlLexer::standardQuoted(t);
+            kept << SqlLexer::standardQuoted(t).remove(QRegularExpression(QStringLiteral("^N")));  // N'...': a word, then the literal
         else if (t.kind == SqlLexer::Kind::QuotedName || t.kind == SqlLexer::Kind::Placeholder)
             kept << t.text;
     }
