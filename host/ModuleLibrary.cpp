@@ -42,6 +42,14 @@ ModuleLibrary::ModuleLibrary(const QString &path) : m_library(path)
     m_libExit = resolve<decltype(m_libExit)>(m_library, "LibExit");
     m_exportPdf = resolve<decltype(m_exportPdf)>(m_library, "R101_ExportPdf");
     m_exportXlsx = resolve<decltype(m_exportXlsx)>(m_library, "R101_ExportXlsx");
+    m_check = resolve<decltype(m_check)>(m_library, "R101_Check");
+}
+
+int ModuleLibrary::check(const QByteArray &settings, double line, const QByteArray &date, const std::function<void(const char *)> &writeLine)
+{
+    return m_check(settings.constData(), line, date.isEmpty() ? nullptr : date.constData(),
+                   [](const char *text, void *context) { (*static_cast<const std::function<void(const char *)> *>(context))(text); },
+                   const_cast<std::function<void(const char *)> *>(&writeLine));
 }
 
 ModuleLibrary::~ModuleLibrary()

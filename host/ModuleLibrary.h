@@ -5,6 +5,7 @@
 
 #include <QLibrary>
 #include <QString>
+#include <functional>
 
 class ModuleLibrary {
 public:
@@ -22,6 +23,8 @@ public:
     void libExit() { m_libExit(); m_exited = true; }
     void exportPdf(double line, const QByteArray &date, const QByteArray &path) { m_exportPdf(line, date.constData(), path.constData()); }
     void exportXlsx(double line, const QByteArray &date, const QByteArray &path) { m_exportXlsx(line, date.constData(), path.constData()); }
+    // The preflight: each result line (UTF-8) to writeLine; 0 when no check failed.
+    int check(const QByteArray &settings, double line, const QByteArray &date, const std::function<void(const char *)> &writeLine);
     bool exited() const { return m_exited; }
     // LibExit when not done yet, then unload.
     void unload();
@@ -34,5 +37,6 @@ private:
     void (*m_libExit)() = nullptr;
     void (*m_exportPdf)(double, const char *, const char *) = nullptr;
     void (*m_exportXlsx)(double, const char *, const char *) = nullptr;
+    int (*m_check)(const char *, double, const char *, void (*)(const char *, void *), void *) = nullptr;
     bool m_exited = false;
 };
