@@ -5,6 +5,7 @@
 #include "forms/ToolBarParts.h"
 #include "platform/ui/AppServices.h"
 #include "platform/ui/FormatSettings.h"
+#include "reports/r101/R101PeriodWindow.h"
 #include "reports/r101/R101Workbook.h"
 #include "session/U_Global_Library.h"
 
@@ -78,6 +79,17 @@ TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabi
     B_Imprime->OnClick = [this](QObject *sender) { B_VisualizaClick(sender); };
     openPreview = [this](Report &report) { previewReport(report); };
     chooseWorkbookPath = askWorkbookPath;
+
+    B_Periodo = addSpeedButtonAfter(B_Imprime, B_Imprime, QStringLiteral("B_Periodo"), QStringLiteral("&Período"),
+                                    QStringLiteral("Desclassificações da linha ao longo de um período"));
+    B_Periodo->OnClick = [this](QObject *) { B_PeriodoClick(); };
+    showPeriodWindow = [](TF_R101Periodo &window) { window.exec(); };
+}
+
+void TF_RResumoDesclassificacoesRastreabilidade::B_PeriodoClick()
+{
+    std::unique_ptr<TF_R101Periodo> window(TCF_Global_Form7::create<TF_R101Periodo>(chosenLine(), chosenDate(), this));
+    showPeriodWindow(*window);
 }
 
 TF_RResumoDesclassificacoesRastreabilidade::~TF_RResumoDesclassificacoesRastreabilidade()

@@ -1,0 +1,30 @@
+#pragma once
+// The statements behind report R101 over a period: a line's figures for every day from a first
+// to a last date, each one set-based over the whole period, written in Oracle's dialect as the
+// day's statements are. A day's figures are those of that day's R101 TOTAL row, so the lots are
+// the ones the day's report lists (its joins), and the counts follow the day's definitions.
+//
+// Parameters: :ID_LINHA_PRODUCAO, and :PRIMEIRO_DIA and :ULTIMO_DIA, the period's first and last
+// day (both included).
+
+#include <QStringList>
+
+namespace R101PeriodStatements {
+
+// The line's caption as the day's report prints it ("id - description") and the establishment
+// text of its SIF line (:ID_LINHA_PRODUCAO). No row: no such line.
+QStringList linha();
+// One row per lot date of the period (DIA) with the lots the day's report lists (LOTES), their
+// received head count (RECEBIDOS, null when no lot has one) and their carcasses (CARCACAS, the
+// day's TOTAL column). A date with a time of day is a row of its own: the caller adds the rows
+// of one day up.
+QStringList totaisDia();
+// The counts of the downgrade group per lot date (DIA) and kind of count, keyed as the header
+// rows are (SIGLA, CONDENACAO, NAO_APREENDIDAS), with QTDE: downgrades at each control point,
+// the corral, and the three kinds of condemnation under 'DIF'. Rows of the same day add up.
+QStringList quantidadesDia();
+
+// "<column> in the period": from the first day's start to the end of the last day.
+QString periodo(const QString &column);
+
+} // namespace R101PeriodStatements
