@@ -12,7 +12,6 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -55,19 +54,6 @@ void fadeMarker(QChart *chart, QAbstractSeries *series, bool visible)
         pen.setColor(line);
         marker->setPen(pen);
     }
-}
-
-// A round upper bound for the rate axis: 1, 2 or 5 times a power of ten above the highest rate.
-double niceCeiling(double value)
-{
-    if (value <= 0)
-        return 1.0;
-    const double power = std::pow(10.0, std::floor(std::log10(value)));
-    for (const double step : {1.0, 2.0, 5.0, 10.0}) {
-        if (value <= step * power)
-            return step * power;
-    }
-    return 10.0 * power;
 }
 
 } // namespace
@@ -113,8 +99,8 @@ QChart *build(const R101PeriodFigures &figures)
         series->attachAxis(days);
         series->attachAxis(rates);
     }
-    rates->setRange(0, niceCeiling(highest * 1.05));
-    rates->setTickCount(6);
+    rates->setRange(0, highest > 0 ? highest * 1.05 : 1.0);
+    rates->applyNiceNumbers();
 
     for (QLegendMarker *marker : chart->legend()->markers()) {
         QObject::connect(marker, &QLegendMarker::clicked, chart, [chart, marker] {
