@@ -192,8 +192,8 @@ R101Archive::Result R101Archive::run(const Options &options)
         }
 
         // One report for the line's days: its layout is built once.
-        std::unique_ptr<R101Report> report;
         QDate chosenDay;
+        std::unique_ptr<R101Report> report;
         for (QDate day = options.first; day <= options.last; day = day.addDays(1)) {
             ++n;
             const QString prefix = QStringLiteral("[%1/%2] linha %3, %4").arg(n).arg(total).arg(line.id).arg(dateText(day));

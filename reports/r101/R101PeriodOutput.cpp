@@ -6,12 +6,19 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace R101PeriodOutput {
 
 QPair<QDate, QDate> defaultPeriod(const QDate &lastDay)
 {
     return {lastDay.addDays(-(DefaultDays - 1)), lastDay};
+}
+
+QString defaultFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString proposedPath(const QString &folder, double line, const QDate &first, const QDate &last, const QString &suffix)
@@ -36,7 +43,7 @@ bool print(const R101PeriodFigures &figures, const QList<bool> &visibleSeries)
     R101PeriodReport printed(figures, visibleSeries);
     printed.report.setDeviceType(Report::printerDevice());
     printed.report.setDefaultFileName(
-        proposedPath(QDir::homePath(), figures.line, figures.first, figures.last, QStringLiteral("pdf")));
+        proposedPath(defaultFolder(), figures.line, figures.first, figures.last, QStringLiteral("pdf")));
     return printed.report.print();
 }
 

@@ -15,6 +15,8 @@ namespace R101PeriodOutput {
 constexpr int DefaultDays = 30;
 QPair<QDate, QDate> defaultPeriod(const QDate &lastDay);
 
+// Where files are proposed: the documents folder when there is one, else the home folder.
+QString defaultFolder();
 // "R101-periodo-<line>-<yyyy-mm-dd>-a-<yyyy-mm-dd>.<suffix>", in `folder`.
 QString proposedPath(const QString &folder, double line, const QDate &first, const QDate &last, const QString &suffix);
 

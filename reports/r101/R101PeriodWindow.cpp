@@ -1,6 +1,7 @@
 #include "reports/r101/R101PeriodWindow.h"
 
 #include "forms/DataLookupComboBox.h"
+#include "forms/SaveFileDialog.h"
 #include "platform/ui/AppServices.h"
 #include "reports/r101/R101PeriodChart.h"
 #include "reports/r101/R101PeriodFigures.h"
@@ -14,33 +15,16 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
 #include <QMenu>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QTableView>
 
 namespace {
-
-QString askSavePath(QWidget *parent, const QString &proposed, const QString &filter)
-{
-    QFileDialog dialog(parent, QStringLiteral("Salvar"), proposed, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QFileInfo(proposed).suffix());
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salvar em:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Salvar"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
 
 QLabel *rightLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
 {
@@ -59,13 +43,6 @@ QDateEdit *dateEdit(QWidget *parent, const char *name, const QRect &geometry)
     edit->setCalendarPopup(true);
     edit->setGeometry(geometry);
     return edit;
-}
-
-// The documents folder when there is one, else the home folder.
-QString outputFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 } // namespace
@@ -95,7 +72,6 @@ TF_R101Periodo::TF_R101Periodo(double line, const QDate &lastDay, QWidget *paren
     cxDateEditPrimeiroDia = dateEdit(this, "cxDateEditPrimeiroDia", QRect(556, 50, 120, 23));
     Label3 = rightLabel(this, "Label3", QStringLiteral("a"), QRect(680, 50, 20, 23));
     cxDateEditUltimoDia = dateEdit(this, "cxDateEditUltimoDia", QRect(708, 50, 120, 23));
-    Label1->setBuddy(DBLookupComboBoxLinha);
 
     ChartView = new QChartView(this);
     ChartView->setObjectName(QStringLiteral("ChartView"));
@@ -139,7 +115,9 @@ TF_R101Periodo::TF_R101Periodo(double line, const QDate &lastDay, QWidget *paren
     B_Imprime->OnClick = [this](QObject *sender) { B_VisualizaClick(sender); };
     B_Pdf->OnClick = [this](QObject *) { B_PdfClick(); };
     B_Planilha->OnClick = [this](QObject *) { B_PlanilhaClick(); };
-    chooseSavePath = askSavePath;
+    chooseSavePath = [](QWidget *parent, const QString &proposed, const QString &filter) {
+        return SaveFileDialog::ask(parent, QStringLiteral("Salvar"), proposed, filter);
+    };
     printReport = [](const R101PeriodFigures &figures, const QList<bool> &visible) { R101PeriodOutput::print(figures, visible); };
 
     const QPair<QDate, QDate> period = R101PeriodOutput::defaultPeriod(m_initialLastDay);
@@ -263,7 +241,7 @@ void TF_R101Periodo::setSeriesVisible(int column, bool visible)
 QString TF_R101Periodo::proposedPath(const QString &suffix) const
 {
     const R101PeriodFigures &f = figures();
-    return R101PeriodOutput::proposedPath(outputFolder(), f.line, f.first, f.last, suffix);
+    return R101PeriodOutput::proposedPath(R101PeriodOutput::defaultFolder(), f.line, f.first, f.last, suffix);
 }
 
 void TF_R101Periodo::B_PdfClick()

@@ -3,13 +3,12 @@
 #include "platform/Errors.h"
 #include "platform/ui/FormatSettings.h"
 #include "reports/r101/R101PeriodFigures.h"
+#include "reports/r101/XlsxSheet.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <optional>
@@ -22,18 +21,9 @@ constexpr int kLineRow = 1;
 constexpr int kPeriodRow = 2;
 constexpr int kSifRow = 3;
 
-// "A", "B", ... "Z", "AA": a column's name in A1 references.
-QString columnName(int column)
-{
-    QString name;
-    for (int n = column + 1; n > 0; n = (n - 1) / 26)
-        name.prepend(QChar(u'A' + (n - 1) % 26));
-    return name;
-}
-
 QString cell(int row, int column, bool absoluteColumn = false)
 {
-    return (absoluteColumn ? QStringLiteral("$") : QString()) + columnName(column) + QString::number(row + 1);
+    return (absoluteColumn ? QStringLiteral("$") : QString()) + XlsxSheet::columnName(column) + QString::number(row + 1);
 }
 
 int quantityColumn(int column)
@@ -106,62 +96,13 @@ struct Formats {
     lxw_format *totalLabel, *totalWhole, *totalCount, *totalRate, *plain;
 };
 
-// The sheet's writing calls, keeping the first failure so one check at the end tells whether
-// the workbook is whole.
-class Sheet {
-public:
-    explicit Sheet(lxw_worksheet *ws) : m_ws(ws) {}
-
-    lxw_worksheet *ws() const { return m_ws; }
-    lxw_error error() const { return m_error; }
-    void check(lxw_error e)
-    {
-        if (m_error == LXW_NO_ERROR)
-            m_error = e;
-    }
-    void text(int r, int c, const QString &value, lxw_format *f)
-    {
-        check(worksheet_write_string(m_ws, lxw_row_t(r), lxw_col_t(c), value.toUtf8().constData(), f));
-    }
-    void number(int r, int c, double value, lxw_format *f) { check(worksheet_write_number(m_ws, lxw_row_t(r), lxw_col_t(c), value, f)); }
-    void date(int r, int c, const QDate &value, lxw_format *f)
-    {
-        lxw_datetime dt{value.year(), value.month(), value.day(), 0, 0, 0.0};
-        check(worksheet_write_datetime(m_ws, lxw_row_t(r), lxw_col_t(c), &dt, f));
-    }
-    // A formula with the result it gives, for readers that do not recalculate; a result of
-    // nothing is stored as an empty text, as the formula gives it.
-    void formula(int r, int c, const QString &formula, const std::optional<double> &result, lxw_format *f)
-    {
-        const QByteArray text = formula.toUtf8();
-        if (result)
-            check(worksheet_write_formula_num(m_ws, lxw_row_t(r), lxw_col_t(c), text.constData(), f, *result));
-        else
-            check(worksheet_write_formula_str(m_ws, lxw_row_t(r), lxw_col_t(c), text.constData(), f, ""));
-    }
-    void merged(int r1, int c1, int r2, int c2, const QString &value, lxw_format *f)
-    {
-        if (r1 == r2 && c1 == c2)
-            text(r1, c1, value, f);
-        else
-            check(worksheet_merge_range(m_ws, lxw_row_t(r1), lxw_col_t(c1), lxw_row_t(r2), lxw_col_t(c2), value.toUtf8().constData(), f));
-    }
-
-private:
-    lxw_worksheet *m_ws;
-    lxw_error m_error = LXW_NO_ERROR;
-};
+using Sheet = XlsxSheet;
 
 // The rate of a row: its figure per 100 of its carcasses, empty on a row without carcasses.
 QString rateFormula(int row, int column)
 {
     const QString carcasses = cell(row, kCarcassesColumn, true);
     return QStringLiteral("=IF(%1>0,%2*100/%1,\"\")").arg(carcasses, cell(row, quantityColumn(column)));
-}
-
-QString sumFormula(int column, int firstRow, int lastRow)
-{
-    return QStringLiteral("=SUM(%1:%2)").arg(cell(firstRow, column), cell(lastRow, column));
 }
 
 // The chart of the rates over the days, drawn by the spreadsheet program from the table.
@@ -256,11 +197,11 @@ void fillSheet(lxw_workbook *wb, const R101PeriodFigures &figures)
         const int last = row - 1;
         const R101PeriodDay total = figures.total();
         sheet.text(row, kDayColumn, QStringLiteral("Período"), f.totalLabel);
-        sheet.formula(row, 1, sumFormula(1, first, last), double(total.lots), f.totalWhole);
-        sheet.formula(row, 2, sumFormula(2, first, last), total.received, f.totalWhole);
-        sheet.formula(row, kCarcassesColumn, sumFormula(kCarcassesColumn, first, last), total.carcasses, f.totalWhole);
+        sheet.sumFormula(row, 1, first, last, double(total.lots), f.totalWhole);
+        sheet.sumFormula(row, 2, first, last, total.received, f.totalWhole);
+        sheet.sumFormula(row, kCarcassesColumn, first, last, total.carcasses, f.totalWhole);
         for (int c = 0; c < columnCount; ++c) {
-            sheet.formula(row, quantityColumn(c), sumFormula(quantityColumn(c), first, last), total.figures.value(c), f.totalCount);
+            sheet.sumFormula(row, quantityColumn(c), first, last, total.figures.value(c), f.totalCount);
             sheet.formula(row, quantityColumn(c) + 1, rateFormula(row, c), R101PeriodFigures::rate(total.figures.value(c), total.carcasses),
                           f.totalRate);
         }

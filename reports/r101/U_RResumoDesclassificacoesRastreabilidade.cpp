@@ -1,6 +1,7 @@
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 
 #include "forms/DataLookupComboBox.h"
+#include "forms/SaveFileDialog.h"
 #include "forms/U_Preview7.h"
 #include "forms/ToolBarParts.h"
 #include "platform/ui/AppServices.h"
@@ -11,7 +12,6 @@
 
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QStandardPaths>
 #include <QLabel>
 #include <QShowEvent>
@@ -28,19 +28,7 @@ QString qtDateFormat()
 
 QString askWorkbookPath(QWidget *parent, const QString &proposed)
 {
-    QFileDialog dialog(parent, QStringLiteral("Salvar planilha"), proposed, QStringLiteral("Planilhas do Excel (*.xlsx)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    // The dialog's own captions, in the plant's language.
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salvar em:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Salvar"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return SaveFileDialog::ask(parent, QStringLiteral("Salvar planilha"), proposed, QStringLiteral("Planilhas do Excel (*.xlsx)"));
 }
 
 } // namespace

@@ -8,8 +8,7 @@
 #include "reports/r101/R101Archive.h"
 #include "reports/r101/R101PeriodEntryPoint.h"
 #include "reports/r101/R101Report.h"
-#include "session/U_Global_Library.h"
-#include "tests/fixtures/SessionFixture.h"
+#include "tests/fixtures/DemoSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,27 +21,6 @@ namespace {
 // history before them.
 const QDate kFirst(2026, 2, 28);
 const QDate kLast(2026, 3, 4);
-
-struct DemoSession {
-    explicit DemoSession(const QString &path)
-    {
-        SessionFixture::prepareEnvironment(QString::fromLatin1(DemoData::DemoRolePassword));
-        library.DBXConnection->setParam("Database", path);
-        library.DBXConnection->setParam("User_Name", DemoData::DemoUser);
-        library.DBXConnection->setParam("Password", DemoData::DemoPassword);
-        library.DBXConnection->setParam("DEFAULT COMPANY", "1");
-        library.DBXConnection->open();
-        previous = Global_Library;
-        Global_Library = &library;
-    }
-    ~DemoSession()
-    {
-        Global_Library = previous;
-        qunsetenv("R101_ROLE_PASSWORD");
-    }
-    TGlobal_Library library;
-    TGlobal_Library *previous = nullptr;
-};
 
 QByteArray readAll(const QString &path)
 {
@@ -71,7 +49,7 @@ private:
 
     R101Archive::Result archive(const QString &folder, std::optional<qint64> line, bool workbooks = false, QStringList *messages = nullptr)
     {
-        R101Archive run(session->library.DBXConnection);
+        R101Archive run(session->connection());
         if (messages)
             run.progress = [messages](const QString &m) { *messages << m; };
         return run.run({folder, kFirst, kLast, line, workbooks});
@@ -104,7 +82,7 @@ private slots:
         QVERIFY2(messages.first().startsWith(QStringLiteral("[1/%1] linha 1, 28/02/2026: ").arg(days)), qPrintable(messages.first()));
 
         // One row per file, a row with 0 lots and no file for each day without lots.
-        Connection *c = session->library.DBXConnection;
+        Connection *c = session->connection();
         const QList<R101Archive::Entry> manifest = R101Archive::parseManifest(readAll(QDir(folder).filePath("manifest.csv")));
         QCOMPARE(manifest.size(), first.manifest.size());
         int withLots = 0;
@@ -242,7 +220,7 @@ private slots:
 
         auto failure = [&](const R101Archive::Options &options) {
             try {
-                R101Archive(session->library.DBXConnection).run(options);
+                R101Archive(session->connection()).run(options);
             } catch (const ModuleError &e) {
                 return e.message();
             }

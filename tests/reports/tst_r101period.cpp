@@ -14,7 +14,7 @@
 #include "reports/r101/R101PeriodTableModel.h"
 #include "reports/r101/R101PeriodWorkbook.h"
 #include "reports/r101/R101Report.h"
-#include "session/U_Global_Library.h"
+#include "tests/fixtures/DemoSession.h"
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
 #include "tests/reports/R101Reference.h"
@@ -137,38 +137,6 @@ QString compareWithDailyReports(Connection *connection, const QString &databaseP
     return QString();
 }
 
-struct Session {
-    explicit Session(const QString &path, const QString &rolePassword, const QString &user, const QString &password)
-    {
-        SessionFixture::prepareEnvironment(rolePassword);
-        library.DBXConnection->setParam("Database", path);
-        library.DBXConnection->setParam("User_Name", user);
-        library.DBXConnection->setParam("Password", password);
-        library.DBXConnection->setParam("DEFAULT COMPANY", "1");
-        library.DBXConnection->open();
-        previous = Global_Library;
-        Global_Library = &library;
-    }
-    static std::unique_ptr<Session> demo(const QString &path)
-    {
-        return std::make_unique<Session>(path, QString::fromLatin1(DemoData::DemoRolePassword), QString::fromLatin1(DemoData::DemoUser),
-                                         QString::fromLatin1(DemoData::DemoPassword));
-    }
-    static std::unique_ptr<Session> fixture(const PlantFixture &fx)
-    {
-        return std::make_unique<Session>(fx.path(), QString::fromLatin1(PlantFixture::RolePassword), QString::fromLatin1(PlantFixture::User),
-                                         QString::fromLatin1(PlantFixture::Password));
-    }
-    ~Session()
-    {
-        Global_Library = previous;
-        qunsetenv("R101_ROLE_PASSWORD");
-    }
-    Connection *connection() const { return library.DBXConnection; }
-    TGlobal_Library library;
-    TGlobal_Library *previous = nullptr;
-};
-
 // A small plant with one line over four days: a control point that starts on the third day, a
 // day without lots, a lot without received head, a lot without carcasses, and a lot of another
 // company's purchase order on the line, which the daily report does not list.
@@ -288,25 +256,25 @@ private slots:
         options.extraDestinations = extraDestinations;
         options.endDate = QDate(2026, 3, 4);
         DemoData::createFile(path, options);
-        const auto session = Session::demo(path);
+        const DemoSession session(path);
         const QDate first = options.endDate.addDays(-(days + historyDays + 1));
         const QDate last = options.endDate.addDays(1);
 
         int daysWithLots = 0;
         bool sawUnprintedTotal = false;
         for (qint64 line : {qint64(DemoData::MainLine), qint64(2)}) {
-            const R101PeriodFigures period = R101PeriodFigures::load(session->connection(), double(line), first, last);
+            const R101PeriodFigures period = R101PeriodFigures::load(session.connection(), double(line), first, last);
             QVERIFY(!period.columns.isEmpty());
-            const QString difference = compareWithDailyReports(session->connection(), path, line, period, &daysWithLots, &sawUnprintedTotal);
+            const QString difference = compareWithDailyReports(session.connection(), path, line, period, &daysWithLots, &sawUnprintedTotal);
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         }
         QVERIFY(daysWithLots >= days * 2);
         QCOMPARE(sawUnprintedTotal, unprintedTotal);
-        const R101PeriodDay sum = R101PeriodFigures::load(session->connection(), MainLine(), first, last).total();
+        const R101PeriodDay sum = R101PeriodFigures::load(session.connection(), MainLine(), first, last).total();
         QVERIFY(std::count_if(sum.figures.begin(), sum.figures.end(), [](double f) { return f > 0; }) >= 4);
 
         // The same few statements whatever the period's length.
-        Connection *c = session->connection();
+        Connection *c = session.connection();
         quint64 before = c->statementExecutions();
         R101PeriodFigures::load(c, DemoData::MainLine, options.endDate, options.endDate);
         const quint64 oneDay = c->statementExecutions() - before;
@@ -320,12 +288,12 @@ private slots:
     void handMadePeriod()
     {
         HandMadePlant plant;
-        const auto session = Session::fixture(plant.fx);
+        const SessionFixture session(plant.fx);
         const R101PeriodFigures period =
-            R101PeriodFigures::load(session->connection(), double(plant.line), HandMadePlant::day(0), HandMadePlant::day(4));
+            R101PeriodFigures::load(session.connection(), double(plant.line), HandMadePlant::day(0), HandMadePlant::day(4));
         int daysWithLots = 0;
         bool unprinted = false;
-        const QString difference = compareWithDailyReports(session->connection(), plant.fx.path(), plant.line, period, &daysWithLots, &unprinted);
+        const QString difference = compareWithDailyReports(session.connection(), plant.fx.path(), plant.line, period, &daysWithLots, &unprinted);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QCOMPARE(daysWithLots, 3);
 
@@ -398,9 +366,9 @@ private slots:
     void aLineThatDoesNotExist()
     {
         HandMadePlant plant;
-        const auto session = Session::fixture(plant.fx);
+        const SessionFixture session(plant.fx);
         try {
-            R101PeriodFigures::load(session->connection(), 999, HandMadePlant::day(0), HandMadePlant::day(4));
+            R101PeriodFigures::load(session.connection(), 999, HandMadePlant::day(0), HandMadePlant::day(4));
             QFAIL("a line that does not exist was accepted");
         } catch (const ModuleError &e) {
             QVERIFY2(e.message().contains("999 não existe"), qPrintable(e.message()));
@@ -410,9 +378,9 @@ private slots:
     void theWorkbookReadBack()
     {
         HandMadePlant plant;
-        const auto session = Session::fixture(plant.fx);
+        const SessionFixture session(plant.fx);
         const R101PeriodFigures period =
-            R101PeriodFigures::load(session->connection(), double(plant.line), HandMadePlant::day(0), HandMadePlant::day(4));
+            R101PeriodFigures::load(session.connection(), double(plant.line), HandMadePlant::day(0), HandMadePlant::day(4));
         QTemporaryDir dir;
         const QString path = dir.filePath("periodo.xlsx");
         R101PeriodWorkbook::write(period, path);
@@ -487,9 +455,9 @@ private slots:
         if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdfimages").isEmpty())
             QSKIP("poppler-utils (pdftotext, pdfimages) is not installed");
         HandMadePlant plant;
-        const auto session = Session::fixture(plant.fx);
+        const SessionFixture session(plant.fx);
         const R101PeriodFigures period =
-            R101PeriodFigures::load(session->connection(), double(plant.line), HandMadePlant::day(0), HandMadePlant::day(4));
+            R101PeriodFigures::load(session.connection(), double(plant.line), HandMadePlant::day(0), HandMadePlant::day(4));
         QTemporaryDir dir;
         const QString path = dir.filePath("periodo.pdf");
         R101PeriodOutput::writePdf(period, path);
@@ -506,7 +474,7 @@ private slots:
 
         // A period without lots still says what was asked, and that nothing was found.
         const R101PeriodFigures empty =
-            R101PeriodFigures::load(session->connection(), double(plant.line), QDate(2026, 1, 1), QDate(2026, 1, 31));
+            R101PeriodFigures::load(session.connection(), double(plant.line), QDate(2026, 1, 1), QDate(2026, 1, 31));
         QVERIFY(empty.days.isEmpty());
         R101PeriodOutput::writePdf(empty, path);
         const QString emptyText = poppler("pdftotext", {"-layout", path, "-"});
