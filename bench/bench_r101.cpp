@@ -5,11 +5,12 @@
 //
 //   bench_r101 report --day DAY.db --year YEAR.db --date YYYY-MM-DD [--runs N] [--out DIR]
 //       the heavy day's report phases, the day's counts against the per-lot count, statements
-//       per run, button press to first page with 0, 1 and 20 ms per statement (a round trip to
-//       a server), and the same day on a database with a year of history
+//       per run, button press to first page with 0, 1 and 20 ms per round trip to a server (each
+//       statement and each fetch batch), and the same day on a database with a year of history
 //   bench_r101 memory --db BIG.db --date YYYY-MM-DD [--runs N] [--out DIR]
 //       a very large day's data steps and peak memory, generating the day and writing its PDF,
-//       each of N runs (default 5) in a fresh process, as a user meets it; medians are printed
+//       each of N runs (default 5) in a fresh process, as a user meets it, then the data steps
+//       at 20 ms per round trip; medians are printed
 //   bench_r101 memory-once ...   one such run (what `memory` starts)
 //   bench_r101 lookup --db YEAR.db [--rows N] [--runs N]
 //       the multi-selection lookup dialog opened on a statement of N rows, and a search
@@ -28,6 +29,7 @@
 #include "lookup/C_PesquisaGlobal7Report.h"
 #include "platform/Errors.h"
 #include "platform/data/Connection.h"
+#include "platform/data/OracleDialect.h"
 #include "platform/plantdb/DemoData.h"
 #include "platform/plantdb/EmbeddedDialect.h"
 #include "platform/report/ReportDocument.h"
@@ -61,6 +63,11 @@
 namespace {
 
 constexpr double MainLine = double(DemoData::MainLine);
+
+// Rows a fetch round trip brings through QOCI: with the module's prefetch, and with Oracle's
+// default (one row prefetched after the one QOCI asks for).
+constexpr int ModuleRowsPerRoundTrip = OracleDialect::ociRowsPerRoundTrip(OracleDialect::PrefetchRows);
+constexpr int OracleDefaultRowsPerRoundTrip = OracleDialect::ociRowsPerRoundTrip(OracleDialect::DefaultPrefetchRows);
 
 // A session on one plant database, connected as the host's DBSyncXE connects.
 std::unique_ptr<TGlobal_Library> connectTo(const QString &path)
@@ -224,34 +231,50 @@ int reportMode(const QStringList &args)
     Bench::note(QStringLiteral("the day's counts equal the per-lot count's (%1 lots x 19 columns, sum %2)").arg(lots).arg(countSum));
 
     // 3. From the press of "&Visualiza" to the first page painted in the preview (offscreen),
-    // with every statement waiting as a round trip to a server would: none, a LAN, a WAN link.
+    // with every round trip to a server waiting as across a network (none, a LAN, a WAN link):
+    // each statement and each fetch batch of the module's prefetch. With Oracle's default
+    // prefetch the WAN figure is estimated from the round trips counted, as waiting for them all
+    // would take the benchmark minutes.
     auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
     std::unique_ptr<TF_RResumoDesclassificacoesRastreabilidade> owned(form);
     form->show();
     form->DBLookupComboBoxLinha->setKeyValue(MainLine);
     form->cxDateEditDataAbate->setDate(day);
     QCoreApplication::processEvents();
+    const auto press = [&] {
+        return timeToFirstPaint([&] { form->B_Visualiza->Click(); }, [](QObject *o) { return o->inherits("ReportPageWidget"); },
+                                [] { if (CF_Preview7) CF_Preview7->reject(); });
+    };
     std::vector<Bench::Figure> firstPages;
-    quint64 statementsPerPress = 0;
+    quint64 statementsPerPress = 0, roundTripsPerPress = 0;
     for (int latency : {0, 1, 20}) {
-        EmbeddedDialect::simulateRoundTrip(std::chrono::milliseconds(latency));
+        EmbeddedDialect::simulateRoundTrip(std::chrono::milliseconds(latency), ModuleRowsPerRoundTrip);
         Bench::Figure firstPage{latency == 0 ? QStringLiteral("r101.heavy_day.press_to_first_page")
-                                             : QStringLiteral("r101.heavy_day.press_to_first_page.%1ms_per_statement").arg(latency),
+                                             : QStringLiteral("r101.heavy_day.press_to_first_page.%1ms_per_round_trip").arg(latency),
                                 "ms", {}};
         for (int i = 0; i <= runs; ++i) {
-            const quint64 before = connection->statementExecutions();
-            const double ms = timeToFirstPaint([&] { form->B_Visualiza->Click(); },
-                                               [](QObject *o) { return o->inherits("ReportPageWidget"); },
-                                               [] { if (CF_Preview7) CF_Preview7->reject(); });
+            const quint64 before = connection->statementExecutions(), tripsBefore = connection->roundTrips();
+            const double ms = press();
             statementsPerPress = connection->statementExecutions() - before;
+            roundTripsPerPress = connection->roundTrips() - tripsBefore;
             if (i > 0)
                 firstPage.samples.push_back(ms);
         }
         Bench::print(firstPage);
         firstPages.push_back(firstPage);
     }
+    EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0), OracleDefaultRowsPerRoundTrip);
+    const quint64 tripsBefore = connection->roundTrips();
+    press();
+    const quint64 defaultTripsPerPress = connection->roundTrips() - tripsBefore;
     EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0));
+    const double defaultAtWan = firstPages[0].median() + 20.0 * double(defaultTripsPerPress);
     Bench::printValue(QStringLiteral("r101.heavy_day.statements_per_press"), double(statementsPerPress), QStringLiteral("statements"));
+    Bench::printValue(QStringLiteral("r101.heavy_day.round_trips_per_press"), double(roundTripsPerPress), QStringLiteral("round trips"));
+    Bench::printValue(QStringLiteral("r101.heavy_day.round_trips_per_press.oracle_default_prefetch"), double(defaultTripsPerPress),
+                      QStringLiteral("round trips"));
+    Bench::printValue(QStringLiteral("r101.heavy_day.press_to_first_page.20ms_per_round_trip.oracle_default_prefetch_estimated"),
+                      defaultAtWan, QStringLiteral("ms"));
     owned.reset();
 
     // 4. The same day alone and after a year of history, measured alternately.
@@ -280,12 +303,18 @@ int reportMode(const QStringList &args)
     bool met = Bench::printRatio(QStringLiteral("counts_over_per_lot_counts"), counts.median() / perLot.median(), 1.0 / 3.0);
     met &= Bench::printRatio(QStringLiteral("year_db_over_day_db"), history.median() / alone.median(), 1.3);
     const double atLan = firstPages[1].median(), atWan = firstPages[2].median();
-    const bool fast = firstPages[0].median() < 1000.0, fastOverWan = atWan < 500.0;
+    const bool fast = firstPages[0].median() < 1000.0;
+    const bool fastOverWan = Bench::printRatio(QStringLiteral("heavy_day_press_to_first_page_at_20ms_per_round_trip_s"), atWan / 1000.0, 0.5);
     met &= fast && fastOverWan && statementsPerPress <= 10;
-    Bench::note(QStringLiteral("press to first page %1 ms (target < 1000 ms: %2); with 1 ms per statement %3 ms, with 20 ms %4 ms "
-                               "(target < 500 ms: %5); %6 statements per press (target <= 10)")
+    Bench::note(QStringLiteral("press to first page %1 ms (target < 1000 ms: %2); with 1 ms per round trip %3 ms, with 20 ms %4 ms "
+                               "(target < 500 ms: %5); %6 statements and %7 round trips per press (target <= 10 statements), "
+                               "fetching %8 rows a round trip")
                     .arg(firstPages[0].median(), 0, 'f', 0).arg(fast ? "met" : "missed")
-                    .arg(atLan, 0, 'f', 0).arg(atWan, 0, 'f', 0).arg(fastOverWan ? "met" : "missed").arg(statementsPerPress));
+                    .arg(atLan, 0, 'f', 0).arg(atWan, 0, 'f', 0).arg(fastOverWan ? "met" : "missed").arg(statementsPerPress)
+                    .arg(roundTripsPerPress).arg(ModuleRowsPerRoundTrip));
+    Bench::note(QStringLiteral("with Oracle's default prefetch (%1 rows a round trip): %2 round trips per press, about %3 ms at 20 ms "
+                               "per round trip (estimated)")
+                    .arg(OracleDefaultRowsPerRoundTrip).arg(defaultTripsPerPress).arg(defaultAtWan, 0, 'f', 0));
     Bench::note(QStringLiteral("the day's counts %1 cpu_ms, the per-lot counts %2 cpu_ms (%3x; target >= 3x)")
                     .arg(counts.median(), 0, 'f', 1).arg(perLot.median(), 0, 'f', 1).arg(perLot.median() / counts.median(), 0, 'f', 1));
     return met ? 0 : 2;
@@ -323,6 +352,25 @@ int memoryOnce(const QStringList &args)
     const double peak = Bench::peakRssMb();
     const quint64 statements = library->DBXConnection->statementExecutions() - statementsBefore;
 
+    // The data steps again over a WAN link, 20 ms per round trip with the module's prefetch; and
+    // the round trips they would cost with Oracle's default prefetch, counted without the wait.
+    Connection *connection = library->DBXConnection;
+    const auto allSteps = [&] {
+        for (const auto &step : steps)
+            step();
+    };
+    EmbeddedDialect::simulateRoundTrip(std::chrono::milliseconds(20), ModuleRowsPerRoundTrip);
+    quint64 tripsBefore = connection->roundTrips();
+    const double wanStart = Bench::nowMs();
+    allSteps();
+    const double dataOverWan = Bench::nowMs() - wanStart;
+    const quint64 trips = connection->roundTrips() - tripsBefore;
+    EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0), OracleDefaultRowsPerRoundTrip);
+    tripsBefore = connection->roundTrips();
+    allSteps();
+    const quint64 defaultTrips = connection->roundTrips() - tripsBefore;
+    EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0));
+
     Bench::printValue(QStringLiteral("r101.large_day.lots"), report->data.cds_Relatorio.recordCount(), QStringLiteral("lots"));
     Bench::printValue(QStringLiteral("r101.large_day.pages"), pages, QStringLiteral("pages"));
     Bench::printValue(QStringLiteral("r101.large_day.data_steps"), data, QStringLiteral("ms"));
@@ -331,6 +379,12 @@ int memoryOnce(const QStringList &args)
     for (int k = 0; k < 4; ++k)
         Bench::printValue(QStringLiteral("r101.large_day.%1").arg(QLatin1String(stepNames[k])), stepCpu[k], QStringLiteral("cpu_ms"));
     Bench::printValue(QStringLiteral("r101.large_day.statements_per_run"), double(statements), QStringLiteral("statements"));
+    Bench::printValue(QStringLiteral("r101.large_day.data_steps.20ms_per_round_trip"), dataOverWan, QStringLiteral("ms"));
+    Bench::printValue(QStringLiteral("r101.large_day.data_steps.round_trips"), double(trips), QStringLiteral("round trips"));
+    Bench::printValue(QStringLiteral("r101.large_day.data_steps.round_trips.oracle_default_prefetch"), double(defaultTrips),
+                      QStringLiteral("round trips"));
+    Bench::printValue(QStringLiteral("r101.large_day.data_steps.20ms_per_round_trip.oracle_default_prefetch_estimated"),
+                      data + 20.0 * double(defaultTrips), QStringLiteral("ms"));
     Bench::printValue(QStringLiteral("r101.large_day.generation_and_pdf"), pdfMs, QStringLiteral("ms"));
     Bench::printValue(QStringLiteral("r101.large_day.peak_rss"), peak, QStringLiteral("MB"));
     Bench::printValue(QStringLiteral("r101.large_day.rss_before_report"), atStart, QStringLiteral("MB"));
@@ -375,7 +429,14 @@ int memoryMode(const QStringList &args)
                                "target < 500 ms: %5), %6 statements from the data steps to the PDF")
                     .arg(data, 0, 'f', 0).arg(median("load_lots"), 0, 'f', 0).arg(median("column_plan"), 0, 'f', 0)
                     .arg(median("counts"), 0, 'f', 0).arg(data < 500.0 ? "met" : "missed").arg(median("statements_per_run")));
-    return peak < 200.0 && data < 500.0 ? 0 : 2;
+    const double overWan = median("data_steps.20ms_per_round_trip");
+    const bool wanMet = Bench::printRatio(QStringLiteral("large_day_data_steps_at_20ms_per_round_trip_s"), overWan / 1000.0, 3.0);
+    Bench::note(QStringLiteral("large day at 20 ms per round trip: data steps %1 ms (target < 3000 ms: %2), %3 round trips fetching %4 rows "
+                               "a round trip; with Oracle's default prefetch %5 round trips, about %6 s (estimated)")
+                    .arg(overWan, 0, 'f', 0).arg(wanMet ? "met" : "missed").arg(median("data_steps.round_trips"))
+                    .arg(ModuleRowsPerRoundTrip).arg(median("data_steps.round_trips.oracle_default_prefetch"))
+                    .arg(median("data_steps.20ms_per_round_trip.oracle_default_prefetch_estimated") / 1000.0, 0, 'f', 0));
+    return peak < 200.0 && data < 500.0 && wanMet ? 0 : 2;
 }
 
 int lookupMode(const QStringList &args)

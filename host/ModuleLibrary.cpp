@@ -45,6 +45,14 @@ ModuleLibrary::ModuleLibrary(const QString &path) : m_library(path)
     m_exportPeriodPdf = resolve<decltype(m_exportPeriodPdf)>(m_library, "R101_ExportPeriodPdf");
     m_exportPeriodXlsx = resolve<decltype(m_exportPeriodXlsx)>(m_library, "R101_ExportPeriodXlsx");
     m_exportArchive = resolve<decltype(m_exportArchive)>(m_library, "R101_ExportArchive");
+    m_check = resolve<decltype(m_check)>(m_library, "R101_Check");
+}
+
+int ModuleLibrary::check(const QByteArray &settings, double line, const QByteArray &date, const std::function<void(const char *)> &writeLine)
+{
+    return m_check(settings.constData(), line, date.isEmpty() ? nullptr : date.constData(),
+                   [](const char *text, void *context) { (*static_cast<const std::function<void(const char *)> *>(context))(text); },
+                   const_cast<std::function<void(const char *)> *>(&writeLine));
 }
 
 ModuleLibrary::~ModuleLibrary()

@@ -5,6 +5,7 @@
 
 #include <QLibrary>
 #include <QString>
+#include <functional>
 
 class ModuleLibrary {
 public:
@@ -35,6 +36,8 @@ public:
     {
         m_exportArchive(folder.constData(), first.constData(), last.constData(), line, workbooks ? 1 : 0, progress, context);
     }
+    // The preflight: each result line (UTF-8) to writeLine; 0 when no check failed.
+    int check(const QByteArray &settings, double line, const QByteArray &date, const std::function<void(const char *)> &writeLine);
     bool exited() const { return m_exited; }
     // LibExit when not done yet, then unload.
     void unload();
@@ -50,5 +53,6 @@ private:
     void (*m_exportPeriodPdf)(double, const char *, const char *, const char *) = nullptr;
     void (*m_exportPeriodXlsx)(double, const char *, const char *, const char *) = nullptr;
     void (*m_exportArchive)(const char *, const char *, const char *, double, int32_t, R101_ArchiveProgress, void *) = nullptr;
+    int (*m_check)(const char *, double, const char *, void (*)(const char *, void *), void *) = nullptr;
     bool m_exited = false;
 };

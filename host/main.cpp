@@ -7,6 +7,9 @@
 //   r101-host ... --period FIRST LAST --pdf|--xlsx FILE --line ID   report R101 over a period
 //   r101-host ... --archive DIR --from DD/MM/YYYY --to DD/MM/YYYY [--line ID|all] [--xlsx]
 //                                                               every day's report, with a manifest
+//   r101-host ... --check [--line ID] [--date DD/MM/YYYY]       the preflight of a plant's database:
+//                                                               one line per check, exit status 0
+//                                                               only when none failed
 //   r101-host ... --run connect,company=2,modeless,press=B_Visualiza --screenshot FILE [--after MS]
 //                                                               scripted steps, then a picture
 //                                                               of every window, then exit
@@ -92,6 +95,22 @@ int exportFile(ModuleLibrary &module, const QByteArray &settings, Output output,
     }
 }
 
+// The preflight's lines on standard output, as they come; the exit status says whether all passed.
+int runCheck(ModuleLibrary &module, const QByteArray &settings, double line, const QString &date)
+{
+    try {
+        const int status = module.check(settings, line, date.toUtf8(), [](const char *text) {
+            std::printf("%s\n", text);
+            std::fflush(stdout);
+        });
+        module.unload();
+        return status == 0 ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "r101-host: %s\n", e.what());
+        return 2;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -112,8 +131,10 @@ int main(int argc, char **argv)
     const QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("Arquivo de texto com as configurações de conexão."), QStringLiteral("arquivo"));
     const QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("Grava o relatório R101 neste arquivo PDF e termina."), QStringLiteral("arquivo"));
     const QCommandLineOption xlsxOption(QStringLiteral("xlsx"), QStringLiteral("Grava o relatório R101 nesta planilha XLSX e termina."), QStringLiteral("arquivo"));
-    const QCommandLineOption lineOption(QStringLiteral("line"), QStringLiteral("Linha de produção para --pdf ou --xlsx."), QStringLiteral("id"));
-    const QCommandLineOption dateOption(QStringLiteral("date"), QStringLiteral("Data do abate para --pdf ou --xlsx, dd/mm/aaaa."), QStringLiteral("data"));
+    const QCommandLineOption checkOption(QStringLiteral("check"), QStringLiteral("Verifica o banco de dados configurado antes da implantação "
+                                                                                "(somente leitura) e termina: uma linha por verificação."));
+    const QCommandLineOption lineOption(QStringLiteral("line"), QStringLiteral("Linha de produção para --pdf, --xlsx, --check, --period ou --archive (ID ou all)."), QStringLiteral("id"));
+    const QCommandLineOption dateOption(QStringLiteral("date"), QStringLiteral("Data do abate para --pdf, --xlsx ou --check, dd/mm/aaaa."), QStringLiteral("data"));
     const QCommandLineOption runOption(QStringLiteral("run"), QStringLiteral("Passos executados ao iniciar: connect, company=N, modal, modeless, press=BOTÃO, exit."), QStringLiteral("passos"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QStringLiteral("Salva uma imagem das janelas e termina."), QStringLiteral("arquivo"));
     const QCommandLineOption afterOption(QStringLiteral("after"), QStringLiteral("Milissegundos antes da captura de tela."), QStringLiteral("ms"), QStringLiteral("1500"));
@@ -126,8 +147,8 @@ int main(int argc, char **argv)
                                            QStringLiteral("pasta"));
     const QCommandLineOption fromOption(QStringLiteral("from"), QStringLiteral("Primeiro dia do --archive, dd/mm/aaaa."), QStringLiteral("data"));
     const QCommandLineOption toOption(QStringLiteral("to"), QStringLiteral("Último dia do --archive, dd/mm/aaaa."), QStringLiteral("data"));
-    parser.addOptions({libraryOption, settingsOption, pdfOption, xlsxOption, lineOption, dateOption, runOption, screenshotOption, afterOption,
-                       periodOption, archiveOption, fromOption, toOption});
+    parser.addOptions({libraryOption, settingsOption, pdfOption, xlsxOption, checkOption, lineOption, dateOption, runOption, screenshotOption,
+                       afterOption, periodOption, archiveOption, fromOption, toOption});
     parser.addPositionalArgument(QStringLiteral("último"), QStringLiteral("Último dia do --period, dd/mm/aaaa."), QStringLiteral("[último]"));
     parser.process(PeriodCommands::normalizedArguments(app.arguments()));
 
@@ -142,6 +163,15 @@ int main(int argc, char **argv)
                 throw std::runtime_error("--archive precisa de --from e --to.");
             return PeriodCommands::archive(module, settings, parser.value(archiveOption), parser.value(fromOption), parser.value(toOption),
                                            PeriodCommands::archiveLine(parser.value(lineOption)), parser.isSet(xlsxOption));
+        }
+        if (parser.isSet(checkOption)) {
+            if (parser.isSet(pdfOption) || parser.isSet(xlsxOption))
+                throw std::runtime_error("--check não grava relatórios: informe --check sem --pdf nem --xlsx.");
+            bool lineOk = true;
+            const double line = parser.isSet(lineOption) ? parser.value(lineOption).toDouble(&lineOk) : 0.0;
+            if (!lineOk || line < 0)
+                throw std::runtime_error("--line precisa do número de uma linha de produção.");
+            return runCheck(module, settings, line, parser.value(dateOption));
         }
         if (parser.isSet(pdfOption) && parser.isSet(xlsxOption))
             throw std::runtime_error("Informe --pdf ou --xlsx, não os dois.");

@@ -166,11 +166,13 @@ void TF_PesquisaGlobal7::B_LocalizaClick()
         inform(missing);
         return;
     }
+    if (!searchValueAccepted())
+        return;
     {
         AppServices::HourglassCursor hourglass;
-        QString value;
-        const QStringList lines = withSearchCondition(query.sql(), &value);
-        reload(lines, &value);
+        LookupStatement::Condition condition;
+        const QStringList lines = withSearchCondition(query.sql(), &condition);
+        reload(lines, &condition);
     }
     applyRowCountRule();
 }

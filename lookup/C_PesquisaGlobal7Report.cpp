@@ -486,12 +486,14 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
         inform(missing);
         return;
     }
+    if (missing.isEmpty() && !searchValueAccepted())
+        return;
     MontaSQL();
     {
         AppServices::HourglassCursor hourglass;
-        QString value;
+        LookupStatement::Condition condition;
         // A condition that holds for every row keeps the active condition after it valid.
-        QStringList lines = missing.isEmpty() ? withSearchCondition(query.sql(), &value)
+        QStringList lines = missing.isEmpty() ? withSearchCondition(query.sql(), &condition)
                                               : LookupStatement::withWhereLine(query.sql(), QStringLiteral("WHERE 1 = 1"));
         if (activeFilterShown()) {
             const QString &flag = parametrosPesquisa.nomeCampoAtivo;
@@ -502,7 +504,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
             else
                 lines << QString();
         }
-        reload(lines, missing.isEmpty() ? &value : nullptr);
+        reload(lines, missing.isEmpty() ? &condition : nullptr);
     }
     if (!vAtualizandoCheck)
         applyRowCountRule();

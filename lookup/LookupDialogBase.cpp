@@ -63,6 +63,12 @@ LookupDialogBase::LookupDialogBase(const QString &name, QObject *owner) : QObjec
     cdsMain = new DataSet(this);
     cdsMain->setObjectName(QStringLiteral("cdsMain"));
     cdsMain->setProvider(&dspMain);
+    // The fields' types outlive a failed search, which leaves cdsMain closed.
+    connect(cdsMain, &DataSet::opened, this, [this] {
+        m_fieldTypes.clear();
+        for (int i = 0; i < cdsMain->fieldCount(); ++i)
+            m_fieldTypes.insert(cdsMain->field(i)->fieldName().toUpper(), cdsMain->field(i)->dataType());
+    });
 }
 
 LookupDialogBase::~LookupDialogBase()
@@ -302,20 +308,42 @@ void LookupDialogBase::inform(const QString &text) const
     AppServices::messageBox(m_window, QMessageBox::Information, QStringLiteral("Informação"), text, QMessageBox::Ok);
 }
 
-QStringList LookupDialogBase::withSearchCondition(const QStringList &lines, QString *value) const
+LookupStatement::ValueKind LookupDialogBase::searchFieldKind() const
 {
-    const LookupStatement::Condition condition = LookupStatement::searchCondition(
-        ComboBox1->currentText(), caseOption(), ComboBox2->currentText(), Word_Search->text());
-    *value = condition.value;
-    return LookupStatement::withWhereLine(lines, condition.whereLine);
+    return LookupStatement::valueKindOf(m_fieldTypes.value(ComboBox1->currentText().toUpper(), DataType::String));
 }
 
-void LookupDialogBase::reload(const QStringList &lines, const QString *value)
+bool LookupDialogBase::searchValueAccepted() const
+{
+    const QString problem = LookupStatement::typedValueProblem(searchFieldKind(), ComboBox2->currentText(),
+                                                               Word_Search->text(), ComboBox1->currentText());
+    if (problem.isEmpty())
+        return true;
+    inform(problem);
+    return false;
+}
+
+QStringList LookupDialogBase::withSearchCondition(const QStringList &lines, LookupStatement::Condition *condition) const
+{
+    *condition = LookupStatement::searchCondition(ComboBox1->currentText(), caseOption(), ComboBox2->currentText(),
+                                                  Word_Search->text(), searchFieldKind());
+    return LookupStatement::withWhereLine(lines, condition->whereLine);
+}
+
+void LookupDialogBase::reload(const QStringList &lines, const LookupStatement::Condition *condition)
 {
     cdsMain->close();
     query.setSql(lines);
-    if (value) {
-        query.paramByName(LookupStatement::ValueParam).setAsString(*value);
+    if (condition) {
+        QueryParam &value = query.paramByName(LookupStatement::ValueParam);
+        if (!condition->typed)
+            value.setAsString(condition->value);
+        else if (condition->typedValue.metaType().id() == QMetaType::QDate)
+            value.setAsDate(condition->typedValue.toDate());
+        else if (condition->typedValue.isNull())
+            value.setNull(DataType::Double);
+        else
+            value.setAsFloat(condition->typedValue.toDouble());
     }
     cdsMain->open();
 }

@@ -18,6 +18,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 
+#include <QHash>
 #include <QObject>
 #include <functional>
 
@@ -107,12 +108,15 @@ protected:
     QString missingSearchCriterion() const;
     // An information message over the dialog, with an OK button.
     void inform(const QString &text) const;
+    // False, after telling the user why, when the search text cannot be compared with the chosen
+    // field (not a number for a number field, not a date for a date field): no statement is sent.
+    bool searchValueAccepted() const;
     // Builds the search's WHERE line into lines (steps shared by both dialogs) and returns the
-    // lines; *value receives the value to bind.
-    QStringList withSearchCondition(const QStringList &lines, QString *value) const;
+    // lines; *condition receives the value to bind.
+    QStringList withSearchCondition(const QStringList &lines, LookupStatement::Condition *condition) const;
     // Sets the statement text, binds the search value when the text has its parameter, and
     // reloads cdsMain; cdsMain stays closed when the database refuses.
-    void reload(const QStringList &lines, const QString *value = nullptr);
+    void reload(const QStringList &lines, const LookupStatement::Condition *condition = nullptr);
     // One row: OK at once. Two or more: the first row current and the command ends silently.
     void applyRowCountRule();
 
@@ -124,6 +128,10 @@ protected:
 
 private:
     void installKeys();
+    // The kind of value the chosen search field takes, from the types of its last result.
+    LookupStatement::ValueKind searchFieldKind() const;
+
+    QHash<QString, DataType> m_fieldTypes;  // upper-case field name -> type, of the last result
 
     LookupWindow *m_window = nullptr;
 };

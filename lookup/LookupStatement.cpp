@@ -1,6 +1,11 @@
 #include "lookup/LookupStatement.h"
 
 #include "platform/Errors.h"
+#include "platform/ui/FormatSettings.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <cmath>
 
 namespace LookupStatement {
 
@@ -68,8 +73,105 @@ Predicate predicate(const QString &operador, const QString &valor)
     return {operador + QLatin1Char(' ') + param, value};
 }
 
-Condition searchCondition(const QString &fieldName, CaseOption option, const QString &operador, const QString &searchText)
+namespace {
+
+bool isComparison(const QString &operador)
 {
+    static const QStringList comparisons = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
+                                            QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+    return comparisons.contains(operador);
+}
+
+// A number as the module writes it: 1234,5, or with its thousands grouped, 1.234,5.
+bool readNumber(const QString &text, double *value)
+{
+    const FormatSettings &f = FormatSettings::global();
+    if (f.textToFloat(text, value))
+        return std::isfinite(*value);
+    const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+(%2\\d+)?$")
+                                         .arg(QRegularExpression::escape(QString(f.thousandSeparator)), QRegularExpression::escape(QString(f.decimalSeparator))));
+    if (!grouped.match(text).hasMatch())
+        return false;
+    QString plain = text;
+    plain.remove(f.thousandSeparator);
+    return f.textToFloat(plain, value) && std::isfinite(*value);
+}
+
+// The typed value of a search text, null for an empty one; invalid when it is not of the kind.
+QVariant typedValue(ValueKind kind, const QString &text, bool *ok)
+{
+    *ok = true;
+    if (text.isEmpty())
+        return kind == ValueKind::Number ? QVariant(QMetaType::fromType<double>()) : QVariant(QMetaType::fromType<QDate>());
+    if (kind == ValueKind::Number) {
+        double v = 0;
+        *ok = readNumber(text, &v);
+        return v;
+    }
+    const QDate day = FormatSettings::global().parseDate(text);
+    *ok = day.isValid();
+    return day;
+}
+
+// The comparison of a date field with the day bound to the value, by days.
+QString dayComparison(const QString &column, const QString &operador)
+{
+    const QString day = QStringLiteral("CAST(:%1 AS DATE)").arg(ValueParam);
+    const QString next = day + QStringLiteral(" + 1");
+    if (operador == QLatin1String("="))
+        return QStringLiteral("(%1 >= %2 AND %1 < %3)").arg(column, day, next);
+    if (operador == QLatin1String("<>"))
+        return QStringLiteral("(%1 < %2 OR %1 >= %3)").arg(column, day, next);
+    if (operador == QLatin1String("<"))
+        return QStringLiteral("%1 < %2").arg(column, day);
+    if (operador == QLatin1String("<="))
+        return QStringLiteral("%1 < %2").arg(column, next);
+    if (operador == QLatin1String(">"))
+        return QStringLiteral("%1 >= %2").arg(column, next);
+    return QStringLiteral("%1 >= %2").arg(column, day);
+}
+
+} // namespace
+
+ValueKind valueKindOf(DataType fieldType)
+{
+    if (isNumeric(fieldType))
+        return ValueKind::Number;
+    if (isDateTime(fieldType))
+        return ValueKind::Date;
+    return ValueKind::Text;
+}
+
+QString typedValueProblem(ValueKind kind, const QString &operador, const QString &searchText, const QString &fieldName)
+{
+    if (kind == ValueKind::Text || !isComparison(operador))
+        return QString();
+    const QString text = trimBlanks(searchText);
+    bool ok = false;
+    typedValue(kind, text, &ok);
+    if (ok)
+        return QString();
+    if (kind == ValueKind::Number)
+        return QStringLiteral("\"%1\" não é um número: o campo %2 é numérico. Escreva o valor como 1234,5 ou 1.234,5.").arg(text, fieldName);
+    return QStringLiteral("\"%1\" não é uma data: o campo %2 é uma data. Escreva o valor como dd/mm/aaaa, por exemplo 15/12/2026.").arg(text, fieldName);
+}
+
+Condition searchCondition(const QString &fieldName, CaseOption option, const QString &operador, const QString &searchText,
+                          ValueKind kind)
+{
+    if (kind != ValueKind::Text && isComparison(operador)) {
+        const QString problem = typedValueProblem(kind, operador, searchText, fieldName);
+        if (!problem.isEmpty())
+            throw ModuleError(problem);
+        bool ok = false;
+        Condition c;
+        c.typed = true;
+        c.typedValue = typedValue(kind, trimBlanks(searchText), &ok);
+        const QString column = quotedName(fieldName);
+        c.whereLine = QStringLiteral("WHERE ") + (kind == ValueKind::Date ? dayComparison(column, operador)
+                                                                          : column + QLatin1Char(' ') + predicate(operador, QString()).sql);
+        return c;
+    }
     QString value = searchText;
     QString column = quotedName(fieldName);
     switch (option) {
@@ -85,7 +187,10 @@ Condition searchCondition(const QString &fieldName, CaseOption option, const QSt
         break;
     }
     const Predicate p = predicate(operador, value);
-    return {QStringLiteral("WHERE ") + column + QLatin1Char(' ') + p.sql, p.value};
+    Condition c;
+    c.whereLine = QStringLiteral("WHERE ") + column + QLatin1Char(' ') + p.sql;
+    c.value = p.value;
+    return c;
 }
 
 QStringList wrapped(const QString &head, const QString &sql, const QString &tail)

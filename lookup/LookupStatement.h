@@ -12,11 +12,15 @@
 //
 // The markers are comments, so the statement is valid whatever stands between them. A marker is
 // recognised by the whole line being the marker, never by text inside a name or a value, and the
-// last such line counts. The typed value never enters the text: it is bound to VALOR_PESQUISA.
+// last such line counts. The typed value never enters the text: it is bound to VALOR_PESQUISA,
+// as text or, compared with a number or date field, as a number or a date.
 // Names from the result are written as quoted identifiers with embedded quotation marks doubled.
+
+#include "platform/data/DataType.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace LookupStatement {
 
@@ -47,12 +51,32 @@ struct Predicate {
 // Throws ModuleError for an operator text that is not one of operators().
 Predicate predicate(const QString &operador, const QString &valor);
 
-// The WHERE line for a search of searchText in fieldName with the case option, and its value.
+// What a search compares with. A comparison ("=", "<", ...) on a number or date field binds the
+// value typed, read by the dialog with the module's formats (1.234,5; dd/mm/aaaa), so the
+// database never converts the typed text through its session settings (which fails on a
+// malformed value with a database error, or reads it another way). "Iniciado", "Finalizado" and
+// "Contendo" compare text on every field.
+enum class ValueKind { Text, Number, Date };
+ValueKind valueKindOf(DataType fieldType);
+// Why searchText cannot be compared with the field by the operator, as the sentence the user is
+// shown; empty when it can (an empty text, null, can always).
+QString typedValueProblem(ValueKind kind, const QString &operador, const QString &searchText, const QString &fieldName);
+
+// The WHERE line for a search of searchText in fieldName with the case option, and its value:
+// `value` (text) for a text comparison, `typedValue` (a double or a QDate, null for an empty
+// text) for a typed one. A typed comparison leaves the column bare: letter case means nothing
+// there, and the column's index can serve. A date compares by days, as the report's statements
+// do: "=" is the half-open range from the date to the next day (a row stamped with a time of day
+// counts on its day), "<" before the day, "<=" before the next day, and so on. Throws
+// ModuleError with typedValueProblem's sentence for a value that is not of the field's kind.
 struct Condition {
     QString whereLine;
     QString value;
+    bool typed = false;
+    QVariant typedValue;
 };
-Condition searchCondition(const QString &fieldName, CaseOption option, const QString &operador, const QString &searchText);
+Condition searchCondition(const QString &fieldName, CaseOption option, const QString &operador, const QString &searchText,
+                          ValueKind kind = ValueKind::Text);
 
 // Lines 1 to 4 and the ORDER BY marker around the caller's statement (one entry, as given).
 QStringList wrapped(const QString &head, const QString &sql, const QString &tail);

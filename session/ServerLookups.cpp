@@ -18,6 +18,16 @@ Connection &mainConnection()
 
 } // namespace
 
+QStringList dataHoraServidorStatement()
+{
+    return {QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")};
+}
+
+QStringList logotipoEmpresaStatement()
+{
+    return {QStringLiteral("SELECT LOGOTIPO FROM ZELAN_FIS.EMPRESA"), QStringLiteral(" WHERE CODIGO_EMPRESA = ZELAN.PKG_ZELAN.GET_EMPRESA")};
+}
+
 double DataHoraServidor()
 {
     return DataHoraServidor(mainConnection());
@@ -26,7 +36,7 @@ double DataHoraServidor()
 double DataHoraServidor(Connection &connection)
 {
     Query q(&connection);
-    q.setSql({QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")});
+    q.setSql(dataHoraServidorStatement());
     q.open();
     const QVariant value = q.value(QStringLiteral("Data"));
     const QDateTime dateTime = value.toDateTime();
@@ -48,8 +58,7 @@ QImage LogotipoEmpresa(Connection &connection)
 {
     try {
         Query q(&connection);
-        q.setSql({QStringLiteral("SELECT LOGOTIPO FROM ZELAN_FIS.EMPRESA"),
-                  QStringLiteral(" WHERE CODIGO_EMPRESA = ZELAN.PKG_ZELAN.GET_EMPRESA")});
+        q.setSql(logotipoEmpresaStatement());
         q.open();
         if (q.isEmpty())
             return QImage();

@@ -3,6 +3,7 @@
 // the current company's logo. Both open the connection first when it is closed.
 
 #include <QImage>
+#include <QStringList>
 
 class Connection;
 
@@ -15,3 +16,7 @@ double DataHoraServidor(Connection &connection);
 // read. Never fails towards its caller.
 QImage LogotipoEmpresa();
 QImage LogotipoEmpresa(Connection &connection);
+
+// The statements of the two look-ups, as they are sent.
+QStringList dataHoraServidorStatement();
+QStringList logotipoEmpresaStatement();

@@ -6,7 +6,6 @@
 #include "platform/ui/FormatSettings.h"
 #include "session/DailyLog.h"
 
-#include <QRegularExpression>
 
 TGlobal_Library *Global_Library = nullptr;
 
@@ -34,7 +33,7 @@ ParamList threadConnectionResourceParams()
 void executeSetEmpresa(Connection *connection, double company)
 {
     Query q(connection);
-    q.setSql({QStringLiteral("BEGIN ZELAN.PKG_ZELAN.SET_EMPRESA(:empresa); END;")});
+    q.setSql({TGlobal_Library::setEmpresaStatement()});
     q.paramByName(QStringLiteral("empresa")).setAsFloat(company);
     q.execSql();
 }
@@ -98,21 +97,38 @@ QString TGlobal_Library::checkedRolePassword()
     if (password.isEmpty())
         throw ModuleError(QStringLiteral("A senha do papel (role) do banco de dados não está configurada: defina R101_ROLE_PASSWORD ou "
                                          "database/rolePassword em %1.").arg(DeploymentSettings::iniPath().isEmpty() ? QStringLiteral("r101.ini") : DeploymentSettings::iniPath()));
-    // It is pasted into SET ROLE, which takes no bind variables.
-    static const QRegularExpression allowed(QStringLiteral("^[A-Z0-9]{1,30}$"));
-    if (!allowed.match(password).hasMatch())
-        throw ModuleError(QStringLiteral("A senha configurada para o papel (role) do banco de dados não é válida: ela deve ter de 1 a 30 letras maiúsculas e dígitos."));
+    // SET ROLE takes no bind variables: the password goes into the text as a quoted identifier,
+    // which Oracle takes with any character but the quotation mark and NUL, 30 bytes at most.
+    // Unquoted, a password beginning with a digit or equal to a reserved word is refused.
+    if (password.toUtf8().size() > 30 || password.contains(QLatin1Char('"')) || password.contains(QChar(0)))
+        throw ModuleError(QStringLiteral("A senha configurada para o papel (role) do banco de dados não pode ser usada: ela deve ter "
+                                         "de 1 a 30 bytes e não pode conter aspas (\") nem o caractere nulo."));
     return password;
+}
+
+QString TGlobal_Library::nlsStatement()
+{
+    return QStringLiteral("BEGIN ZELAN.SET_NLS_PARAMETERS; END;");
+}
+
+QString TGlobal_Library::setEmpresaStatement()
+{
+    return QStringLiteral("BEGIN ZELAN.PKG_ZELAN.SET_EMPRESA(:empresa); END;");
+}
+
+QString TGlobal_Library::setRoleStatement(const QString &password)
+{
+    return QStringLiteral("SET ROLE ZELAN_USER IDENTIFIED BY \"%1\"").arg(password);
 }
 
 void TGlobal_Library::DBXConnectionAfterConnect(Connection &sender)
 {
     Query q(&sender);
-    q.setSql({QStringLiteral("SET ROLE ZELAN_USER IDENTIFIED BY ") + checkedRolePassword()});
+    q.setSql({setRoleStatement(checkedRolePassword())});
     q.execSql();
-    q.setSql({QStringLiteral("BEGIN ZELAN.SET_NLS_PARAMETERS; END;")});
+    q.setSql({nlsStatement()});
     q.execSql();
-    q.setSql({QStringLiteral("BEGIN ZELAN.PKG_ZELAN.SET_EMPRESA(:empresa); END;")});
+    q.setSql({setEmpresaStatement()});
     q.paramByName(QStringLiteral("empresa")).setAsFloat(defaultCompany(sender));
     q.execSql();
 }

@@ -36,8 +36,14 @@ public:
     // locale's separator; 0 when absent, empty or not a number.
     static double defaultCompany(const Connection &connection);
     // The role password from the deployment settings, checked so it cannot change the statement
-    // it is pasted into. Throws ModuleError (never quoting the value) when missing or malformed.
+    // it is written into (a quoted identifier: 1 to 30 bytes, no quotation mark, no NUL). Throws
+    // ModuleError (never quoting the value) when missing or malformed.
     static QString checkedRolePassword();
+    // The session set-up's statements: "SET ROLE ZELAN_USER IDENTIFIED BY "<password>"" for a
+    // checked password, the national-language settings, the company (:empresa).
+    static QString setRoleStatement(const QString &password);
+    static QString nlsStatement();
+    static QString setEmpresaStatement();
 
 private:
     QString m_logBaseFolder;

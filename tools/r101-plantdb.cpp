@@ -198,7 +198,8 @@ int describe(const QStringList &args)
     }
 
     s << "\nSlaughter dates:\n";
-    PlantStatement dates(db, "SELECT MIN(DATA), MAX(DATA), COUNT(DISTINCT DATA) FROM LOTE_ABATE");
+    // Days, whatever time of day a row carries.
+    PlantStatement dates(db, "SELECT MIN(date(DATA)), MAX(date(DATA)), COUNT(DISTINCT date(DATA)) FROM LOTE_ABATE");
     if (dates.next() && !dates.isNull(0)) {
         const QString last = dates.text(1);
         s << QStringLiteral("  first %1, last %2, %3 days with lots\n")
@@ -208,10 +209,10 @@ int describe(const QStringList &args)
                                    " (SELECT COUNT(*) FROM REGISTRO_ABATE R JOIN LOTE_ABATE L2"
                                    "   ON L2.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
                                    "  JOIN ORDEM_COMPRA_GADO O2 ON O2.ID_ORDEM_COMPRA_GADO = L2.ID_ORDEM_COMPRA_GADO"
-                                   "  WHERE R.DATA_ABATE = ?1 AND O2.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO)"
+                                   "  WHERE date(R.DATA_ABATE) = ?1 AND O2.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO)"
                                    " FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
                                    "   ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-                                   " WHERE L.DATA = ?1 GROUP BY OC.ID_LINHA_PRODUCAO"
+                                   " WHERE date(L.DATA) = ?1 GROUP BY OC.ID_LINHA_PRODUCAO"
                                    " ORDER BY OC.ID_LINHA_PRODUCAO");
         lastDay.bindAll(last);
         while (lastDay.next())

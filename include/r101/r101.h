@@ -20,7 +20,7 @@
  * Threads and events: every entry point must be called on the host's GUI thread. The module
  * creates a QApplication only when the host has none (at DBSyncXE). When the process has no
  * display either (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), that QApplication uses Qt's
- * offscreen platform: DBSyncXE, SetEmpresa, R101_ExportPdf, R101_ExportXlsx and LibExit work, and opening the
+ * offscreen platform: DBSyncXE, SetEmpresa, R101_ExportPdf, R101_ExportXlsx, R101_Check and LibExit work, and opening the
  * report form throws an error naming the missing display. A host whose own application object
  * is a QCoreApplication may call DBSyncXE, SetEmpresa and LibExit; the report form and
  * the two exports (the report's fonts) need a GUI application and throw an error saying so. Modal
@@ -130,6 +130,21 @@ typedef void (*R101_ArchiveProgress)(const char *message, void *context);
  */
 R101_EXPORT void R101_ExportArchive(const char *folder, const char *first_date, const char *last_date, double id_linha_producao,
                                     int32_t with_workbooks, R101_ArchiveProgress progress, void *context);
+
+/*
+ * Extension: the preflight a plant's DBA runs before go-live (r101-host --check). Connects with
+ * `settings` (the text DBSyncXE takes) on a session of its own, never the module's, and runs
+ * read-only checks: driver, log-in, role, every object and column the module reads with its
+ * privilege, the session routines, clocks and time zones, the comparison rules in force, the
+ * day's rows stamped with a time of day, and every statement of a report run for the line and
+ * date with its rows, time and round trips. Each result is one line of UTF-8 Portuguese text,
+ * beginning "OK", "FALHA" or "AVISO", handed to `write_line` (with `context`) as soon as it is
+ * known. `id_linha_producao` 0: the first line the session sees; `date` NULL or "": today,
+ * otherwise "dd/mm/yyyy". Returns 0 when no check failed, 1 otherwise; an AVISO does not fail.
+ * Needs no DBSyncXE; a null `settings` or a malformed date throws as above.
+ */
+R101_EXPORT int R101_Check(const char *settings, double id_linha_producao, const char *date,
+                           void (*write_line)(const char *line, void *context), void *context);
 
 #ifdef __cplusplus
 }

@@ -96,6 +96,7 @@ void Connection::open()
 
     m_connected = true;
     ++m_openingCount;
+    ++m_preparationEpoch;
     try {
         if (afterConnect)
             afterConnect(*this);
@@ -134,18 +135,42 @@ void Connection::releaseDriver()
     m_dialect.reset();
 }
 
+void Connection::countFetch(quint64 rows)
+{
+    if (!m_dialect)
+        return;
+    const quint64 trips = SqlDialect::fetchRoundTrips(rows, m_dialect->rowsPerFetchRoundTrip());
+    m_fetchRoundTrips += trips;
+    m_dialect->afterFetch(trips);
+}
+
 Connection::ConsistentRead::ConsistentRead(Connection *connection) : m_connection(connection)
 {
-    m_connection->ensureOpen();
-    m_opening = m_connection->m_openingCount;
-    if (m_connection->m_consistentReads++ == 0)
-        m_connection->m_dialect->beginConsistentRead(m_connection->m_db);
+    if (!m_connection)
+        return;  // the run's first statement says that the query has no connection
+    Connection &c = *m_connection;
+    c.ensureOpen();
+    // A read begun on an earlier opening ended with it: this session needs its own.
+    if (c.m_consistentReads == 0 || c.m_consistentReadOpening != c.m_openingCount) {
+        if (c.m_dialect->statementsKeepTransactionMode())
+            ++c.m_preparationEpoch;
+        c.m_statementExecutions += quint64(c.m_dialect->beginConsistentRead(c.m_db));
+        c.m_consistentReadOpening = c.m_openingCount;
+    }
+    ++c.m_consistentReads;
 }
 
 Connection::ConsistentRead::~ConsistentRead()
 {
+    if (!m_connection)
+        return;
+    Connection &c = *m_connection;
+    if (--c.m_consistentReads > 0)
+        return;
     // A connection closed (or reopened) meanwhile ended the read with it.
-    if (--m_connection->m_consistentReads == 0 && m_connection->m_connected && m_connection->m_dialect
-        && m_connection->m_openingCount == m_opening)
-        m_connection->m_dialect->endConsistentRead(m_connection->m_db);
+    if (c.m_connected && c.m_dialect && c.m_consistentReadOpening == c.m_openingCount) {
+        c.m_statementExecutions += quint64(c.m_dialect->endConsistentRead(c.m_db));
+        if (c.m_dialect->statementsKeepTransactionMode())
+            ++c.m_preparationEpoch;
+    }
 }

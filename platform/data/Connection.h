@@ -9,6 +9,7 @@
 #include "platform/data/SqlDialect.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QSqlDatabase>
 #include <functional>
@@ -54,15 +55,25 @@ public:
     QSqlDatabase database() const { return m_db; }
     SqlDialect *dialect() const { return m_dialect.get(); }
     quint64 openingCount() const { return m_openingCount; }
+    // Changes whenever statements prepared on the driver must be prepared again: at every
+    // opening, and where the engine needs it at the start and end of a consistent read.
+    quint64 preparationEpoch() const { return m_preparationEpoch; }
     // Statement executions on this connection since it was created, each one a round trip to a
     // database server; queries count their runs here.
     quint64 statementExecutions() const { return m_statementExecutions; }
     void countStatementExecution() { ++m_statementExecutions; }
+    // Round trips to the server: the statement executions and the fetch round trips of their
+    // results (SqlDialect::rowsPerFetchRoundTrip).
+    quint64 roundTrips() const { return m_statementExecutions + m_fetchRoundTrips; }
+    // A result of `rows` rows has been read.
+    void countFetch(quint64 rows);
     void registerQuery(Query *query) { m_queries.insert(query); }
 
-    // For the life of the object, the statements on the connection read one state of the
-    // database (a report's counts, say), and engines that lock per statement lock once. Nests;
-    // opens the connection when it is closed.
+    // For the life of the object, every statement on the connection reads one state of the
+    // database: a report run's lots, counts and legend agree even while slaughter goes on. On
+    // Oracle a read-only transaction (SET TRANSACTION READ ONLY), on the embedded engine its read
+    // transaction; ended when the object goes, also when the run failed. Nests; opens the
+    // connection when it is closed; throws DatabaseError when the engine refuses to begin.
     class ConsistentRead {
     public:
         explicit ConsistentRead(Connection *connection);
@@ -71,8 +82,7 @@ public:
         ConsistentRead &operator=(const ConsistentRead &) = delete;
 
     private:
-        Connection *m_connection;
-        quint64 m_opening;
+        QPointer<Connection> m_connection;  // the connection may go first (the module unloaded)
     };
     void unregisterQuery(Query *query) { m_queries.remove(query); }
 
@@ -92,7 +102,10 @@ private:
     bool m_connected = false;
     bool m_opening = false;
     quint64 m_openingCount = 0;
+    quint64 m_preparationEpoch = 0;
     quint64 m_statementExecutions = 0;
+    quint64 m_fetchRoundTrips = 0;
     int m_consistentReads = 0;
+    quint64 m_consistentReadOpening = 0;  // the opening the current consistent read began on
     QSet<Query *> m_queries;
 };

@@ -29,9 +29,21 @@ QString OracleDialect::qtDriver() const
 
 QString OracleDialect::odbcConnectionString(const QString &odbcDriver, const ParamList &params)
 {
-    return QStringLiteral("DRIVER=%1;DBQ=%2;UID=%3;PWD=%4;")
+    return QStringLiteral("DRIVER=%1;DBQ=%2;UID=%3;PWD=%4;FBS=%5;")
         .arg(braced(odbcDriver), braced(params.value(QStringLiteral("Database"))),
-             braced(params.value(QStringLiteral("User_Name"))), braced(params.value(QStringLiteral("Password"))));
+             braced(params.value(QStringLiteral("User_Name"))), braced(params.value(QStringLiteral("Password"))))
+        .arg(OdbcFetchBufferBytes);
+}
+
+QString OracleDialect::ociConnectOptions()
+{
+    return QStringLiteral("OCI_ATTR_PREFETCH_ROWS=%1;OCI_ATTR_PREFETCH_MEMORY=%2").arg(PrefetchRows).arg(PrefetchMemoryBytes);
+}
+
+int OracleDialect::rowsPerFetchRoundTrip() const
+{
+    // QOCI asks for one row per call and OCI adds the prefetch; the ODBC driver fills its buffer.
+    return m_driver == Driver::Oci ? ociRowsPerRoundTrip(PrefetchRows) : PrefetchRows;
 }
 
 void OracleDialect::configure(QSqlDatabase &db, const ParamList &params)
@@ -40,6 +52,7 @@ void OracleDialect::configure(QSqlDatabase &db, const ParamList &params)
         db.setDatabaseName(odbcConnectionString(m_odbcDriverName, params));
         return;
     }
+    db.setConnectOptions(ociConnectOptions());
     db.setDatabaseName(params.value(QStringLiteral("Database")));
     db.setUserName(params.value(QStringLiteral("User_Name")));
     db.setPassword(params.value(QStringLiteral("Password")));
@@ -54,6 +67,29 @@ bool OracleDialect::executeDirect(const QSqlDatabase &db, const QString &stateme
     if (!q.exec(statement))
         throw DatabaseError(QStringLiteral("O banco de dados recusou habilitar o papel (role) da sessão: %1").arg(q.lastError().databaseText()));
     return true;
+}
+
+int OracleDialect::beginConsistentRead(QSqlDatabase &db)
+{
+    // The driver's own transaction first: outside one, QOCI commits after every statement and
+    // QODBC runs in autocommit, either of which would end the read-only transaction at once.
+    if (!db.transaction())
+        throw DatabaseError(QStringLiteral("O banco de dados recusou iniciar a transação de leitura do relatório: %1").arg(db.lastError().text()));
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET TRANSACTION READ ONLY"))) {
+        const QString reason = q.lastError().text();
+        db.rollback();
+        throw DatabaseError(QStringLiteral("O banco de dados recusou a leitura consistente do relatório (SET TRANSACTION READ ONLY): %1").arg(reason));
+    }
+    return 1;
+}
+
+int OracleDialect::endConsistentRead(QSqlDatabase &db) noexcept
+{
+    // Nothing was written: a commit or a rollback ends the read-only transaction alike.
+    if (!db.commit())
+        db.rollback();
+    return 1;
 }
 
 ColumnType OracleDialect::columnType(const QSqlQuery &query, int column)

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Placeholders.h"
+#include "platform/data/SqlLexer.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -68,6 +69,9 @@ void Query::setSql(const QStringList &lines)
     m_query.reset();
     m_lines = lines;
     m_text = m_lines.join(QLatin1Char('\n'));
+    m_lexError.clear();
+    if (const SqlLexer::Result lexed = SqlLexer::tokenize(m_text); !lexed.error.isEmpty())
+        m_lexError = QStringLiteral("O comando não pode ser enviado ao banco de dados: %1 (linha %2).").arg(lexed.error).arg(lexed.errorLine);
     // Parameters keep their values when the new text still has them.
     QList<QueryParam> params;
     for (const QString &name : placeholderNames(text())) {
@@ -87,6 +91,15 @@ void Query::addLine(const QString &line)
     setSql(lines);
 }
 
+const QueryParam *Query::findParam(const QString &name) const
+{
+    for (const QueryParam &p : m_params) {
+        if (p.m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
 QueryParam *Query::findParam(const QString &name)
 {
     for (QueryParam &p : m_params) {
@@ -100,6 +113,9 @@ QueryParam &Query::paramByName(const QString &name)
 {
     if (QueryParam *p = findParam(name))
         return *p;
+    // A text the lexer could not read has lost its later placeholders: say why.
+    if (!m_lexError.isEmpty())
+        fail(m_lexError);
     throw DatabaseError(QStringLiteral("O parâmetro '%1' não existe no comando que começa por \"%2\".").arg(name, firstLine()));
 }
 
@@ -187,15 +203,20 @@ void Query::connectionDestroyed()
 void Query::prepare()
 {
     SqlDialect *dialect = m_connection->dialect();
-    const QString engineText = dialect->translate(text());
+    // Placeholders become positions after the engine's translation, which may move them.
+    const PositionalStatement positional = positionalStatement(dialect->translate(text()));
+    if (!positional.error.isEmpty())
+        fail(QStringLiteral("O comando não pode ser enviado ao banco de dados: %1.").arg(positional.error));
     m_query = std::make_unique<QSqlQuery>(m_connection->database());
+    // Read once, front to back: no driver keeps rows for a scroll back.
     m_query->setForwardOnly(true);
-    if (!m_query->prepare(engineText)) {
+    m_occurrences = positional.occurrences;
+    if (!m_query->prepare(positional.text)) {
         const QString reason = m_query->lastError().text();
         m_query.reset();
         fail(QStringLiteral("O banco de dados recusou o comando: %1").arg(reason));
     }
-    m_preparedOn = m_connection->openingCount();
+    m_preparedOn = m_connection->preparationEpoch();
     ++m_prepareCount;
 }
 
@@ -205,10 +226,16 @@ void Query::bindAll()
     for (const QueryParam &p : std::as_const(m_params)) {
         if (!p.m_assigned)
             fail(QStringLiteral("O parâmetro '%1' não tem valor.").arg(p.m_name));
-        QVariant v = p.m_value;
+    }
+    // Each occurrence by its position, whatever letter case it is written in.
+    for (int position = 0; position < m_occurrences.size(); ++position) {
+        const QueryParam *p = findParam(m_occurrences[position]);
+        if (!p)
+            fail(QStringLiteral("O parâmetro '%1' não tem valor.").arg(m_occurrences[position]));
+        QVariant v = p->m_value;
         if (v.isNull()) {
             // A typed NULL, so drivers that care about the type get one.
-            switch (p.m_type) {
+            switch (p->m_type) {
             case DataType::Double: v = QVariant(QMetaType::fromType<double>()); break;
             case DataType::Int64: v = QVariant(QMetaType::fromType<qlonglong>()); break;
             case DataType::Date: v = QVariant(QMetaType::fromType<QDate>()); break;
@@ -216,7 +243,7 @@ void Query::bindAll()
             default: v = QVariant(QMetaType::fromType<QString>()); break;
             }
         }
-        m_query->bindValue(QLatin1Char(':') + p.m_name, dialect->bindValue(v));
+        m_query->bindValue(position, dialect->bindValue(v));
     }
 }
 
@@ -245,7 +272,7 @@ void Query::run(bool wantRows)
         }
         m_rows.append(std::move(row));
     }
-    finishRows();
+    finishRows(quint64(m_rows.size()));
     for (int c = 0; c < columns; ++c) {
         FieldDef &f = m_fields[c];
         if (f.source.type != DataType::Unknown)
@@ -277,8 +304,10 @@ void Query::forEachRow(const std::function<void(const QList<QVariant> &row)> &vi
         return;
     const int columns = int(m_fields.size());
     QList<QVariant> row(columns);
+    quint64 rows = 0;
     try {
         while (m_query->next()) {
+            ++rows;
             for (int c = 0; c < columns; ++c) {
                 row[c] = m_query->value(c);
                 convertInPlace(row[c], m_fields[c].type);
@@ -289,16 +318,19 @@ void Query::forEachRow(const std::function<void(const QList<QVariant> &row)> &vi
         m_query->finish();
         throw;
     }
-    finishRows();
+    finishRows(rows);
 }
 
 bool Query::execute(bool wantRows)
 {
     close();
+    m_rowsRead = 0;
     if (!m_connection)
         throw DatabaseError(QStringLiteral("A consulta que começa por \"%1\" não tem conexão.").arg(firstLine()));
     if (firstLine().isEmpty())
         throw DatabaseError(QStringLiteral("A consulta não tem o texto do comando."));
+    if (!m_lexError.isEmpty())
+        fail(m_lexError);
     m_connection->ensureOpen();
     m_connection->countStatementExecution();
     SqlDialect *dialect = m_connection->dialect();
@@ -309,7 +341,7 @@ bool Query::execute(bool wantRows)
             fail(QStringLiteral("O comando não retorna registros."));
         return false;
     }
-    if (!m_query || m_preparedOn != m_connection->openingCount())
+    if (!m_query || m_preparedOn != m_connection->preparationEpoch())
         prepare();
     bindAll();
     if (!m_query->exec()) {
@@ -339,8 +371,10 @@ bool Query::execute(bool wantRows)
     return true;
 }
 
-void Query::finishRows()
+void Query::finishRows(quint64 rows)
 {
+    m_rowsRead = rows;
+    m_connection->countFetch(rows);
     if (m_query->lastError().isValid()) {
         const QString reason = m_query->lastError().text();
         m_query->finish();

@@ -3,7 +3,9 @@
 // Open runs it and reads every row; ExecSQL runs it without rows. The statement is prepared
 // once and re-bound on every later run: changing the text prepares it again, changing parameter
 // values does not. Binding is strict: a parameter the text does not have, or a placeholder left
-// without a value, is an error, never a silent NULL.
+// without a value, is an error, never a silent NULL. Names ignore letter case; the query binds
+// every occurrence by its position itself (Placeholders.h), so a name may repeat, in any case,
+// in a query or an anonymous block. Results are read forward-only, once.
 
 #include "platform/data/DataType.h"
 
@@ -68,6 +70,7 @@ public:
     // Throws DatabaseError "Parameter 'X' not found" when the text has no such placeholder.
     QueryParam &paramByName(const QString &name);
     QueryParam *findParam(const QString &name);
+    const QueryParam *findParam(const QString &name) const;
     QStringList paramNames() const;
 
     void open();
@@ -96,6 +99,8 @@ public:
 
     // How often the text was prepared on the engine: stays 1 across re-bound runs.
     int prepareCount() const { return m_prepareCount; }
+    // Rows the last run read (open or forEachRow).
+    quint64 rowsRead() const { return m_rowsRead; }
 
     // Called by the connection.
     void connectionClosing();
@@ -105,7 +110,8 @@ private:
     void run(bool wantRows);
     // Runs the statement; true when it has rows to read, with the fields set.
     bool execute(bool wantRows);
-    void finishRows();
+    // Ends reading a result of `rows` rows.
+    void finishRows(quint64 rows);
     DataType fieldType(const ColumnType &source) const;
     void prepare();
     void bindAll();
@@ -115,11 +121,14 @@ private:
     Connection *m_connection = nullptr;
     QStringList m_lines;
     QString m_text;  // the lines joined: read on every execution
+    QString m_lexError;  // why the text cannot be sent; empty when it can
     QList<QueryParam> m_params;
+    QStringList m_occurrences;  // the parameter at each position of the prepared text
     std::unique_ptr<QSqlQuery> m_query;
-    quint64 m_preparedOn = 0;
+    quint64 m_preparedOn = 0;  // the connection's preparation epoch
     bool m_direct = false;  // the statement is run by the dialect itself
     int m_prepareCount = 0;
+    quint64 m_rowsRead = 0;
     bool m_active = false;
     QList<FieldDef> m_fields;
     QList<QList<QVariant>> m_rows;

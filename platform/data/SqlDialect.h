@@ -35,11 +35,25 @@ public:
     virtual bool executeDirect(const QSqlDatabase &db, const QString &statement) { Q_UNUSED(db); Q_UNUSED(statement); return false; }
     // Called before every statement execution; a place for fault injection in tests.
     virtual void beforeExecute(const QString &statement) { Q_UNUSED(statement); }
-    // Bracket a run of reads that should see one state of the database. Engines whose every
-    // statement takes its own snapshot and locks can take them once for the run; by default
-    // nothing happens. endConsistentRead must not throw.
-    virtual void beginConsistentRead(QSqlDatabase &db) { Q_UNUSED(db); }
-    virtual void endConsistentRead(QSqlDatabase &db) noexcept { Q_UNUSED(db); }
+    // Bracket a run of reads that must see one state of the database (a report run): Oracle's
+    // read-only transaction, the embedded engine's read transaction. Each returns the round trips
+    // to the server it made. beginConsistentRead throws DatabaseError when the engine refuses;
+    // endConsistentRead must not throw.
+    virtual int beginConsistentRead(QSqlDatabase &db) { Q_UNUSED(db); return 0; }
+    virtual int endConsistentRead(QSqlDatabase &db) noexcept { Q_UNUSED(db); return 0; }
+    // True when a statement prepared on the driver keeps the transaction mode it was prepared
+    // in (Qt's QOCI commits after every statement prepared outside a transaction): statements
+    // are then prepared again when a consistent read begins and ends.
+    virtual bool statementsKeepTransactionMode() const { return false; }
+    // Rows one fetch round trip brings once the statement has run (the driver's prefetch); 0
+    // when reading a result costs no round trip, as on a local engine. A result of n rows costs
+    // fetchRoundTrips(n, rows) round trips besides the statement's own: the statement brings the
+    // first batch, each later batch is a round trip, and a last batch that came full costs one
+    // more to learn that nothing follows.
+    virtual int rowsPerFetchRoundTrip() const { return 0; }
+    static quint64 fetchRoundTrips(quint64 rows, int rowsPerRoundTrip) { return rowsPerRoundTrip > 0 ? rows / quint64(rowsPerRoundTrip) : 0; }
+    // Called when a result has been read, with the fetch round trips it cost.
+    virtual void afterFetch(quint64 roundTrips) { Q_UNUSED(roundTrips); }
     // The engine's value for a bound parameter (dates in the engine's canonical form, ...).
     virtual QVariant bindValue(const QVariant &value) { return value; }
     // The type of result column `column` of an executed query.

@@ -705,7 +705,10 @@ private:
 
             const qint64 lote = ++m_ids.lote;
             const qint64 lotDestination = lotDestinationFor();
-            m_lote.run(lote, lotIndex + 1, dayText.constData(), lotDestination, ordem);
+            if (lotIndex % 3 == 1)
+                m_lote.run(lote, lotIndex + 1, timeOfDay(day, 5 * 3600 + lotIndex * 360), lotDestination, ordem);
+            else
+                m_lote.run(lote, lotIndex + 1, dayText.constData(), lotDestination, ordem);
             if (lotIndex != lotWithoutCorral && !m_random.perMille(30))
                 writeCorrals(lote, received);
 
@@ -715,7 +718,7 @@ private:
                     s = script[scriptIndex++];
                 else
                     s = m_planner.randomScenario();
-                writeCarcass(line, day, dayText, lote, m_planner.plan(s, lotDestination));
+                writeCarcass(line, day, dayText, lote, lotIndex % 3 == 2, m_planner.plan(s, lotDestination));
             }
         }
     }
@@ -753,8 +756,16 @@ private:
         return id;
     }
 
+    // Some lots and carcasses carry the time of day they were slaughtered, as rows a plant's
+    // programs stamp with the clock do; the others the bare date. A day's report counts both on
+    // their day. No random number is drawn for it, so the rest of the demo stays as it was.
+    static QDateTime timeOfDay(const QDate &day, int seconds)
+    {
+        return QDateTime(day, QTime(0, 0).addSecs(std::min(86399, seconds)));
+    }
+
     void writeCarcass(const Line &line, const QDate &day, const QByteArray &dayText, qint64 lote,
-                      const CarcassPlan &c)
+                      bool stamped, const CarcassPlan &c)
     {
         std::optional<qint64> tipA, tipB;
         if (c.typified) {
@@ -768,8 +779,12 @@ private:
         const int sequencia = ++m_companySequence[line.company - 1];
         const double pesoA = 110.0 + m_random.between(0, 700) / 10.0;
         const double pesoB = pesoA + m_random.between(-30, 30) / 10.0;
-        m_registro.run(registro, lote, dayText.constData(), line.company, sequencia, pesoA, pesoB,
-                       c.camaraA, c.camaraB, c.curral, tipA, tipB);
+        if (stamped)
+            m_registro.run(registro, lote, timeOfDay(day, 5 * 3600 + sequencia * 8), line.company, sequencia, pesoA,
+                           pesoB, c.camaraA, c.camaraB, c.curral, tipA, tipB);
+        else
+            m_registro.run(registro, lote, dayText.constData(), line.company, sequencia, pesoA, pesoB,
+                           c.camaraA, c.camaraB, c.curral, tipA, tipB);
         for (int e = 0; e < c.eventCount; ++e) {
             const Event &ev = c.events[e];
             const int seconds = std::min(86399, 5 * 3600 + sequencia * 8 + point(ev.point).ordem * 120);

@@ -8,7 +8,8 @@
 // first seen at the final inspection, late condemnations that do not count, side-B only
 // destinations, missing origins), spread over the day, so any day the demo shows is a complete
 // example; the other lines get the commonest of those cases, and the rest of the carcasses
-// follow realistic proportions.
+// follow realistic proportions. Some lots and carcasses carry the time of day they were
+// slaughtered, as rows stamped with the clock do on a plant's Oracle; the others the bare date.
 
 #include <QDate>
 #include <QString>

@@ -16,6 +16,7 @@
 
 std::atomic<int> EmbeddedDialect::s_failAt{0};
 std::atomic<qint64> EmbeddedDialect::s_roundTripMicroseconds{0};
+std::atomic<int> EmbeddedDialect::s_rowsPerFetch{0};
 
 namespace {
 
@@ -156,6 +157,10 @@ void EmbeddedDialect::afterOpen(QSqlDatabase &db, const ParamList &params)
         error = QString::fromUtf8(sqlite3_errmsg(h));
     if (error.isEmpty())
         error = execNative(h, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
+    // What the engine does, in Oracle's words: texts compare and sort by their characters' codes.
+    if (error.isEmpty())
+        error = execNative(h, "CREATE TEMP VIEW NLS_SESSION_PARAMETERS AS"
+                              " SELECT 'NLS_SORT' AS PARAMETER, 'BINARY' AS VALUE UNION ALL SELECT 'NLS_COMP', 'BINARY'");
     if (!error.isEmpty())
         throw DatabaseError(QStringLiteral("O arquivo '%1' não é um banco de dados da planta utilizável: %2").arg(m_session->path, error));
 
@@ -209,19 +214,36 @@ bool EmbeddedDialect::executeDirect(const QSqlDatabase &db, const QString &state
     return true;
 }
 
-void EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds latency)
+void EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds latency, int rowsPerFetch)
 {
     s_roundTripMicroseconds = std::max<qint64>(0, latency.count());
+    s_rowsPerFetch = std::max(0, rowsPerFetch);
+}
+
+void EmbeddedDialect::waitRoundTrips(quint64 count)
+{
+    if (const qint64 wait = s_roundTripMicroseconds.load(); wait > 0 && count > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(wait) * count);
+}
+
+int EmbeddedDialect::rowsPerFetchRoundTrip() const
+{
+    return s_rowsPerFetch.load();
+}
+
+void EmbeddedDialect::afterFetch(quint64 roundTrips)
+{
+    waitRoundTrips(roundTrips);
 }
 
 void EmbeddedDialect::beforeExecute(const QString &statement)
 {
     ++m_statementCount;
-    if (const qint64 wait = s_roundTripMicroseconds.load(); wait > 0)
-        std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    waitRoundTrips(1);
     if (m_failAt > 0 && m_statementCount == m_failAt) {
-        // Named by its first line, without the role password a SET ROLE carries.
-        static const QRegularExpression secret(QStringLiteral("(IDENTIFIED\\s+BY\\s+)\\S+"),
+        // Named by its first line, without the role password a SET ROLE carries (quoted, it may
+        // hold blanks: everything after IDENTIFIED BY goes).
+        static const QRegularExpression secret(QStringLiteral("(IDENTIFIED\\s+BY\\s+).*$"),
                                                QRegularExpression::CaseInsensitiveOption);
         QString line = statement.section(QLatin1Char('\n'), 0, 0).trimmed();
         line.replace(secret, QStringLiteral("\\1..."));
@@ -229,27 +251,32 @@ void EmbeddedDialect::beforeExecute(const QString &statement)
     }
 }
 
-void EmbeddedDialect::beginConsistentRead(QSqlDatabase &db)
+int EmbeddedDialect::beginConsistentRead(QSqlDatabase &)
 {
     sqlite3 *h = m_session->handle;
     // Inside a transaction someone else opened, the reads already share it.
     if (!h || !sqlite3_get_autocommit(h))
-        return;
+        return 0;
+    // As SET TRANSACTION READ ONLY is on a server.
+    waitRoundTrips(1);
     if (const QString error = execNative(h, "BEGIN DEFERRED"); !error.isEmpty())
         throw DatabaseError(QStringLiteral("Não foi possível iniciar uma transação de leitura no banco de dados da planta: %1").arg(error));
     m_readTransaction = true;
+    return 1;
 }
 
-void EmbeddedDialect::endConsistentRead(QSqlDatabase &db) noexcept
+int EmbeddedDialect::endConsistentRead(QSqlDatabase &) noexcept
 {
     if (!m_readTransaction)
-        return;
+        return 0;
     m_readTransaction = false;
+    waitRoundTrips(1);
     if (sqlite3 *h = m_session->handle; h && !sqlite3_get_autocommit(h)) {
         // Nothing was written, so a failed commit loses nothing; the rollback ends it anyway.
         if (!execNative(h, "COMMIT").isEmpty())
             execNative(h, "ROLLBACK");
     }
+    return 1;
 }
 
 QVariant EmbeddedDialect::bindValue(const QVariant &value)

@@ -5,11 +5,13 @@
 //
 // The connection's "Database" parameter names the file. Opening checks "User_Name" and
 // "Password" against the file's users, as an Oracle login would. The schemas ZELAN, ZELAN_PCP,
-// ZELAN_FIS and ZELAN_PEC become readable once "SET ROLE ZELAN_USER IDENTIFIED BY <password>"
+// ZELAN_FIS and ZELAN_PEC become readable once "SET ROLE ZELAN_USER IDENTIFIED BY \"<password>\""
 // succeeded, as the role grants them on the plant's database.
 //
 // Values: dates travel as text 'YYYY-MM-DD HH:MM:SS' (bound dates are converted), so date
-// columns compare as dates; an empty text is NULL, as on Oracle. Known difference: "||" with a
+// columns compare as dates; an empty text is NULL, as on Oracle. The views DUAL and
+// NLS_SESSION_PARAMETERS (NLS_SORT and NLS_COMP, both BINARY: what the engine does) exist in
+// every session. Known difference: "||" with a
 // NULL operand gives NULL here and the other operand on Oracle, so statements wrap nullable
 // operands of a concatenation in NVL.
 
@@ -33,10 +35,14 @@ public:
     QString translate(const QString &statement) override;
     bool executeDirect(const QSqlDatabase &db, const QString &statement) override;
     void beforeExecute(const QString &statement) override;
-    // One read transaction for the run: SQLite otherwise takes and drops its shared lock, and
-    // checks every attached schema for a journal, around each statement.
-    void beginConsistentRead(QSqlDatabase &db) override;
-    void endConsistentRead(QSqlDatabase &db) noexcept override;
+    // One read transaction for the run: every statement sees the state of the file at the run's
+    // first read, whatever another connection writes meanwhile (in WAL mode; in rollback-journal
+    // mode a writer waits for the run). SQLite also stops taking and dropping its shared lock, and
+    // checking every attached schema for a journal, around each statement.
+    int beginConsistentRead(QSqlDatabase &db) override;
+    int endConsistentRead(QSqlDatabase &db) noexcept override;
+    int rowsPerFetchRoundTrip() const override;
+    void afterFetch(quint64 roundTrips) override;
     QVariant bindValue(const QVariant &value) override;
     ColumnType columnType(const QSqlQuery &query, int column) override;
 
@@ -49,19 +55,24 @@ public:
     int statementsExecuted() const { return m_statementCount; }
     void failStatementOfThisConnection(int k) { m_failAt = k; }
 
-    // Benchmark hook: every statement executed on any embedded connection waits this long first,
-    // as a round trip to a database server across a network would; zero (the default) switches
-    // it off. Not a setting: only a program that calls it gets the wait.
-    static void simulateRoundTrip(std::chrono::microseconds latency);
+    // Benchmark hook: the engine counts and waits for the round trips a server would cost: each
+    // statement (and the begin and end of a consistent read), and each fetch round trip of a
+    // result read `rowsPerFetch` rows at a time (SqlDialect::fetchRoundTrips; 0, the default:
+    // results cost none, as on a local engine), each waiting `latency` (zero, the default: no
+    // wait, the round trips still counted). Not a setting: only a program that calls it gets it.
+    static void simulateRoundTrip(std::chrono::microseconds latency, int rowsPerFetch = 0);
 
     // Registers this engine as the data access layer's "embedded" engine.
     static void registerEngine();
 
 private:
+    static void waitRoundTrips(quint64 count);
+
     std::unique_ptr<EmbeddedSession> m_session;
     int m_statementCount = 0;
     int m_failAt = 0;
     bool m_readTransaction = false;
     static std::atomic<int> s_failAt;
     static std::atomic<qint64> s_roundTripMicroseconds;
+    static std::atomic<int> s_rowsPerFetch;
 };

@@ -1,6 +1,8 @@
 #include "platform/plantdb/OracleFunctions.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
@@ -185,6 +187,78 @@ void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
     resultText(ctx, canonicalDateTime(now));
 }
 
+// CAST(x AS DATE) [+ days]: a date-time text read and written in the engine's canonical form.
+void oraDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNullish(argv[0]) || (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = textOf(argv[0]);
+    QDateTime value = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!value.isValid())
+        value = QDateTime::fromString(text, Qt::ISODate);
+    if (!value.isValid()) {
+        const QDate day = QDate::fromString(text, Qt::ISODate);
+        if (day.isValid())
+            value = QDateTime(day, QTime(0, 0));
+    }
+    if (!value.isValid()) {
+        const QByteArray message = QStringLiteral("CAST(... AS DATE): '%1' não é uma data").arg(text.left(40)).toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return;
+    }
+    if (argc == 2) {
+        const double days = sqlite3_value_double(argv[1]);
+        if (!std::isfinite(days) || std::fabs(days) > 3.65e6) {
+            sqlite3_result_error(ctx, "CAST(... AS DATE): número de dias fora do intervalo", -1);
+            return;
+        }
+        value = value.addSecs(qint64(std::llround(days * 86400.0)));
+    }
+    // Oracle's DATE keeps whole seconds.
+    value.setTime(QTime(value.time().hour(), value.time().minute(), value.time().second()));
+    if (value.date().year() < 1 || value.date().year() > 9999) {
+        sqlite3_result_error(ctx, "CAST(... AS DATE): data fora do intervalo", -1);
+        return;
+    }
+    resultText(ctx, canonicalDateTime(value));
+}
+
+// The "session" time zone of the embedded engine is the computer's: its UTC offset now, +HH:MM.
+QString offsetText(int seconds)
+{
+    const int minutes = std::abs(seconds) / 60;
+    return QStringLiteral("%1%2:%3").arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+void sessionTimeZone(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultText(ctx, offsetText(QDateTime::currentDateTime().offsetFromUtc()));
+}
+
+// TZ_OFFSET of an offset text or of a region name, at the current moment.
+void tzOffset(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNullish(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString zone = textOf(argv[0]).trimmed();
+    static const QRegularExpression offset(QStringLiteral("^[+-]\\d{2}:\\d{2}$"));
+    if (offset.match(zone).hasMatch()) {
+        resultText(ctx, zone);
+        return;
+    }
+    const QTimeZone tz(zone.toUtf8());
+    if (!tz.isValid()) {
+        sqlite3_result_error(ctx, "TZ_OFFSET: fuso horário desconhecido", -1);
+        return;
+    }
+    resultText(ctx, offsetText(tz.offsetFromUtc(QDateTime::currentDateTimeUtc())));
+}
+
 void oraUser(sqlite3_context *ctx, int, sqlite3_value **)
 {
     resultText(ctx, session(ctx)->user);
@@ -268,6 +342,11 @@ const FunctionDef kFunctions[] = {
     {"UPPER", 1, upper, true},
     {"LOWER", 1, lower, true},
     {"SYSDATE", 0, sysdate, false},
+    // Deterministic, so a day's bounds are computed once and a date index serves the range.
+    {"ORA_DATE", 1, oraDate, true},
+    {"ORA_DATE", 2, oraDate, true},
+    {"SESSIONTIMEZONE", 0, sessionTimeZone, false},
+    {"TZ_OFFSET", 1, tzOffset, false},
     {"ORA_USER", 0, oraUser, false},
     {"ZELAN_PKG_ZELAN_SET_EMPRESA", 1, setEmpresa, false},
     {"ZELAN_PKG_ZELAN_GET_EMPRESA", 0, getEmpresa, false},

@@ -20,8 +20,9 @@ struct EmbeddedSession {
     void finalizeStatements();
 };
 
-// Registers NVL, DECODE, LPAD, TRIM, SUBSTR, UPPER, LOWER, SYSDATE, ORA_USER and the session
-// routines. Returns false when SQLite refused one.
+// Registers NVL, DECODE, LPAD, TRIM, SUBSTR, UPPER, LOWER, SYSDATE, ORA_USER, ORA_DATE (CAST AS
+// DATE), SESSIONTIMEZONE, TZ_OFFSET and the session routines. Returns false when SQLite refused
+// one.
 bool registerOracleFunctions(sqlite3 *db, EmbeddedSession *session);
 
 // The canonical text of a date-time on the embedded engine.

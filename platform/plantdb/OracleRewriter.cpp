@@ -1,6 +1,7 @@
 #include "platform/plantdb/OracleRewriter.h"
 
 #include "platform/Errors.h"
+#include "platform/data/SqlLexer.h"
 
 #include <QHash>
 #include <QList>
@@ -8,15 +9,8 @@
 
 namespace {
 
-enum class Kind { Space, Comment, Word, QuotedName, String, Number, Placeholder, Symbol };
-
-struct Token {
-    Kind kind;
-    QString text;
-    bool significant() const { return kind != Kind::Space && kind != Kind::Comment; }
-    bool isWord(const char *w) const { return kind == Kind::Word && text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
-    bool isSymbol(const char *s) const { return kind == Kind::Symbol && text == QLatin1String(s); }
-};
+using SqlLexer::Kind;
+using SqlLexer::Token;
 
 QString firstLine(const QString &statement)
 {
@@ -32,80 +26,12 @@ QString firstLine(const QString &statement)
     throw DatabaseError(QStringLiteral("O banco de dados embutido não pode executar este comando: %1\nComando: %2").arg(reason, firstLine(statement)));
 }
 
-bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#'); }
-
 QList<Token> tokenize(const QString &s)
 {
-    QList<Token> tokens;
-    const int n = int(s.size());
-    int i = 0;
-    while (i < n) {
-        const QChar c = s.at(i);
-        const int start = i;
-        Kind kind;
-        if (c.isSpace()) {
-            while (i < n && s.at(i).isSpace())
-                ++i;
-            kind = Kind::Space;
-        } else if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && s.at(i) != QLatin1Char('\n') && s.at(i) != QLatin1Char('\r'))
-                ++i;
-            kind = Kind::Comment;
-        } else if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
-            const int end = int(s.indexOf(QLatin1String("*/"), i + 2));
-            if (end < 0)
-                refuse(s, QStringLiteral("um comentário não foi fechado"));
-            i = end + 2;
-            kind = Kind::Comment;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (s.at(i) == c) {
-                    if (i + 1 < n && s.at(i + 1) == c) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                ++i;
-            }
-            if (!closed)
-                refuse(s, c == QLatin1Char('\'') ? QStringLiteral("um texto entre apóstrofos não foi fechado") : QStringLiteral("um nome entre aspas não foi fechado"));
-            kind = c == QLatin1Char('\'') ? Kind::String : Kind::QuotedName;
-        } else if (c == QLatin1Char(':') && i + 1 < n && isWordStart(s.at(i + 1))) {
-            i += 2;
-            while (i < n && isWordChar(s.at(i)))
-                ++i;
-            kind = Kind::Placeholder;
-        } else if (isWordStart(c)) {
-            while (i < n && isWordChar(s.at(i)))
-                ++i;
-            kind = Kind::Word;
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s.at(i + 1).isDigit())) {
-            while (i < n && (s.at(i).isDigit() || s.at(i) == QLatin1Char('.')))
-                ++i;
-            if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
-                ++i;
-                if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
-                    ++i;
-                while (i < n && s.at(i).isDigit())
-                    ++i;
-            }
-            kind = Kind::Number;
-        } else {
-            static const QStringList twoChar = {QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
-                                                QStringLiteral("!="), QStringLiteral("||"), QStringLiteral(":=")};
-            const QString pair = s.mid(i, 2);
-            i += twoChar.contains(pair) ? 2 : 1;
-            kind = Kind::Symbol;
-        }
-        tokens.append({kind, s.mid(start, i - start)});
-    }
-    return tokens;
+    SqlLexer::Result lexed = SqlLexer::tokenize(s);
+    if (!lexed.error.isEmpty())
+        refuse(s, lexed.error);
+    return std::move(lexed.tokens);
 }
 
 // Index of the next significant token at or after i, or -1.
@@ -172,10 +98,10 @@ QList<Token> rewriteTokens(const QString &statement, const QList<Token> &in)
                 i = j;
                 continue;
             }
-            if (j == i && !called && (t.isWord("SYSDATE") || t.isWord("USER"))) {
+            if (j == i && !called && (t.isWord("SYSDATE") || t.isWord("USER") || t.isWord("SESSIONTIMEZONE"))) {
                 const int before = prevSignificant(in, i - 1);
                 if (before < 0 || !in[before].isSymbol(".")) {
-                    out.append({Kind::Word, t.isWord("USER") ? QStringLiteral("ORA_USER()") : QStringLiteral("SYSDATE()")});
+                    out.append({Kind::Word, t.isWord("USER") ? QStringLiteral("ORA_USER()") : t.text.toUpper() + QStringLiteral("()")});
                     continue;
                 }
             }
@@ -184,6 +110,10 @@ QList<Token> rewriteTokens(const QString &statement, const QList<Token> &in)
                 continue;
             }
             out.append({Kind::Word, t.text.toUpper()});
+            continue;
+        }
+        if (t.isAlternativeQuote()) {
+            out.append({Kind::String, SqlLexer::standardQuoted(t)});
             continue;
         }
         if (t.isSymbol("(")) {
@@ -400,12 +330,63 @@ QList<Token> nvlAsNative(QList<Token> t)
     return t;
 }
 
-QString join(const QList<Token> &tokens)
+// CAST(e AS DATE) becomes ORA_DATE(e): the engine's DATE is text, and its own CAST would turn
+// a date into the number of its year. Oracle's date arithmetic on it, "CAST(e AS DATE) + n" or
+// "- n" with n a number or a placeholder, becomes ORA_DATE(e, n) or ORA_DATE(e, -n); any other
+// arithmetic on a cast date is refused. Innermost first.
+QList<Token> castAsDate(const QString &statement, QList<Token> t)
 {
-    QString s;
-    for (const Token &t : tokens)
-        s += t.text;
-    return s;
+    for (int i = int(t.size()) - 1; i >= 0; --i) {
+        if (!t[i].isWord("CAST"))
+            continue;
+        const int open = nextSignificant(t, i + 1);
+        if (open < 0 || !t[open].isSymbol("("))
+            continue;
+        int depth = 0, close = -1;
+        for (int j = open + 1; j < t.size() && close < 0; ++j) {
+            if (t[j].isSymbol("("))
+                ++depth;
+            else if (t[j].isSymbol(")") && depth-- == 0)
+                close = j;
+        }
+        const int type = close > 0 ? prevSignificant(t, close - 1) : -1;
+        const int as = type > open ? prevSignificant(t, type - 1) : -1;
+        if (type < 0 || as <= open || !t[type].isWord("DATE") || !t[as].isWord("AS"))
+            continue;
+        // Tokens a later rule can read: parentheses as symbols of their own.
+        const int first = nextSignificant(t, open + 1);
+        const int last = prevSignificant(t, as - 1);
+        if (first >= as)
+            continue;  // nothing to cast: the engine reports it
+        QList<Token> replacement;
+        replacement << Token{Kind::Word, QStringLiteral("ORA_DATE")} << Token{Kind::Symbol, QStringLiteral("(")}
+                    << t.mid(first, last - first + 1);
+        int end = close;
+        const int before = prevSignificant(t, i - 1);
+        if (before >= 0 && (t[before].isSymbol("+") || t[before].isSymbol("-") || t[before].isSymbol("*") || t[before].isSymbol("/")))
+            refuse(statement, QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
+        const int op = nextSignificant(t, close + 1);
+        if (op >= 0 && (t[op].isSymbol("+") || t[op].isSymbol("-"))) {
+            const int days = nextSignificant(t, op + 1);
+            const int after = days >= 0 ? nextSignificant(t, days + 1) : -1;
+            const bool operandOk = days >= 0 && (t[days].kind == Kind::Number || t[days].kind == Kind::Placeholder);
+            const bool bindsTighter = after >= 0 && (t[after].isSymbol("*") || t[after].isSymbol("/"));
+            if (!operandOk || bindsTighter)
+                refuse(statement, QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
+            replacement << Token{Kind::Symbol, QStringLiteral(",")} << Token{Kind::Space, QStringLiteral(" ")};
+            if (t[op].isSymbol("-"))
+                replacement << Token{Kind::Symbol, QStringLiteral("-")};
+            replacement << Token{Kind::Symbol, QStringLiteral("(")} << t[days] << Token{Kind::Symbol, QStringLiteral(")")};
+            end = days;
+        } else if (op >= 0 && (t[op].isSymbol("*") || t[op].isSymbol("/"))) {
+            refuse(statement, QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
+        }
+        replacement << Token{Kind::Symbol, QStringLiteral(")")};
+        t.erase(t.begin() + i, t.begin() + end + 1);
+        for (int k = 0; k < replacement.size(); ++k)
+            t.insert(i + k, replacement[k]);
+    }
+    return t;
 }
 
 // Drops trailing blanks, comments and semicolons.
@@ -458,17 +439,19 @@ QString OracleRewriter::rewrite(const QString &statement)
             }
             if (call[head].kind != Kind::Word || !routineFunction(chain))
                 refuse(statement, QStringLiteral("um bloco anônimo só pode chamar as rotinas da sessão"));
-            selects << join(rewriteTokens(statement, call)).trimmed();
+            selects << SqlLexer::join(castAsDate(statement, rewriteTokens(statement, call))).trimmed();
         }
         return QStringLiteral("SELECT ") + selects.join(QStringLiteral(", "));
     }
 
-    return join(nvlAsNative(rewriteRownum(statement, orderNullsAsOracle(rewriteTokens(statement, tokens)))));
+    return SqlLexer::join(nvlAsNative(castAsDate(statement, rewriteRownum(statement, orderNullsAsOracle(rewriteTokens(statement, tokens))))));
 }
 
 bool OracleRewriter::parseSetRole(const QString &statement, QString *role, QString *password)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*SET\\s+ROLE\\s+(\\S+)\\s+IDENTIFIED\\s+BY\\s+(\\S+?)\\s*;?\\s*$"),
+    // The password as a quoted identifier (anything but a quotation mark, blanks included) or,
+    // as older statements write it, unquoted.
+    static const QRegularExpression re(QStringLiteral("^\\s*SET\\s+ROLE\\s+(\\S+)\\s+IDENTIFIED\\s+BY\\s+(?:\"([^\"]+)\"|([^\\s\";]+))\\s*;?\\s*$"),
                                        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(statement);
     if (!m.hasMatch())
@@ -476,6 +459,6 @@ bool OracleRewriter::parseSetRole(const QString &statement, QString *role, QStri
     if (role)
         *role = m.captured(1);
     if (password)
-        *password = m.captured(2);
+        *password = m.hasCaptured(2) ? m.captured(2) : m.captured(3);
     return true;
 }

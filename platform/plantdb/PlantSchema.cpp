@@ -9,7 +9,7 @@
 namespace {
 
 // Kinds that carry a CHECK besides the declared type.
-enum class Check { None, Text, DateTime, Day };
+enum class Check { None, Text, DateTime };
 
 struct Column {
     const char *name;
@@ -26,7 +26,6 @@ struct Table {
 
 constexpr Check T = Check::Text;
 constexpr Check D = Check::DateTime;
-constexpr Check Day = Check::Day;
 
 const Table Tables[] = {
     {"EMPRESA",
@@ -64,7 +63,7 @@ const Table Tables[] = {
      {{"ID_ORDEM_COMPRA_GADO", "NUMBER(10)", "NOT NULL"},
       {"CODIGO_EMPRESA", "NUMBER(10)", "NOT NULL REFERENCES EMPRESA"},
       {"ID_LINHA_PRODUCAO", "NUMBER(10)", "NOT NULL REFERENCES LINHA_PRODUCAO"},
-      {"DATA_COMPRA", "DATE", "", Day},
+      {"DATA_COMPRA", "DATE", "", D},
       {"PECUARISTA", "VARCHAR2(80)", "", T},
       {"FAZENDA", "VARCHAR2(80)", "", T},
       {"MUNICIPIO", "VARCHAR2(60)", "", T},
@@ -74,7 +73,8 @@ const Table Tables[] = {
     {"LOTE_ABATE",
      {{"ID_LOTE_ABATE", "NUMBER(10)", "NOT NULL"},
       {"SEQUENCIA", "NUMBER(5)", "NOT NULL"},
-      {"DATA", "DATE", "NOT NULL", Day},
+      // A slaughter date, as on the plant's Oracle: nothing stops a row stamped with a time of day.
+      {"DATA", "DATE", "NOT NULL", D},
       {"ID_DESTINO_ABATE", "NUMBER(10)", "NOT NULL REFERENCES DESTINO_ABATE"},
       {"ID_ORDEM_COMPRA_GADO", "NUMBER(10)", "NOT NULL REFERENCES ORDEM_COMPRA_GADO"}},
      "ID_LOTE_ABATE"},
@@ -96,7 +96,7 @@ const Table Tables[] = {
     {"REGISTRO_ABATE",
      {{"ID_REGISTRO_ABATE", "NUMBER(10)", "NOT NULL"},
       {"ID_LOTE_ABATE", "NUMBER(10)", "NOT NULL REFERENCES LOTE_ABATE"},
-      {"DATA_ABATE", "DATE", "NOT NULL", Day},
+      {"DATA_ABATE", "DATE", "NOT NULL", D},
       {"CODIGO_EMPRESA", "NUMBER(10)", "NOT NULL REFERENCES EMPRESA"},
       {"SEQUENCIA", "NUMBER(6)"},
       {"PESO_BANDA_A", "NUMBER(6,1)"},
@@ -170,8 +170,6 @@ QByteArray columnCheck(const Column &c)
         return " CHECK (" + name + " <> '')";
     case Check::DateTime:
         return " CHECK (" + name + " GLOB '[12][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')";
-    case Check::Day:
-        return " CHECK (" + name + " GLOB '[12][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] 00:00:00')";
     }
     return {};
 }

@@ -5,8 +5,8 @@
 //
 // Column types are declared the Oracle way (NUMBER(p), NUMBER(p,s), VARCHAR2(n), DATE, BLOB)
 // because the data layer maps field types from the declarations. Dates are stored as
-// 'YYYY-MM-DD HH:MM:SS' text and slaughter dates are midnight; CHECK constraints keep both
-// rules, and keep empty text out (Oracle stores '' as NULL).
+// 'YYYY-MM-DD HH:MM:SS' text; a slaughter date may carry a time of day, as an Oracle DATE may.
+// CHECK constraints keep that form, and keep empty text out (Oracle stores '' as NULL).
 
 #include <QString>
 #include <QStringList>
@@ -15,8 +15,9 @@ struct sqlite3;
 
 class PlantSchema {
 public:
-    // Stored in PRAGMA user_version, so a reader can tell a plant file from any other.
-    static constexpr int Version = 1;
+    // Stored in PRAGMA user_version, so a reader can tell a plant file from any other. Version 2:
+    // slaughter dates may carry a time of day.
+    static constexpr int Version = 2;
 
     // Tables, the view and the indexes, in one transaction.
     static void create(sqlite3 *db);

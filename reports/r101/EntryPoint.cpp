@@ -13,6 +13,7 @@
 #include "session/U_Global_Library.h"
 
 #include <QFileInfo>
+#include <functional>
 
 namespace R101EntryPoint {
 
@@ -55,10 +56,12 @@ void open(std::uint8_t modal)
 
 namespace {
 
-// The checks of a headless export and the report's data steps in the form's order: the lots,
-// the emission switch, the column plan and the counts. Both file outputs start from here, so
-// they print the same numbers. `kind` names the output in the messages ("PDF", "XLSX").
-std::unique_ptr<R101Report> runHeadless(double idLinhaProducao, const char *date, const char *outputPath, const QString &kind)
+// The checks of a headless export, the report's data steps in the form's order (the lots, the
+// emission switch, the column plan and the counts), then `output`, all reading one state of the
+// database. Both file outputs run here, so they print the same numbers. `kind` names the output
+// in the messages ("PDF", "XLSX").
+void runHeadless(double idLinhaProducao, const char *date, const char *outputPath, const QString &kind,
+                 const std::function<void(R101Report &)> &output)
 {
     if (!Global_Library)
         throw ModuleError(QStringLiteral("O módulo não está carregado: o seu módulo de dados não existe."));
@@ -89,28 +92,30 @@ std::unique_ptr<R101Report> runHeadless(double idLinhaProducao, const char *date
         throw ModuleError(QStringLiteral("A linha de produção %1 não é uma linha de abate ativa visível para esta sessão.")
                               .arg(FormatSettings::global().floatToText(idLinhaProducao)));
 
+    const Connection::ConsistentRead run(Global_Library->DBXConnection);
     report->loadLots();
     report->readEmissionSwitch(company);
     report->MontaColunas();
     report->PreencheQuantidades();
-    return report;
+    output(*report);
 }
 
 } // namespace
 
 void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
 {
-    const std::unique_ptr<R101Report> report = runHeadless(idLinhaProducao, date, pdfPath, QStringLiteral("PDF"));
-    const QString path = QString::fromUtf8(pdfPath);
-    report->ppRelatorio.exportPdf(path);
-    if (!QFileInfo::exists(path))
-        throw ModuleError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(path));
+    runHeadless(idLinhaProducao, date, pdfPath, QStringLiteral("PDF"), [pdfPath](R101Report &report) {
+        const QString path = QString::fromUtf8(pdfPath);
+        report.ppRelatorio.exportPdf(path);
+        if (!QFileInfo::exists(path))
+            throw ModuleError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(path));
+    });
 }
 
 void exportXlsx(double idLinhaProducao, const char *date, const char *xlsxPath)
 {
-    const std::unique_ptr<R101Report> report = runHeadless(idLinhaProducao, date, xlsxPath, QStringLiteral("XLSX"));
-    R101Workbook::fromReport(*report).write(QString::fromUtf8(xlsxPath));
+    runHeadless(idLinhaProducao, date, xlsxPath, QStringLiteral("XLSX"),
+                [xlsxPath](R101Report &report) { R101Workbook::fromReport(report).write(QString::fromUtf8(xlsxPath)); });
 }
 
 } // namespace R101EntryPoint

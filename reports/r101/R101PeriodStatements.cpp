@@ -4,11 +4,6 @@
 
 namespace R101PeriodStatements {
 
-QString periodo(const QString &column)
-{
-    return QStringLiteral("%1 >= :PRIMEIRO_DIA AND %1 <= :ULTIMO_DIA").arg(column);
-}
-
 QStringList linha()
 {
     return {
@@ -40,7 +35,8 @@ QStringList lotesPeriodo(const QStringList &columns)
         QStringLiteral("          JOIN ZELAN_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"),
         QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
         QStringLiteral("         WHERE OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
-        QStringLiteral("           AND ") + periodo(QStringLiteral("L.DATA")),
+        // From the first day's start to the end of the last day, the column bare.
+        QStringLiteral("           AND ") + R101Statements::dateRange(QStringLiteral("L.DATA"), QStringLiteral("PRIMEIRO_DIA"), QStringLiteral("ULTIMO_DIA")),
     };
 }
 

@@ -5,7 +5,8 @@
 // the ones the day's report lists (its joins), and the counts follow the day's definitions.
 //
 // Parameters: :ID_LINHA_PRODUCAO, and :PRIMEIRO_DIA and :ULTIMO_DIA, the period's first and last
-// day (both included).
+// day (both included), compared as the day statements compare a day (R101Statements::dateRange):
+// from the first day's start to the end of the last, so lots stamped with a time of day count.
 
 #include <QStringList>
 
@@ -23,8 +24,5 @@ QStringList totaisDia();
 // rows are (SIGLA, CONDENACAO, NAO_APREENDIDAS), with QTDE: downgrades at each control point,
 // the corral, and the three kinds of condemnation under 'DIF'. Rows of the same day add up.
 QStringList quantidadesDia();
-
-// "<column> in the period": from the first day's start to the end of the last day.
-QString periodo(const QString &column);
 
 } // namespace R101PeriodStatements

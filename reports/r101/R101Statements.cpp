@@ -2,6 +2,16 @@
 
 namespace R101Statements {
 
+QString dateRange(const QString &column, const QString &firstParam, const QString &lastParam)
+{
+    return QStringLiteral("%1 >= CAST(:%2 AS DATE) AND %1 < CAST(:%3 AS DATE) + 1").arg(column, firstParam, lastParam);
+}
+
+QString dayRange(const QString &column, const QString &param)
+{
+    return dateRange(column, param, param);
+}
+
 QStringList linhaProducao()
 {
     return {
@@ -41,7 +51,7 @@ QStringList relatorio()
         QStringLiteral("               LPAD(L.SEQUENCIA, CASE WHEN LENGTH(L.SEQUENCIA) > 2 THEN LENGTH(L.SEQUENCIA) ELSE 2 END, '0') LOTE,"),
         QStringLiteral("               DA.SIGLA DESTINO,"),
         QStringLiteral("               LP.ID_LINHA_PRODUCAO,"),
-        QStringLiteral("               :DATA_ABATE P_DATA_ABATE,"),
+        QStringLiteral("               CAST(:DATA_ABATE AS DATE) P_DATA_ABATE,"),
         QStringLiteral("               LP.ID_LINHA_PRODUCAO || ' - ' || LP.DESCRICAO LINHA_PRODUCAO,"),
         QStringLiteral("               TRIM(USER) USUARIO,"),
         QStringLiteral("               L.ID_LOTE_ABATE,"),
@@ -55,7 +65,7 @@ QStringList relatorio()
         QStringLiteral("           AND OC.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO"),
         QStringLiteral("           AND E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"),
         QStringLiteral("           AND LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
-        QStringLiteral("           AND L.DATA = :DATA_ABATE)"),
+        QStringLiteral("           AND ") + dayRange(QStringLiteral("L.DATA")) + QLatin1Char(')'),
         QStringLiteral(" GROUP BY SIF, LOTE, DESTINO, ID_LINHA_PRODUCAO, P_DATA_ABATE, LINHA_PRODUCAO, USUARIO, ID_LOTE_ABATE"),
         // By number: "100" after "99", not between "10" and "11".
         QStringLiteral(" ORDER BY LENGTH(LOTE), LOTE"),
@@ -97,7 +107,7 @@ QStringList siglasCabecalho()
         // The day's chambers per lot first: a lot's carcasses share a handful of them.
         QStringLiteral("                          FROM (SELECT DISTINCT ID_LOTE_ABATE, PROCEDENCIA_CAMARA"),
         QStringLiteral("                                  FROM ZELAN_PEC.REGISTRO_ABATE"),
-        QStringLiteral("                                 WHERE DATA_ABATE = :DATA_ABATE) R"),
+        QStringLiteral("                                 WHERE ") + dayRange(QStringLiteral("DATA_ABATE")) + QStringLiteral(") R"),
         QStringLiteral("                          JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
         QStringLiteral("                          JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
         QStringLiteral("                          LEFT JOIN ZELAN_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.PROCEDENCIA_CAMARA"),
@@ -234,7 +244,7 @@ QStringList dayCarcasses()
 
 QString dayFilter()
 {
-    return QStringLiteral("         WHERE L.DATA = :DATA_ABATE AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO");
+    return QStringLiteral("         WHERE ") + dayRange(QStringLiteral("L.DATA")) + QStringLiteral(" AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO");
 }
 
 // The condemnations of one carcass side, under the header row the typification selects:
@@ -317,7 +327,7 @@ QStringList quantidadesDia()
         QStringLiteral("                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, L.ID_LOTE_ABATE) PROXIMA_PROCEDENCIA"),
         QStringLiteral("                  FROM ZELAN_PEC.LOTE_ABATE L"),
         QStringLiteral("                  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
-        QStringLiteral("                 WHERE L.DATA = :DATA_ABATE AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) PL"),
+        QStringLiteral("                 WHERE ") + dayRange(QStringLiteral("L.DATA")) + QStringLiteral(" AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) PL"),
         QStringLiteral("          JOIN ZELAN_PEC.REGISTRO_ABATE R ON R.ID_LOTE_ABATE = PL.ID_LOTE_ABATE"),
         QStringLiteral("          JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE V ON V.PONTO_CONTROLE = 'CUR'"),
         QStringLiteral("         WHERE R.PROCEDENCIA_CURRAL <> PL.PROXIMA_PROCEDENCIA"),
@@ -346,7 +356,7 @@ QStringList legendaHabilitacao()
         // The day's chambers per lot first: a lot's carcasses share a handful of them.
         QStringLiteral("  FROM (SELECT DISTINCT ID_LOTE_ABATE, PROCEDENCIA_CAMARA"),
         QStringLiteral("          FROM ZELAN_PEC.REGISTRO_ABATE"),
-        QStringLiteral("         WHERE DATA_ABATE = :DATA_ABATE) R"),
+        QStringLiteral("         WHERE ") + dayRange(QStringLiteral("DATA_ABATE")) + QStringLiteral(") R"),
         QStringLiteral("  JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
         QStringLiteral("  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
         QStringLiteral("  LEFT JOIN ZELAN_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.PROCEDENCIA_CAMARA"),

@@ -1,9 +1,25 @@
 #pragma once
 // The statements of report R101, written once in Oracle's dialect, held as lists of lines.
+//
+// Dates. A DATE column is compared with a bound date only as a half-open range, the column bare:
+//     L.DATA >= CAST(:DATA_ABATE AS DATE) AND L.DATA < CAST(:DATA_ABATE AS DATE) + 1
+// and a period from a first to a last day the same way, from the first to the day after the last:
+//     L.DATA >= CAST(:DATA_INICIAL AS DATE) AND L.DATA < CAST(:DATA_FINAL AS DATE) + 1
+// CAST makes the bound value a DATE whatever the driver binds (QOCI binds a timestamp with the
+// client's time zone, which would make Oracle convert the column to the session's zone: rows
+// lost, the column's index unused); the bare column keeps its index; and a row stamped with a
+// time of day counts on its day, one at 00:00 of the next day does not. A date bound only to be
+// returned is cast too (CAST(:DATA_ABATE AS DATE) P_DATA_ABATE). dateRange() writes the range.
 
+#include <QString>
 #include <QStringList>
 
 namespace R101Statements {
+
+// "<column> >= CAST(:<first> AS DATE) AND <column> < CAST(:<last> AS DATE) + 1".
+QString dateRange(const QString &column, const QString &firstParam, const QString &lastParam);
+// The range of one day: dateRange(column, param, param).
+QString dayRange(const QString &column, const QString &param = QStringLiteral("DATA_ABATE"));
 
 // Production lines the session may see: active, process type 'M', the current company's first.
 QStringList linhaProducao();

@@ -119,6 +119,8 @@ void TF_RResumoDesclassificacoesRastreabilidade::B_VisualizaClick(QObject *Sende
 {
     TCF_Print_Form7::B_VisualizaClick(Sender);
     R101Report &r = *m_report;
+    // The whole run, printing and the preview's pages included, reads one state of the database.
+    const Connection::ConsistentRead run(r.data.Q_Relatorio.connection());
     r.loadLots();
     const DataSet &lines = r.data.cds_LinhaProducao;
     const double company = lines.active() && !lines.isEmpty() && !lines.eof()

@@ -3,69 +3,32 @@
 // functions registered, read-only as the module's own connection is.
 #include "FuzzCheck.h"
 #include "platform/Errors.h"
+#include "platform/data/SqlLexer.h"
 #include "platform/plantdb/OracleFunctions.h"
 #include "platform/plantdb/OracleRewriter.h"
 #include "platform/plantdb/PlantSchema.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QRegularExpression>
 #include <QStringList>
 #include <sqlite3.h>
 
 namespace {
 
-// What the rewriter promises to leave as written: text literals, quoted names and placeholders,
-// in their order (it only adds empty texts, for NVL). Found with the same lexical rules the rewriter reads statements by.
+// What the rewriter promises to leave as written: text literals (in standard quoting), quoted
+// names and placeholders, in their order (it only adds empty texts, for NVL). Read with the data
+// layer's lexer, the one the rewriter reads statements by; a text it produces must always lex.
 QStringList keptTokens(const QString &s)
 {
+    const SqlLexer::Result lexed = SqlLexer::tokenize(s);
+    FUZZ_CHECK(lexed.error.isEmpty());
     QStringList kept;
-    const auto wordStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
-    const auto wordChar = [](QChar c) {
-        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
-    };
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = s.at(i);
-        const qsizetype start = i;
-        if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && s.at(i) != QLatin1Char('\n') && s.at(i) != QLatin1Char('\r'))
-                ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            for (++i; i < n; ++i) {
-                if (s.at(i) == c) {
-                    if (i + 1 < n && s.at(i + 1) == c) {
-                        ++i;
-                        continue;
-                    }
-                    break;
-                }
-            }
-            i = qMin(i + 1, n);
-            kept << s.mid(start, i - start);
-        } else if (c == QLatin1Char(':') && i + 1 < n && wordStart(s.at(i + 1))) {
-            for (i += 2; i < n && wordChar(s.at(i)); ++i) {
-            }
-            kept << s.mid(start, i - start);
-        } else if (wordStart(c)) {
-            for (++i; i < n && wordChar(s.at(i)); ++i) {
-            }
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s.at(i + 1).isDigit())) {
-            while (i < n && (s.at(i).isDigit() || s.at(i) == QLatin1Char('.')))
-                ++i;
-            if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
-                ++i;
-                if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
-                    ++i;
-                while (i < n && s.at(i).isDigit())
-                    ++i;
-            }
-        } else {
-            ++i;
-        }
+    for (const SqlLexer::Token &t : lexed.tokens) {
+        if (t.kind == SqlLexer::Kind::String)
+            kept << SqlLexer::standardQuoted(t).remove(QRegularExpression(QStringLiteral("^N")));  // N'...': a word, then the literal
+        else if (t.kind == SqlLexer::Kind::QuotedName || t.kind == SqlLexer::Kind::Placeholder)
+            kept << t.text;
     }
     return kept;
 }
@@ -189,7 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString role, password;
     if (OracleRewriter::parseSetRole(statement, &role, &password)) {
         FUZZ_CHECK(!role.isEmpty() && !password.isEmpty());
-        FUZZ_CHECK(!role.contains(QLatin1Char(' ')) && !password.contains(QLatin1Char(' ')));
+        FUZZ_CHECK(!role.contains(QLatin1Char(' ')) && !password.contains(QLatin1Char('"')));
+        // A password with a blank can only have come quoted.
+        FUZZ_CHECK(!password.contains(QLatin1Char(' ')) || statement.contains(QLatin1Char('"') + password + QLatin1Char('"')));
     }
 
     QString rewritten;

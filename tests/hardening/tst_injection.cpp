@@ -145,7 +145,8 @@ private slots:
         const QString connection = OracleDialect::odbcConnectionString(QStringLiteral("Oracle ODBC Driver"), params);
         const auto parsed = parseOdbc(connection);
         QVERIFY2(parsed.has_value(), qPrintable(connection));
-        const QList<QPair<QString, QString>> expected = {{"DRIVER", "Oracle ODBC Driver"}, {"DBQ", server}, {"UID", user}, {"PWD", password}};
+        const QList<QPair<QString, QString>> expected = {{"DRIVER", "Oracle ODBC Driver"}, {"DBQ", server}, {"UID", user}, {"PWD", password},
+                                                         {"FBS", "4194304"}};
         QCOMPARE(*parsed, expected);
     }
 

@@ -26,7 +26,8 @@ const QString Password = QStringLiteral("Senha-Secreta-q7Zw");
 const QString WrongPassword = QStringLiteral("Senha-Errada-k3Vb");
 const QString RolePassword = QString::fromLatin1(PlantFixture::RolePassword);
 const QString WrongRolePassword = QStringLiteral("ROLEPASSWORDWRONG2026ZZ");
-const QString MalformedRolePassword = QStringLiteral("role-password-malformed-x9");
+// A quotation mark: Oracle's quoting cannot hold it, so the module refuses it before sending.
+const QString MalformedRolePassword = QStringLiteral("role-password\"malformed-x9");
 
 const QStringList Secrets = {Password, WrongPassword, RolePassword, WrongRolePassword, MalformedRolePassword};
 

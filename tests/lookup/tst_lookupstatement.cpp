@@ -83,6 +83,65 @@ private slots:
         QCOMPARE(c.value, value);
     }
 
+    // Comparisons on number and date fields: the column bare whatever the case option, the value
+    // typed; a date by days, parenthesised so a condition added after it stays a conjunction.
+    void typedComparisons_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("whereLine");
+        QTest::addColumn<QVariant>("value");
+        const int number = int(ValueKind::Number), date = int(ValueKind::Date);
+        const QString day = "CAST(:VALOR_PESQUISA AS DATE)";
+        QTest::newRow("number") << number << "<=" << " 1.234,5 " << "WHERE \"F\" <= :VALOR_PESQUISA" << QVariant(1234.5);
+        QTest::newRow("empty number is null") << number << "=" << "" << "WHERE \"F\" = :VALOR_PESQUISA" << QVariant(QMetaType::fromType<double>());
+        QTest::newRow("date =") << date << "=" << "15/12/2026" << "WHERE (\"F\" >= " + day + " AND \"F\" < " + day + " + 1)" << QVariant(QDate(2026, 12, 15));
+        QTest::newRow("date <>") << date << "<>" << "1/2/26" << "WHERE (\"F\" < " + day + " OR \"F\" >= " + day + " + 1)" << QVariant(QDate(2026, 2, 1));
+        QTest::newRow("date <") << date << "<" << "15/12/2026" << "WHERE \"F\" < " + day << QVariant(QDate(2026, 12, 15));
+        QTest::newRow("date <=") << date << "<=" << "15/12/2026" << "WHERE \"F\" < " + day + " + 1" << QVariant(QDate(2026, 12, 15));
+        QTest::newRow("date >") << date << ">" << "15/12/2026" << "WHERE \"F\" >= " + day + " + 1" << QVariant(QDate(2026, 12, 15));
+        QTest::newRow("date >=") << date << ">=" << "15/12/2026" << "WHERE \"F\" >= " + day << QVariant(QDate(2026, 12, 15));
+    }
+    void typedComparisons()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, op);
+        QFETCH(QString, text);
+        QFETCH(QString, whereLine);
+        QFETCH(QVariant, value);
+        const Condition c = searchCondition(QStringLiteral("F"), CaseOption::Maiuscula, op, text, ValueKind(kind));
+        QVERIFY(c.typed);
+        QCOMPARE(c.whereLine, whereLine);
+        QCOMPARE(c.typedValue, value);
+        QVERIFY(typedValueProblem(ValueKind(kind), op, text, QStringLiteral("F")).isEmpty());
+        // LIKE stays a text comparison on every field.
+        QVERIFY(!searchCondition(QStringLiteral("F"), CaseOption::Maiuscula, QStringLiteral("Contendo"), text, ValueKind(kind)).typed);
+    }
+
+    void valuesNotOfTheFieldsKindAreRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters") << int(ValueKind::Number) << "doze";
+        QTest::newRow("a decimal point") << int(ValueKind::Number) << "12.5";
+        QTest::newRow("misplaced thousands") << int(ValueKind::Number) << "12.34";
+        QTest::newRow("infinity") << int(ValueKind::Number) << "1e999";
+        QTest::newRow("no such day") << int(ValueKind::Date) << "30/02/2026";
+        QTest::newRow("another order") << int(ValueKind::Date) << "2026-12-15";
+        QTest::newRow("a time") << int(ValueKind::Date) << "15/12/2026 08:00";
+    }
+    void valuesNotOfTheFieldsKindAreRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        const QString problem = typedValueProblem(ValueKind(kind), QStringLiteral("="), text, QStringLiteral("CAMPO"));
+        QVERIFY2(problem.contains(QStringLiteral("o campo CAMPO")), qPrintable(problem));
+        QVERIFY_THROWS_EXCEPTION(ModuleError, searchCondition(QStringLiteral("CAMPO"), CaseOption::Identico, QStringLiteral("="), text, ValueKind(kind)));
+        QVERIFY(typedValueProblem(ValueKind::Text, QStringLiteral("="), text, QStringLiteral("CAMPO")).isEmpty());
+        QVERIFY(typedValueProblem(ValueKind(kind), QStringLiteral("Contendo"), text, QStringLiteral("CAMPO")).isEmpty());
+    }
+
     void namesAreQuotedWithQuotesDoubled()
     {
         QCOMPARE(quotedName(QStringLiteral("NOME")), QStringLiteral("\"NOME\""));

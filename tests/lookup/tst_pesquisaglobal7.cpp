@@ -5,6 +5,7 @@
 #include "lookup/C_PesquisaGlobal7.h"
 #include "platform/Errors.h"
 #include "platform/data/DataSetModel.h"
+#include "session/U_Global_Library.h"
 #include "tests/lookup/LookupTestSupport.h"
 
 #include <QAction>
@@ -212,6 +213,64 @@ private slots:
             QCOMPARE(result.toString(), codes.first());
         else
             QVERIFY(result.isNull());
+    }
+
+    // A comparison on a number or date field binds the value the dialog read with the module's
+    // formats; a date compares by days, so a row stamped with a time of day is on its day. A value
+    // that is neither is a message, and no statement is sent.
+    void typedSearchOnNumbersAndDates_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("codes");  // empty with a message: refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("number <") << "CODIGO" << "<" << "3" << QStringList{"1", "2"} << "";
+        QTest::newRow("number with decimals") << "CODIGO" << ">=" << "3,5" << QStringList{"4", "1000"} << "";
+        QTest::newRow("number with thousands") << "CODIGO" << "=" << " 1.000 " << QStringList{"1000"} << "";
+        QTest::newRow("not a number") << "CODIGO" << "=" << "três" << QStringList{} << "\"três\" não é um número: o campo CODIGO";
+        QTest::newRow("a number in the other notation") << "CODIGO" << "<" << "3.5" << QStringList{} << "\"3.5\" não é um número";
+        QTest::newRow("day =") << "DATA" << "=" << "15/12/2026" << QStringList{"1", "2"} << "";
+        QTest::newRow("day <") << "DATA" << "<" << "15/12/2026" << QStringList{"4"} << "";
+        QTest::newRow("day <=") << "DATA" << "<=" << "15/12/2026" << QStringList{"1", "2", "4"} << "";
+        QTest::newRow("day >") << "DATA" << ">" << "15/12/2026" << QStringList{"3", "1000"} << "";
+        QTest::newRow("day >=") << "DATA" << ">=" << "16/12/2026" << QStringList{"3", "1000"} << "";
+        QTest::newRow("day <>") << "DATA" << "<>" << "15/12/26" << QStringList{"3", "4", "1000"} << "";
+        QTest::newRow("not a day") << "DATA" << "=" << "31/02/2026" << QStringList{} << "\"31/02/2026\" não é uma data: o campo DATA";
+    }
+    void typedSearchOnNumbersAndDates()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, op);
+        QFETCH(QString, text);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, message);
+        LookupDatabase db;
+        db.plant.exec("CREATE TABLE ENTREGA (CODIGO NUMBER(10), DATA DATE);"
+                      "INSERT INTO ENTREGA VALUES (1, '2026-12-15 00:00:00'), (2, '2026-12-15 13:45:00'),"
+                      " (3, '2026-12-16 00:00:00'), (4, '2026-12-14 23:59:59'), (1000, '2027-01-01 08:00:00')");
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        QStringList found;
+        quint64 sent = 0;
+        whileOpen(d, [&] {
+            fillSearch(d, field, op, d.RadioMaiuscula, text);
+            const quint64 before = Global_Library->DBXConnection->statementExecutions();
+            search(d);
+            sent = Global_Library->DBXConnection->statementExecutions() - before;
+            found = column(d, QStringLiteral("CODIGO"));
+        }, [&] { d.Open(QStringLiteral("SELECT CODIGO, DATA FROM ENTREGA"), 1, 1, 4, pgWordSearch, QStringLiteral("CODIGO")); });
+        QCOMPARE(shown.errors, QStringList());
+        if (message.isEmpty()) {
+            QCOMPARE(shown.boxes, QStringList());
+            QCOMPARE(sent, quint64(1));
+            QCOMPARE(found, codes);
+        } else {
+            QCOMPARE(shown.boxes.size(), 1);
+            QVERIFY2(shown.boxes.first().startsWith(message), qPrintable(shown.boxes.first()));
+            QCOMPARE(sent, quint64(0));
+            QCOMPARE(found.size(), 5);  // the grid keeps what it showed
+        }
     }
 
     // Two or more rows: the first row is current, the search ends silently, and the focus does

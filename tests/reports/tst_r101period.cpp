@@ -137,9 +137,10 @@ QString compareWithDailyReports(Connection *connection, const QString &databaseP
     return QString();
 }
 
-// A small plant with one line over four days: a control point that starts on the third day, a
-// day without lots, a lot without received head, a lot without carcasses, and a lot of another
-// company's purchase order on the line, which the daily report does not list.
+// A small plant with one line over five days: a control point that starts on the fourth day, a
+// day without lots, a lot without received head, a lot without carcasses, a lot stamped with its
+// time of day, a lot of another company's purchase order on the line, which the daily report does
+// not list, and a lot at 00:00 of the day after.
 struct HandMadePlant {
     static QDate day(int n) { return QDate(2026, 12, 14).addDays(n); }  // day(0) .. day(4)
 
@@ -174,11 +175,18 @@ struct HandMadePlant {
             }
         };
         carcasses(fx.addLot({.ordemCompra = oc, .data = day(0), .destino = ue, .sequencia = 1, .curral = {6, 2}}), 8, false);
-        carcasses(fx.addLot({.ordemCompra = oc, .data = day(0), .destino = mi, .sequencia = 2, .curral = {5}}), 5, false);
+        const qint64 afternoon = fx.addLot({.ordemCompra = oc, .data = day(0), .destino = mi, .sequencia = 2, .curral = {5}});
+        carcasses(afternoon, 5, false);
         carcasses(fx.addLot({.ordemCompra = oc, .data = day(1), .destino = ue, .sequencia = 1}), 4, false);
         carcasses(fx.addLot({.ordemCompra = oc, .data = day(3), .destino = ue, .sequencia = 1, .curral = {10}}), 10, true);
         fx.addLot({.ordemCompra = oc, .data = day(3), .destino = ue, .sequencia = 2, .curral = {3}});
         carcasses(fx.addLot({.ordemCompra = foreign, .data = day(3), .destino = ue, .sequencia = 3, .curral = {7}}), 6, true);
+        // A lot stamped with its time of day counts on its day; one at 00:00 after the last day
+        // is not the period's.
+        const qint64 midnight = fx.addLot({.ordemCompra = oc, .data = day(5), .destino = ue, .sequencia = 1, .curral = {9}});
+        carcasses(midnight, 3, true);
+        fx.exec(QStringLiteral("UPDATE LOTE_ABATE SET DATA = '%1 15:30:00' WHERE ID_LOTE_ABATE = %2")
+                    .arg(day(0).toString(Qt::ISODate)).arg(afternoon));
         fx.close();
     }
 

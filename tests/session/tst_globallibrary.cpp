@@ -118,13 +118,15 @@ private slots:
         QVERIFY(!session.connection()->connected());
     }
 
+    // The password goes into SET ROLE as a quoted identifier: what Oracle's quoting cannot hold
+    // is refused before anything is sent.
     void rolePasswordSettingIsChecked_data()
     {
         QTest::addColumn<QString>("password");
         QTest::newRow("missing") << "";
-        QTest::newRow("lower case") << "abc";
-        QTest::newRow("injection") << "X; DROP TABLE EMPRESA";
+        QTest::newRow("a quotation mark, to end the quoting") << "X\" ; DROP TABLE EMPRESA --";
         QTest::newRow("too long") << QString(31, 'A');
+        QTest::newRow("too many bytes") << QString(16, QChar(0xE9));  // 16 letters, 32 bytes
     }
     void rolePasswordSettingIsChecked()
     {
@@ -140,6 +142,32 @@ private slots:
                 QVERIFY(!e.message().contains(password));
         }
         QVERIFY(!session.connection()->connected());
+    }
+
+    // Passwords Oracle refuses unquoted (ORA-00988): a digit first, a reserved word, lower case
+    // and a blank. Sent quoted, the role is enabled.
+    void rolePasswordIsSentQuoted_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("digit first") << "2026ZELANROLE";
+        QTest::newRow("reserved word") << "SELECT";
+        QTest::newRow("lower case, blanks and signs") << "senha do papel: 1;2";
+        QTest::newRow("30 bytes") << QString(30, 'Z');
+    }
+    void rolePasswordIsSentQuoted()
+    {
+        QFETCH(QString, password);
+        QCOMPARE(TGlobal_Library::setRoleStatement(password), QStringLiteral("SET ROLE ZELAN_USER IDENTIFIED BY \"%1\"").arg(password));
+        PlantFixture quoted;
+        quoted.addCompany();
+        quoted.setRolePassword(password);
+        quoted.close();
+        SessionFixture::prepareEnvironment(password);
+        SessionFixture session(quoted, "1", false);
+        session.connection()->open();
+        QVERIFY(session.connection()->connected());
+        QCOMPARE(currentCompany(session.connection()), 1.0);
+        SessionFixture::prepareEnvironment();
     }
 
     void serverClock()

@@ -6,9 +6,10 @@
 //
 // Most are recorded as they run on a small demo database: the session set-up, the server
 // look-ups, a whole R101 report run (its per-lot reference count included), a week's period
-// figures. The R101 statement list and the lookup dialogs' statements for a sample definition
-// (every search operator and case option) are added as written, so a statement the run happens
-// to skip is still checked.
+// figures. The R101 statement list, the lookup dialogs' statements for a sample definition
+// (every search operator and case option, typed comparisons on a number and a date field) and
+// the preflight's statements are added as written, so a statement the run happens to skip is
+// still checked.
 
 #include "lookup/LookupStatement.h"
 #include "platform/data/Connection.h"
@@ -17,6 +18,7 @@
 #include "platform/plantdb/EmbeddedDialect.h"
 #include "reports/r101/R101PeriodFigures.h"
 #include "reports/r101/R101PeriodStatements.h"
+#include "reports/r101/R101Preflight.h"
 #include "reports/r101/R101Report.h"
 #include "reports/r101/R101Statements.h"
 #include "session/ServerLookups.h"
@@ -55,8 +57,8 @@ public:
         m_sink->append({*m_step, statement});
         m_inner.beforeExecute(statement);
     }
-    void beginConsistentRead(QSqlDatabase &db) override { m_inner.beginConsistentRead(db); }
-    void endConsistentRead(QSqlDatabase &db) noexcept override { m_inner.endConsistentRead(db); }
+    int beginConsistentRead(QSqlDatabase &db) override { return m_inner.beginConsistentRead(db); }
+    int endConsistentRead(QSqlDatabase &db) noexcept override { return m_inner.endConsistentRead(db); }
     QVariant bindValue(const QVariant &value) override { return m_inner.bindValue(value); }
     ColumnType columnType(const QSqlQuery &query, int column) override { return m_inner.columnType(query, column); }
 
@@ -93,6 +95,16 @@ QList<Sent> lookupStatements()
             const auto condition = LookupStatement::searchCondition(QStringLiteral("RAZAO_SOCIAL"), option, operador, QStringLiteral("Frigo"));
             out.append({QStringLiteral("lookup search '%1', %2").arg(operador, name),
                         joined(LookupStatement::withWhereLine(ordered, condition.whereLine))});
+        }
+        // Typed comparisons on a number and on a date field.
+        const QList<std::tuple<LookupStatement::ValueKind, QString, QString>> typed = {
+            {LookupStatement::ValueKind::Number, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("12")},
+            {LookupStatement::ValueKind::Date, QStringLiteral("DATA_ABATE"), QStringLiteral("15/12/2026")},
+        };
+        for (const auto &[kind, field, value] : typed) {
+            const auto condition = LookupStatement::searchCondition(field, LookupStatement::CaseOption::Maiuscula, operador, value, kind);
+            const QStringList built = LookupStatement::withWhereLine(report, condition.whereLine) << QStringLiteral(" AND ATIVO = 1 ");
+            out.append({QStringLiteral("lookup search '%1' on %2").arg(operador, field), joined(built)});
         }
     }
     return out;
@@ -162,9 +174,13 @@ int run(const QString &outputPath)
     for (const auto &[name, lines] : r101)
         sent.append({QString::fromLatin1(name), joined(lines)});
     sent.append(lookupStatements());
+    // The preflight's own statements (object probes, routines, session settings) and the run's
+    // read-only transaction, which the embedded engine opens without a statement.
+    for (const QString &statement : R101Preflight::statements())
+        sent.append({QStringLiteral("preflight"), statement});
 
     // The role password is a secret: it never goes into a file or a test log.
-    static const QRegularExpression secret(QStringLiteral("(IDENTIFIED\\s+BY\\s+)\\S+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression secret(QStringLiteral("(IDENTIFIED\\s+BY\\s+).*$"), QRegularExpression::CaseInsensitiveOption);
     QJsonArray array;
     QSet<QString> seen;
     for (Sent s : std::as_const(sent)) {

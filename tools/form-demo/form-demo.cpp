@@ -97,7 +97,7 @@ void loadLots(const QString &folder, Connection &connection, DataSet &lots)
     connection.setParam(QStringLiteral("Password"), QString::fromLatin1(DemoData::DemoPassword));
     connection.afterConnect = [](Connection &self) {
         Query role(&self);
-        role.setSql({QStringLiteral("SET ROLE %1 IDENTIFIED BY %2")
+        role.setSql({QStringLiteral("SET ROLE %1 IDENTIFIED BY \"%2\"")
                          .arg(QString::fromLatin1(DemoData::RoleName), QString::fromLatin1(DemoData::DemoRolePassword))});
         role.execSql();
     };

@@ -141,6 +141,72 @@ private slots:
         QCOMPARE(q.recordCount(), 1);
     }
 
+    // The query binds every placeholder by its position itself: a comment holding a ':word' or an
+    // apostrophe shifts nothing, and a name written in two letter cases is one parameter. Two
+    // different values make a shifted bind find no row.
+    void placeholdersBindByPosition_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        QTest::newRow("comment with a colon and an apostrophe")
+            << QStringList{"SELECT SEQUENCIA FROM ZELAN_PEC.LOTE_ABATE /* it's :NOT_A_PARAMETER */",
+                           " WHERE ID_LOTE_ABATE = :ID -- the lot's ':ID'", "   AND SEQUENCIA = :SEQ"};
+        QTest::newRow("a name in two cases")
+            << QStringList{"SELECT SEQUENCIA FROM ZELAN_PEC.LOTE_ABATE", " WHERE ID_LOTE_ABATE = :id AND SEQUENCIA = :Seq",
+                           "   AND ID_LOTE_ABATE = :ID AND SEQUENCIA = :SEQ"};
+        QTest::newRow("literal and quoted name holding colons")
+            << QStringList{"SELECT SEQUENCIA \":X\" FROM ZELAN_PEC.LOTE_ABATE", " WHERE ID_LOTE_ABATE = :ID AND ':Y' <> :SEQ",
+                           "   AND SEQUENCIA = :SEQ"};
+    }
+    void placeholdersBindByPosition()
+    {
+        QFETCH(QStringList, sql);
+        Connection c;
+        configure(c, *plant);
+        Query q(&c);
+        q.setSql(sql);
+        QCOMPARE(q.paramNames().size(), 2);
+        q.paramByName("ID").setAsFloat(lot);
+        q.paramByName("SEQ").setAsFloat(7);
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.value(0).toInt(), 7);
+    }
+
+    void nameRepeatedInAnAnonymousBlock()
+    {
+        Connection c;
+        configure(c, *plant);
+        Query q(&c);
+        q.setSql({"BEGIN ZELAN.PKG_ZELAN.SET_EMPRESA(:Empresa); ZELAN.PKG_ZELAN.SET_EMPRESA(:EMPRESA); END;"});
+        QCOMPARE(q.paramNames(), QStringList{"Empresa"});
+        q.paramByName("empresa").setAsFloat(7);
+        q.execSql();
+        Query current(&c);
+        current.setSql({"SELECT ZELAN.PKG_ZELAN.GET_EMPRESA E FROM DUAL"});
+        current.open();
+        QCOMPARE(current.value("E").toDouble(), 7.0);
+    }
+
+    // A text the lexer cannot read to its end is never sent: the error names what is unclosed.
+    void unclosedQuoteIsAClearErrorAndSendsNothing()
+    {
+        Connection c;
+        configure(c, *plant);
+        Query q(&c);
+        q.setSql({"SELECT SEQUENCIA FROM ZELAN_PEC.LOTE_ABATE", " WHERE DESCRICAO = 'Frigo AND ID_LOTE_ABATE = :ID"});
+        QCOMPARE(q.paramNames(), QStringList());
+        for (const std::function<void()> &attempt : {std::function<void()>([&] { q.paramByName("ID"); }), std::function<void()>([&] { q.open(); })}) {
+            try {
+                attempt();
+                QFAIL("a statement with an unclosed literal was accepted");
+            } catch (const DatabaseError &e) {
+                QVERIFY2(e.message().contains("apóstrofos") && e.message().contains("linha 2"), qPrintable(e.message()));
+            }
+        }
+        QVERIFY(!c.connected());
+        QCOMPARE(c.statementExecutions(), quint64(0));
+    }
+
     void reopeningRebindsWithoutPreparingAgain()
     {
         Connection c;

@@ -17,11 +17,11 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "PLANTA" << "segredo" << "DRIVER={Oracle};DBQ={PLANTA};UID={R101};PWD={segredo};";
+        QTest::newRow("plain") << "PLANTA" << "segredo" << "DRIVER={Oracle};DBQ={PLANTA};UID={R101};PWD={segredo};FBS=4194304;";
         QTest::newRow("semicolon in the password") << "PLANTA" << "a;DRIVER=evil"
-                                                   << "DRIVER={Oracle};DBQ={PLANTA};UID={R101};PWD={a;DRIVER=evil};";
+                                                   << "DRIVER={Oracle};DBQ={PLANTA};UID={R101};PWD={a;DRIVER=evil};FBS=4194304;";
         QTest::newRow("closing brace doubled") << "srv};UID=SYS" << "x}"
-                                               << "DRIVER={Oracle};DBQ={srv}};UID=SYS};UID={R101};PWD={x}}};";
+                                               << "DRIVER={Oracle};DBQ={srv}};UID=SYS};UID={R101};PWD={x}}};FBS=4194304;";
     }
     void odbcValuesCannotAddAttributes()
     {
@@ -33,6 +33,15 @@ private slots:
         params.setValue("User_Name", "R101");
         params.setValue("Password", password);
         QCOMPARE(OracleDialect::odbcConnectionString("Oracle", params), expected);
+    }
+
+    // Results arrive a thousand rows a round trip, not Oracle's default of one row prefetched.
+    void prefetchIsSet()
+    {
+        QCOMPARE(OracleDialect::ociConnectOptions(), QString("OCI_ATTR_PREFETCH_ROWS=1000;OCI_ATTR_PREFETCH_MEMORY=16777216"));
+        QCOMPARE(OracleDialect(OracleDialect::Driver::Oci).rowsPerFetchRoundTrip(), 1001);
+        QVERIFY(OracleDialect(OracleDialect::Driver::Oci).statementsKeepTransactionMode());
+        QVERIFY(!OracleDialect(OracleDialect::Driver::Odbc).statementsKeepTransactionMode());
     }
 
     void engineComesFromTheSettings()

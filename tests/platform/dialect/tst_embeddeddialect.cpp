@@ -6,6 +6,7 @@
 #include "platform/plantdb/EmbeddedDialect.h"
 #include "tests/fixtures/PlantFixture.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,7 +16,13 @@ namespace {
 
 QString role(const char *password = PlantFixture::RolePassword)
 {
-    return QStringLiteral("SET ROLE ZELAN_USER IDENTIFIED BY ") + QLatin1String(password);
+    return QStringLiteral("SET ROLE ZELAN_USER IDENTIFIED BY \"%1\"").arg(QLatin1String(password));
+}
+
+QString localOffset()
+{
+    const int minutes = QDateTime::currentDateTime().offsetFromUtc() / 60;
+    return QStringLiteral("%1%2:%3").arg(minutes < 0 ? '-' : '+').arg(qAbs(minutes) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(minutes) % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -193,6 +200,15 @@ private slots:
         QTest::newRow("upper accents") << "UPPER('ação')" << QVariant("AÇÃO");
         QTest::newRow("like is case-sensitive") << "CASE WHEN 'Abc' LIKE 'a%' THEN 1 ELSE 0 END" << QVariant(0);
         QTest::newRow("case") << "CASE WHEN 1 = 1 THEN 'sim' END" << QVariant("sim");
+        // Oracle's CAST to DATE and its days arithmetic, on the engine's date text.
+        QTest::newRow("cast as date plus a day") << "CAST('2026-12-31 08:30:00' AS DATE) + 1" << QVariant(QDateTime(QDate(2027, 1, 1), QTime(8, 30)));
+        QTest::newRow("cast of a bare day minus half a day") << "CAST('2026-03-01' AS DATE) - 0.5" << QVariant(QDateTime(QDate(2026, 2, 28), QTime(12, 0)));
+        QTest::newRow("cast of null") << "CAST(NULL AS DATE) + 1" << QVariant();
+        QTest::newRow("session time zone") << "SESSIONTIMEZONE" << QVariant(localOffset());
+        QTest::newRow("offset of an offset") << "TZ_OFFSET('-03:00')" << QVariant("-03:00");
+        QTest::newRow("offset of a zone name") << "TZ_OFFSET('UTC')" << QVariant("+00:00");
+        QTest::newRow("comparison rules") << "(SELECT MIN(VALUE) || MAX(VALUE) FROM NLS_SESSION_PARAMETERS WHERE PARAMETER IN ('NLS_COMP', 'NLS_SORT'))"
+                                          << QVariant("BINARYBINARY");
     }
     void oracleFunctions()
     {
@@ -203,6 +219,8 @@ private slots:
             QVERIFY2(actual.isNull(), qPrintable(actual.toString()));
         else if (expected.metaType().id() == QMetaType::Int)
             QCOMPARE(actual.toInt(), expected.toInt());
+        else if (expected.metaType().id() == QMetaType::QDateTime)
+            QCOMPARE(actual.toDateTime(), expected.toDateTime());
         else
             QCOMPARE(actual.toString(), expected.toString());
     }
@@ -212,9 +230,12 @@ private slots:
         exec(role());
         // An empty text is NULL; a bound date compares with a date column.
         QCOMPARE(scalar("SELECT NVL(:T, 'nulo') FROM DUAL", {{"T", QString("")}}).toString(), QString("nulo"));
-        const QString byDate = "SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE L WHERE L.DATA = :DATA_ABATE";
+        const QString byDate = "SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE L\n"
+                               " WHERE L.DATA >= CAST(:DATA_ABATE AS DATE) AND L.DATA < CAST(:DATA_ABATE AS DATE) + 1";
         QCOMPARE(scalar(byDate, {{"DATA_ABATE", PlantFixture::defaultDay()}}).toInt(), 1);
         QCOMPARE(scalar(byDate, {{"DATA_ABATE", PlantFixture::defaultDay().addDays(1)}}).toInt(), 0);
+        QCOMPARE(scalar(byDate, {{"DATA_ABATE", PlantFixture::defaultDay().addDays(-1)}}).toInt(), 0);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, scalar("SELECT CAST(:D AS DATE) FROM DUAL", {{"D", QString("15/12/2026")}}));
         // One parameter used twice is one value.
         QCOMPARE(scalar("SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE L WHERE L.DATA = :D AND :D IS NOT NULL",
                         {{"D", PlantFixture::defaultDay()}}).toInt(), 1);
@@ -332,6 +353,71 @@ private slots:
         q.setSql({"SELECT 1 FROM DUAL"});
         q.open();
         QCOMPARE(q.value(0).toInt(), 1);
+    }
+
+    // In WAL mode a writer commits while a consistent read is under way; the read goes on seeing
+    // the file as it was at its first statement, and sees the new row once it ended.
+    void consistentReadKeepsItsSnapshotWhileAWriterCommits()
+    {
+        PlantFixture wal;
+        wal.addCompany();
+        const qint64 oc = wal.addPurchaseOrder(wal.addLine());
+        const qint64 dest = wal.addDestination("UE");
+        wal.addLot({.ordemCompra = oc, .destino = dest});
+        wal.exec("PRAGMA journal_mode = WAL");
+        std::unique_ptr<Connection> reader(connectTo(wal, PlantFixture::User, PlantFixture::Password));
+        Query setRole(reader.get());
+        setRole.setSql({role()});
+        setRole.execSql();
+        Query count(reader.get());
+        count.setSql({"SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE"});
+        const auto lots = [&] {
+            count.open();
+            return count.value(0).toInt();
+        };
+        {
+            const Connection::ConsistentRead run(reader.get());
+            QCOMPARE(lots(), 1);
+            wal.addLot({.ordemCompra = oc, .destino = dest, .sequencia = 2});
+            QCOMPARE(wal.queryInteger("SELECT COUNT(*) FROM LOTE_ABATE"), qint64(2));
+            QCOMPARE(lots(), 1);
+        }
+        QCOMPARE(lots(), 2);
+    }
+
+    // With the benchmark's round trip hook on, a result costs fetch round trips besides its
+    // statement: the statement brings the first batch, each later one is a trip, and a full last
+    // batch one more. Without it, the local engine costs one per statement.
+    void roundTripsCountFetchBatches_data()
+    {
+        QTest::addColumn<int>("rowsPerFetch");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("trips");
+        QTest::newRow("hook off") << 0 << 7 << 1;
+        QTest::newRow("one row a trip") << 1 << 7 << 8;
+        QTest::newRow("last batch short") << 3 << 7 << 3;
+        QTest::newRow("last batch full") << 3 << 6 << 3;
+        QTest::newRow("one batch") << 1000 << 7 << 1;
+    }
+    void roundTripsCountFetchBatches()
+    {
+        QFETCH(int, rowsPerFetch);
+        QFETCH(int, rows);
+        QFETCH(int, trips);
+        exec(role());
+        EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(rowsPerFetch > 0 ? 1 : 0), rowsPerFetch);
+        Query q(c.get());
+        q.setSql({QStringLiteral("SELECT PONTO_CONTROLE FROM ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE WHERE ROWNUM <= %1").arg(rows)});
+        const quint64 before = c->roundTrips();
+        q.open();
+        const quint64 cost = c->roundTrips() - before;
+        const quint64 beforeVisit = c->roundTrips();
+        q.forEachRow([](const QList<QVariant> &) {});
+        const quint64 visitCost = c->roundTrips() - beforeVisit;
+        EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0));
+        QCOMPARE(q.rowsRead(), quint64(rows));
+        QCOMPARE(cost, quint64(trips));
+        QCOMPARE(visitCost, quint64(trips));
     }
 
     void faultInjectionFailsTheChosenStatement()

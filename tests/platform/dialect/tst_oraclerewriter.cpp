@@ -59,6 +59,18 @@ private slots:
         QTest::newRow("nvl without two arguments, or a column named nvl")
             << "select nvl(a), nvl(a, b, c), t.nvl, nvl from t" << "SELECT NVL(A), NVL(A, B, C), T.NVL, NVL FROM T";
         QTest::newRow("minus") << "select a from t minus select a from u" << "SELECT A FROM T EXCEPT SELECT A FROM U";
+        // A bound date as a DATE, and a day as the range from it to the next day.
+        QTest::newRow("cast as date, a day's range")
+            << "where l.data >= cast(:d as date) and l.data < CAST(:D AS DATE) + 1"
+            << "WHERE L.DATA >= ORA_DATE(:d) AND L.DATA < ORA_DATE(:D, (1))";
+        QTest::newRow("cast as date minus days, nested, a placeholder's days")
+            << "select cast(cast(:d as date) - 2 as date) + :n x, cast(a as number) from t"
+            << "SELECT ORA_DATE(ORA_DATE(:d, -(2)), (:n)) X, CAST(A AS NUMBER) FROM T";
+        QTest::newRow("cast as date in a block") << "begin zelan.pkg_zelan.set_empresa(cast(:d as date) + 0.5); end;"
+                                                 << "SELECT ZELAN_PKG_ZELAN_SET_EMPRESA(ORA_DATE(:d, (0.5)))";
+        QTest::newRow("session time zone") << "select sessiontimezone z, tz_offset(sessiontimezone) o from dual"
+                                           << "SELECT SESSIONTIMEZONE() Z, TZ_OFFSET(SESSIONTIMEZONE()) O FROM DUAL";
+        QTest::newRow("alternative quoting") << "select q'[it's]', Nq'{x}' from dual" << "SELECT 'it''s', N'x' FROM DUAL";
         QTest::newRow("trailing semicolon") << "select 1 from dual;" << "SELECT 1 FROM DUAL";
     }
     void rewrites()
@@ -79,6 +91,11 @@ private slots:
         QTest::newRow("block with other statements") << "BEGIN DELETE FROM T; END;" << "rotinas da sessão";
         QTest::newRow("block without end") << "BEGIN ZELAN.SET_NLS_PARAMETERS;" << "END";
         QTest::newRow("empty") << "  -- nothing\n" << "vazio";
+        QTest::newRow("days times a number") << "select cast(:d as date) + 1 * 2 from dual" << "número de dias";
+        QTest::newRow("a date times a number") << "select cast(:d as date) * 2 from dual" << "número de dias";
+        QTest::newRow("a date plus a column") << "select cast(:d as date) + a from t" << "número de dias";
+        QTest::newRow("days between dates") << "select l.data - cast(:d as date) from t" << "número de dias";
+        QTest::newRow("unclosed comment") << "select 1 /* note" << "comentário";
     }
     void refuses()
     {
@@ -100,6 +117,10 @@ private slots:
         QCOMPARE(password, QString("ABC123"));
         QVERIFY(OracleRewriter::parseSetRole("set role zelan_user identified by x;", &role, &password));
         QCOMPARE(password, QString("x"));
+        // Quoted, as the module sends it: a digit first, a reserved word, blanks.
+        QVERIFY(OracleRewriter::parseSetRole("SET ROLE ZELAN_USER IDENTIFIED BY \"1 select Senha\"", &role, &password));
+        QCOMPARE(password, QString("1 select Senha"));
+        QVERIFY(!OracleRewriter::parseSetRole("SET ROLE ZELAN_USER IDENTIFIED BY \"a\"b\"", &role, &password));
         QVERIFY(!OracleRewriter::parseSetRole("SET ROLE ZELAN_USER", &role, &password));
         QVERIFY(!OracleRewriter::parseSetRole("SELECT 1 FROM DUAL", &role, &password));
     }

@@ -76,7 +76,7 @@ const char DayCarcasses[] =
     " FROM REGISTRO_ABATE R"
     " JOIN LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
     " JOIN ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-    " WHERE R.DATA_ABATE = ?1 AND OC.ID_LINHA_PRODUCAO = ?2";
+    " WHERE date(R.DATA_ABATE) = date(?1) AND OC.ID_LINHA_PRODUCAO = ?2";
 
 // A 'DIF' record of R that lost the lot's destination with the reason of typification TF;
 // `earlier` says whether a downgrade at a control point of smaller order came before it.
@@ -200,7 +200,7 @@ private slots:
             " JOIN LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
             " JOIN ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
             " JOIN LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO"
-            " WHERE L.DATA = ?1 AND LP.ATIVA = 1 ORDER BY 1)";
+            " WHERE date(L.DATA) = date(?1) AND LP.ATIVA = 1 ORDER BY 1)";
         auto rowsOf = [&](const QString &path) {
             ReadOnly plant(path);
             PlantStatement q(plant.db(), dayRows);
@@ -239,8 +239,8 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("days.db"));
         DemoData::createFile(path, options);
         ReadOnly plant(path);
-        PlantStatement dates(plant.db(), "SELECT group_concat(substr(DATA, 1, 10), ' ') FROM"
-                                         " (SELECT DISTINCT DATA FROM LOTE_ABATE ORDER BY DATA)");
+        PlantStatement dates(plant.db(), "SELECT group_concat(DAY, ' ') FROM"
+                                         " (SELECT DISTINCT date(DATA) DAY FROM LOTE_ABATE ORDER BY 1)");
         QVERIFY(dates.next());
         QCOMPARE(dates.text(0), QStringLiteral("2026-02-28 2026-03-01 2026-03-02"));
     }
@@ -254,19 +254,19 @@ private slots:
                  qint64(1));
         const qint64 lots = integer(db, "SELECT COUNT(*) FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
                                         " ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-                                        " WHERE L.DATA = ?1 AND OC.ID_LINHA_PRODUCAO = ?2",
+                                        " WHERE date(L.DATA) = date(?1) AND OC.ID_LINHA_PRODUCAO = ?2",
                                     m_today, DemoData::MainLine);
         QCOMPARE(lots, qint64(DemoOptions().lotsPerDay));
         // Every active slaughter line has lots today; inactive and other lines have none.
         QCOMPARE(integer(db, "SELECT COUNT(*) FROM LINHA_PRODUCAO LP WHERE LP.ATIVA = 1 AND LP.TIPO_PROCESSO = 'M'"
                              " AND NOT EXISTS (SELECT 1 FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
                              "   ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-                             "  WHERE L.DATA = ?1 AND OC.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO)", m_today),
+                             "  WHERE date(L.DATA) = date(?1) AND OC.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO)", m_today),
                  qint64(0));
         QCOMPARE(integer(db, "SELECT COUNT(*) FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
                              " ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
                              " JOIN LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO"
-                             " WHERE L.DATA = ?1 AND (LP.ATIVA <> 1 OR LP.TIPO_PROCESSO <> 'M')", m_today),
+                             " WHERE date(L.DATA) = date(?1) AND (LP.ATIVA <> 1 OR LP.TIPO_PROCESSO <> 'M')", m_today),
                  qint64(0));
         // Purchase orders belong to their line's company; carcasses to their lot's company and date.
         QCOMPARE(integer(db, "SELECT COUNT(*) FROM ORDEM_COMPRA_GADO OC JOIN LINHA_PRODUCAO LP"
@@ -275,8 +275,16 @@ private slots:
         QCOMPARE(integer(db, "SELECT COUNT(*) FROM REGISTRO_ABATE R JOIN LOTE_ABATE L"
                              " ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE JOIN ORDEM_COMPRA_GADO OC"
                              " ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-                             " WHERE R.DATA_ABATE <> L.DATA OR R.CODIGO_EMPRESA <> OC.CODIGO_EMPRESA"),
+                             " WHERE date(R.DATA_ABATE) <> date(L.DATA) OR R.CODIGO_EMPRESA <> OC.CODIGO_EMPRESA"),
                  qint64(0));
+        // Some of today's lots and carcasses carry the time of day they were slaughtered, as rows
+        // stamped with the clock do on a plant's Oracle; the others the bare date.
+        for (const char *column : {"L.DATA", "R.DATA_ABATE"}) {
+            const QString stamped = QStringLiteral("SELECT COUNT(*) FROM REGISTRO_ABATE R JOIN LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
+                                                   " WHERE date(R.DATA_ABATE) = date(?1) AND time(%1) %2 '00:00:00'").arg(QLatin1String(column));
+            QVERIFY2(integer(db, stamped.arg(QStringLiteral("<>")), m_today) > 0, column);
+            QVERIFY2(integer(db, stamped.arg(QStringLiteral("=")), m_today) > 0, column);
+        }
     }
 
     // Six control points with columns, 'DIF' fourth, and 'PH' first without one: eight reason
@@ -344,17 +352,17 @@ private slots:
         QTest::newRow("destination only side B comes from")
             << carcassesWhere("R.PROCEDENCIA_CAMARA_B NOT IN (SELECT IFNULL(R2.PROCEDENCIA_CAMARA,"
                               " L2.ID_DESTINO_ABATE) FROM REGISTRO_ABATE R2 JOIN LOTE_ABATE L2"
-                              " ON L2.ID_LOTE_ABATE = R2.ID_LOTE_ABATE WHERE R2.DATA_ABATE = ?1)");
+                              " ON L2.ID_LOTE_ABATE = R2.ID_LOTE_ABATE WHERE date(R2.DATA_ABATE) = date(?1))");
         QTest::newRow("not typified") << carcassesWhere("R.ID_TIPIFICACAO IS NULL");
         QTest::newRow("lot without corral rows")
             << QStringLiteral("SELECT COUNT(*) FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
                               " ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-                              " WHERE L.DATA = ?1 AND OC.ID_LINHA_PRODUCAO = ?2 AND NOT EXISTS"
+                              " WHERE date(L.DATA) = date(?1) AND OC.ID_LINHA_PRODUCAO = ?2 AND NOT EXISTS"
                               " (SELECT 1 FROM LOTE_ABATE_CURRAL C WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE)");
         QTest::newRow("lot with corral rows")
             << QStringLiteral("SELECT COUNT(*) FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
                               " ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-                              " WHERE L.DATA = ?1 AND OC.ID_LINHA_PRODUCAO = ?2 AND"
+                              " WHERE date(L.DATA) = date(?1) AND OC.ID_LINHA_PRODUCAO = ?2 AND"
                               " (SELECT SUM(QUANTIDADE) FROM LOTE_ABATE_CURRAL C"
                               "   WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) >="
                               " (SELECT COUNT(*) FROM REGISTRO_ABATE R WHERE R.ID_LOTE_ABATE = L.ID_LOTE_ABATE)");
@@ -445,12 +453,12 @@ private slots:
         ReadOnly plant(path);
         const char lotsOfDay[] = "SELECT COUNT(*) FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
                                  " ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-                                 " WHERE L.DATA = ?1 AND OC.ID_LINHA_PRODUCAO = ?2";
+                                 " WHERE date(L.DATA) = date(?1) AND OC.ID_LINHA_PRODUCAO = ?2";
         QCOMPARE(integer(plant.db(), lotsOfDay, options.endDate, DemoData::MainLine), qint64(120));
         const qint64 carcasses = integer(plant.db(), QStringLiteral("SELECT COUNT(*)") + QLatin1String(DayCarcasses),
                                          options.endDate, DemoData::MainLine);
         QVERIFY2(carcasses > 5600 && carcasses < 6400, qPrintable(QString::number(carcasses)));
-        QCOMPARE(integer(plant.db(), "SELECT COUNT(DISTINCT DATA) FROM LOTE_ABATE"), qint64(2));
+        QCOMPARE(integer(plant.db(), "SELECT COUNT(DISTINCT date(DATA)) FROM LOTE_ABATE"), qint64(2));
         QVERIFY(integer(plant.db(), lotsOfDay, QDate(2026, 3, 2), DemoData::MainLine) > 90);
         QCOMPARE(integer(plant.db(), lotsOfDay, QDate(2026, 3, 1), DemoData::MainLine), qint64(0));
         // Lot numbers past 99 occur, as on a real heavy day.

@@ -105,16 +105,17 @@ private slots:
                                           << "IX_LINHA_PRODUCAO_EMPRESA";
         QTest::newRow("purchase orders by line") << "SELECT * FROM ORDEM_COMPRA_GADO WHERE ID_LINHA_PRODUCAO = 1"
                                                  << "IX_ORDEM_COMPRA_GADO_LINHA";
-        QTest::newRow("lots by date") << "SELECT * FROM LOTE_ABATE WHERE DATA = '2026-12-15 00:00:00'"
-                                      << "IX_LOTE_ABATE_DATA";
+        QTest::newRow("lots of a day") << "SELECT * FROM LOTE_ABATE WHERE DATA >= '2026-12-15 00:00:00' AND DATA < '2026-12-16 00:00:00'"
+                                       << "IX_LOTE_ABATE_DATA";
         QTest::newRow("lots by purchase order") << "SELECT * FROM LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = 3"
                                                 << "IX_LOTE_ABATE_ORDEM";
         QTest::newRow("corral rows by lot") << "SELECT SUM(QUANTIDADE) FROM LOTE_ABATE_CURRAL WHERE ID_LOTE_ABATE = 3"
                                             << "IX_LOTE_ABATE_CURRAL_LOTE";
         QTest::newRow("carcasses by lot") << "SELECT * FROM REGISTRO_ABATE WHERE ID_LOTE_ABATE = 3"
                                           << "IX_REGISTRO_ABATE_LOTE";
-        QTest::newRow("carcasses by date") << "SELECT * FROM REGISTRO_ABATE WHERE DATA_ABATE = '2026-12-15 00:00:00'"
-                                           << "IX_REGISTRO_ABATE_DATA";
+        QTest::newRow("carcasses of a day")
+            << "SELECT * FROM REGISTRO_ABATE WHERE DATA_ABATE >= '2026-12-15 00:00:00' AND DATA_ABATE < '2026-12-16 00:00:00'"
+            << "IX_REGISTRO_ABATE_DATA";
         QTest::newRow("anomalies by carcass and point")
             << "SELECT * FROM HISTORICO_ANOMALIA WHERE ID_REGISTRO_ABATE = 3 AND PONTO_CONTROLE = 'DIF'"
             << "IX_HISTORICO_ANOMALIA_REGISTRO";
@@ -143,9 +144,6 @@ private slots:
             << "INSERT INTO LOTE_ABATE VALUES (9, 1, '15/12/2026', 1, 1)";
         QTest::newRow("date without time")
             << "INSERT INTO LOTE_ABATE VALUES (9, 1, '2026-12-15', 1, 1)";
-        QTest::newRow("slaughter date not at midnight")
-            << "INSERT INTO REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_LOTE_ABATE, DATA_ABATE, CODIGO_EMPRESA)"
-               " VALUES (9, 1, '2026-12-15 08:00:00', 1)";
         QTest::newRow("anomaly time in another form")
             << "INSERT INTO HISTORICO_ANOMALIA (ID_HISTORICO_ANOMALIA, ID_REGISTRO_ABATE, PONTO_CONTROLE,"
                " BANDA, DATA_HORA) VALUES (9, 1, 'DIF', 'AB', '2026-12-15T08:00:00')";
@@ -184,6 +182,10 @@ private slots:
         weight.run(qint64(1), 1, QDate(2026, 12, 15), 1, 131.5);
         QCOMPARE(queryText(fx.db(), "SELECT typeof(PESO_BANDA_A) || '|' || PESO_BANDA_A FROM REGISTRO_ABATE"),
                  QStringLiteral("real|131.5"));
+        // A slaughter date may carry a time of day, as an Oracle DATE stamped with the clock does.
+        weight.run(qint64(2), 1, QDateTime(QDate(2026, 12, 15), QTime(8, 30)), 1, 120.0);
+        QCOMPARE(queryText(fx.db(), "SELECT DATA_ABATE FROM REGISTRO_ABATE WHERE ID_REGISTRO_ABATE = 2"),
+                 QStringLiteral("2026-12-15 08:30:00"));
         QCOMPARE(PlantStatement::dateTimeText(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
                  QStringLiteral("2026-01-02 03:04:05"));
     }
