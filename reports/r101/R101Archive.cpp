@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -157,12 +158,13 @@ R101Archive::Result R101Archive::run(const Options &options)
         throw ModuleError(QStringLiteral("O módulo não está conectado ao banco de dados."));
 
     // What an earlier run left: its rows by file name, trusted only while the file still matches.
+    QList<Entry> earlierRows;
+    if (QFile previous(manifestPath); previous.exists() && previous.open(QIODevice::ReadOnly))
+        earlierRows = parseManifest(previous.read(16 * 1024 * 1024));
     QHash<QString, Entry> earlier;
-    if (QFile previous(manifestPath); previous.exists() && previous.open(QIODevice::ReadOnly)) {
-        for (const Entry &e : parseManifest(previous.read(16 * 1024 * 1024)))
-            if (!e.file.isEmpty())
-                earlier.insert(e.file, e);
-    }
+    for (const Entry &e : std::as_const(earlierRows))
+        if (!e.file.isEmpty())
+            earlier.insert(e.file, e);
 
     const QList<Line> lines = chooseLines(options);
     const int days = int(options.first.daysTo(options.last)) + 1;
@@ -179,7 +181,7 @@ R101Archive::Result R101Archive::run(const Options &options)
         QString lineFailure;
         try {
             Query totals(m_connection);
-            totals.setSql(R101PeriodStatements::totaisDia());
+            totals.setSql(R101PeriodStatements::lotesDia());
             totals.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(double(line.id));
             totals.paramByName(QStringLiteral("PRIMEIRO_DIA")).setAsDate(options.first);
             totals.paramByName(QStringLiteral("ULTIMO_DIA")).setAsDate(options.last);
@@ -274,6 +276,21 @@ R101Archive::Result R101Archive::run(const Options &options)
                 say(prefix + QStringLiteral(": FALHA: ") + reason);
             }
         }
+    }
+
+    // Rows of other lines and days, from runs over other periods, stay while they hold: the
+    // folder's manifest lists everything in it that is still as it was written.
+    QSet<qint64> lineIds;
+    for (const Line &line : lines)
+        lineIds.insert(line.id);
+    for (const Entry &e : std::as_const(earlierRows)) {
+        if (lineIds.contains(e.line) && e.date >= options.first && e.date <= options.last)
+            continue;
+        const QString path = folder.filePath(e.file);
+        if (e.file.isEmpty() || (!QFileInfo(path).isSymLink() && sha256Of(path) == e.sha256))
+            result.manifest << e;
+        else
+            say(QStringLiteral("%1 não confere mais com o manifesto anterior (alterado ou removido) e deixa de ser listado.").arg(e.file));
     }
 
     std::sort(result.manifest.begin(), result.manifest.end(), [](const Entry &a, const Entry &b) {

@@ -9,8 +9,10 @@
 // a day without lots is a row with 0 lots and no file. It is written last, in one step.
 //
 // A second run over the same folder keeps every file whose manifest row still matches it (same
-// name, same SHA-256) without running its day again, and redoes the rest. A day that fails is
-// reported with its reason and left out of the manifest; the run goes on with the next one.
+// name, same SHA-256) without running its day again, and redoes the rest. Rows of lines and days
+// the run does not cover (an earlier month in the same folder) stay in the manifest while their
+// files still match. A day that fails is reported with its reason and left out of the manifest;
+// the run goes on with the next one.
 
 #include <QDate>
 #include <QList>

@@ -126,37 +126,42 @@ R101PeriodFigures R101PeriodFigures::load(Connection *connection, double idLinha
         columnOf.insert(key(column.sigla, column.condenacao, column.naoApreendidas), c);
     }
 
-    // Days in date order; a lot stamped with a time of day adds to its day.
+    // Days in date order; a lot stamped with a time of day adds to its day. Every figure belongs
+    // to a listed lot, so each day met has its 'LOTES' row too.
     QMap<QDate, R101PeriodDay> days;
-    Query totals(connection);
-    totals.setSql(R101PeriodStatements::totaisDia());
-    bindPeriod(totals, idLinhaProducao, first, last);
-    totals.forEachRow([&](const QList<QVariant> &row) {
-        const QDate date = dayOf(row[totals.fieldIndex(QStringLiteral("DIA"))]);
+    Query figures(connection);
+    figures.setSql(R101PeriodStatements::quantidadesDia());
+    bindPeriod(figures, idLinhaProducao, first, last);
+    int dia = -1, grupo = -1, sigla = -1, condenacao = -1, naoApreendidas = -1, qtde = -1;
+    figures.forEachRow([&](const QList<QVariant> &row) {
+        if (dia < 0) {
+            dia = figures.fieldIndex(QStringLiteral("DIA"));
+            grupo = figures.fieldIndex(QStringLiteral("GRUPO"));
+            sigla = figures.fieldIndex(QStringLiteral("SIGLA"));
+            condenacao = figures.fieldIndex(QStringLiteral("CONDENACAO"));
+            naoApreendidas = figures.fieldIndex(QStringLiteral("NAO_APREENDIDAS"));
+            qtde = figures.fieldIndex(QStringLiteral("QTDE"));
+        }
+        const QDate date = dayOf(row[dia]);
         R101PeriodDay &day = days[date];
         if (!day.date.isValid()) {
             day.date = date;
             day.figures.fill(0.0, out.columns.size());
         }
-        day.lots += int(qRound64(row[totals.fieldIndex(QStringLiteral("LOTES"))].toDouble()));
-        day.received += row[totals.fieldIndex(QStringLiteral("RECEBIDOS"))].toDouble();
-        day.carcasses += row[totals.fieldIndex(QStringLiteral("CARCACAS"))].toDouble();
-    });
-
-    Query counts(connection);
-    counts.setSql(R101PeriodStatements::quantidadesDia());
-    bindPeriod(counts, idLinhaProducao, first, last);
-    counts.forEachRow([&](const QList<QVariant> &row) {
-        const QString k = key(row[counts.fieldIndex(QStringLiteral("SIGLA"))].toString(),
-                              qRound64(row[counts.fieldIndex(QStringLiteral("CONDENACAO"))].toDouble()),
-                              qRound64(row[counts.fieldIndex(QStringLiteral("NAO_APREENDIDAS"))].toDouble()));
-        const QDate date = dayOf(row[counts.fieldIndex(QStringLiteral("DIA"))]);
-        auto day = days.find(date);
-        if (day == days.end())
-            return;  // counts only reach the lots the day lists
-        const double quantity = row[counts.fieldIndex(QStringLiteral("QTDE"))].toDouble();
+        const QString code = row[sigla].toString();
+        const double quantity = row[qtde].toDouble();
+        if (row[grupo].toString() == QLatin1String("T")) {
+            if (code == QLatin1String("LOTES"))
+                day.lots += int(qRound64(quantity));
+            else if (code == QLatin1String("RECEBIDOS"))
+                day.received += quantity;
+            else if (code == QLatin1String("CARCACAS"))
+                day.carcasses += quantity;
+            return;
+        }
+        const QString k = key(code, qRound64(row[condenacao].toDouble()), qRound64(row[naoApreendidas].toDouble()));
         for (const int c : columnOf.values(k))
-            day->figures[c] += quantity;
+            day.figures[c] += quantity;
     });
 
     out.days = days.values();

@@ -6,8 +6,8 @@
 // "Condenações"), the column's figure and its rate per 100 carcasses. Columns and captions are
 // those of the daily report's column plan, in its order.
 //
-// The figures are read by four set-based statements for the whole period, whatever its length
-// (the line, the column plan, the day totals, the counts), in one consistent read.
+// The figures are read by three set-based statements for the whole period, whatever its length
+// (the line, the column plan, the day totals with the counts), in one consistent read.
 
 #include <QDate>
 #include <QList>

@@ -48,9 +48,9 @@ QStringList condenacoes(bool sideA)
 {
     QStringList lines = {
         QStringLiteral("        UNION ALL"),
-        QStringLiteral("        SELECT L.DIA, 'DIF' SIGLA,"),
-        QStringLiteral("               CASE WHEN TF.GRAXARIA = 1 THEN 1 ELSE 0 END CONDENACAO,"),
-        QStringLiteral("               CASE WHEN TF.GRAXARIA = 0 THEN 1 ELSE 0 END NAO_APREENDIDAS, 0.5 QTDE"),
+        QStringLiteral("        SELECT L.DIA, 'M', 'DIF',"),
+        QStringLiteral("               CASE WHEN TF.GRAXARIA = 1 THEN 1 ELSE 0 END,"),
+        QStringLiteral("               CASE WHEN TF.GRAXARIA = 0 THEN 1 ELSE 0 END, 0.5"),
         QStringLiteral("          FROM LOTES_PERIODO L"),
         QStringLiteral("          JOIN ZELAN_PEC.REGISTRO_ABATE R ON R.ID_LOTE_ABATE = L.ID_LOTE_ABATE"),
         QStringLiteral("          JOIN ZELAN_PEC.TIPIFICACAO_GADO TF ON TF.ID_TIPIFICACAO_GADO = R.%1")
@@ -65,36 +65,42 @@ QStringList condenacoes(bool sideA)
 
 } // namespace
 
-QStringList totaisDia()
+QStringList lotesDia()
 {
     QStringList lines = {
-        QStringLiteral("SELECT DIA, COUNT(*) LOTES, SUM(RECEBIDOS) RECEBIDOS, SUM(CARCACAS) CARCACAS"),
+        QStringLiteral("SELECT DIA, COUNT(*) LOTES"),
         QStringLiteral("  FROM ("),
     };
-    // Each lot's figures as its row of the day's report has them.
-    lines << lotesPeriodo({
-        QStringLiteral("L.DATA DIA,"),
-        QStringLiteral("               (SELECT SUM(C.QUANTIDADE) FROM ZELAN_PEC.LOTE_ABATE_CURRAL C"),
-        QStringLiteral("                 WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) RECEBIDOS,"),
-        QStringLiteral("               (SELECT COUNT(*) FROM ZELAN_PEC.REGISTRO_ABATE R"),
-        QStringLiteral("                 WHERE R.ID_LOTE_ABATE = L.ID_LOTE_ABATE) CARCACAS"),
-    });
+    lines << lotesPeriodo({QStringLiteral("L.DATA DIA")});
     lines << QStringLiteral("       )")
-          << QStringLiteral(" GROUP BY DIA")
-          << QStringLiteral(" ORDER BY DIA");
+          << QStringLiteral(" GROUP BY DIA");
     return lines;
 }
 
 QStringList quantidadesDia()
 {
     QStringList lines = {QStringLiteral("WITH LOTES_PERIODO AS (")};
-    lines << lotesPeriodo({QStringLiteral("L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, L.DATA DIA")});
+    // Each lot's received head and carcasses as its row of the day's report has them.
+    lines << lotesPeriodo({
+        QStringLiteral("L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, L.DATA DIA,"),
+        QStringLiteral("               (SELECT SUM(C.QUANTIDADE) FROM ZELAN_PEC.LOTE_ABATE_CURRAL C"),
+        QStringLiteral("                 WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) RECEBIDOS,"),
+        QStringLiteral("               (SELECT COUNT(*) FROM ZELAN_PEC.REGISTRO_ABATE R"),
+        QStringLiteral("                 WHERE R.ID_LOTE_ABATE = L.ID_LOTE_ABATE) CARCACAS"),
+    });
     lines << QStringList{
         QStringLiteral("       )"),
-        QStringLiteral("SELECT DIA, SIGLA, CONDENACAO, NAO_APREENDIDAS, SUM(QTDE) QTDE"),
-        QStringLiteral("  FROM (/* downgrades at a control point */"),
-        QStringLiteral("        SELECT L.DIA, H.PONTO_CONTROLE SIGLA, 0 CONDENACAO, 0 NAO_APREENDIDAS,"),
-        QStringLiteral("               CASE WHEN H.BANDA = 'AB' THEN 1 ELSE 0.5 END QTDE"),
+        QStringLiteral("SELECT DIA, GRUPO, SIGLA, CONDENACAO, NAO_APREENDIDAS, SUM(QTDE) QTDE"),
+        QStringLiteral("  FROM (/* the day's lots, received head and carcasses */"),
+        QStringLiteral("        SELECT L.DIA, 'T' GRUPO, 'LOTES' SIGLA, 0 CONDENACAO, 0 NAO_APREENDIDAS, 1 QTDE"),
+        QStringLiteral("          FROM LOTES_PERIODO L"),
+        QStringLiteral("        UNION ALL"),
+        QStringLiteral("        SELECT L.DIA, 'T', 'RECEBIDOS', 0, 0, L.RECEBIDOS FROM LOTES_PERIODO L"),
+        QStringLiteral("        UNION ALL"),
+        QStringLiteral("        SELECT L.DIA, 'T', 'CARCACAS', 0, 0, L.CARCACAS FROM LOTES_PERIODO L"),
+        QStringLiteral("        UNION ALL"),
+        QStringLiteral("        /* downgrades at a control point */"),
+        QStringLiteral("        SELECT L.DIA, 'M', H.PONTO_CONTROLE, 0, 0, CASE WHEN H.BANDA = 'AB' THEN 1 ELSE 0.5 END"),
         QStringLiteral("          FROM LOTES_PERIODO L"),
         QStringLiteral("          JOIN ZELAN_PEC.REGISTRO_ABATE R ON R.ID_LOTE_ABATE = L.ID_LOTE_ABATE"),
         QStringLiteral("          JOIN ZELAN_PEC.HISTORICO_ANOMALIA H ON H.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE"),
@@ -105,7 +111,7 @@ QStringList quantidadesDia()
         QStringLiteral("        UNION ALL"),
         // The session routine once per lot, not once per carcass.
         QStringLiteral("        /* corral */"),
-        QStringLiteral("        SELECT PL.DIA, 'CUR', 0, 0, 1"),
+        QStringLiteral("        SELECT PL.DIA, 'M', 'CUR', 0, 0, 1"),
         QStringLiteral("          FROM (SELECT L.ID_LOTE_ABATE, L.DIA,"),
         QStringLiteral("                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, L.ID_LOTE_ABATE) PROXIMA_PROCEDENCIA"),
         QStringLiteral("                  FROM LOTES_PERIODO L) PL"),
@@ -116,7 +122,7 @@ QStringList quantidadesDia()
     lines << condenacoes(true);
     lines << condenacoes(false);
     lines << QStringLiteral("       )")
-          << QStringLiteral(" GROUP BY DIA, SIGLA, CONDENACAO, NAO_APREENDIDAS");
+          << QStringLiteral(" GROUP BY DIA, GRUPO, SIGLA, CONDENACAO, NAO_APREENDIDAS");
     return lines;
 }
 

@@ -15,14 +15,15 @@ namespace R101PeriodStatements {
 // The line's caption as the day's report prints it ("id - description") and the establishment
 // text of its SIF line (:ID_LINHA_PRODUCAO). No row: no such line.
 QStringList linha();
-// One row per lot date of the period (DIA) with the lots the day's report lists (LOTES), their
-// received head count (RECEBIDOS, null when no lot has one) and their carcasses (CARCACAS, the
-// day's TOTAL column). A date with a time of day is a row of its own: the caller adds the rows
-// of one day up.
-QStringList totaisDia();
-// The counts of the downgrade group per lot date (DIA) and kind of count, keyed as the header
-// rows are (SIGLA, CONDENACAO, NAO_APREENDIDAS), with QTDE: downgrades at each control point,
-// the corral, and the three kinds of condemnation under 'DIF'. Rows of the same day add up.
+// One row per lot date of the period (DIA) with the lots the day's report lists (LOTES). A date
+// with a time of day is a row of its own: the caller adds the rows of one day up.
+QStringList lotesDia();
+// Every figure of the period per lot date (DIA), keyed by GRUPO, SIGLA, CONDENACAO and
+// NAO_APREENDIDAS, with QTDE: group 'T' holds the day's lots (SIGLA 'LOTES'), received head
+// ('RECEBIDOS', null when no lot has one) and carcasses ('CARCACAS', the day's TOTAL column);
+// group 'M' holds the counts of the downgrade group, keyed as the header rows are: downgrades at
+// each control point, the corral, and the three kinds of condemnation under 'DIF'. Rows of one
+// day add up.
 QStringList quantidadesDia();
 
 } // namespace R101PeriodStatements

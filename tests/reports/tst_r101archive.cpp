@@ -193,6 +193,35 @@ private slots:
         QVERIFY(QFile::exists(out.filePath("manifest.csv")));
     }
 
+    void runsOverOtherPeriodsKeepTheirRows()
+    {
+        QTemporaryDir out;
+        R101Archive run(session->connection());
+        QStringList messages;
+        run.progress = [&](const QString &m) { messages << m; };
+        const QDate middle = kFirst.addDays(2);  // 2 March, the first day with lots
+        run.run({out.path(), kFirst, middle, DemoData::MainLine, false});
+        run.run({out.path(), middle.addDays(1), kLast, DemoData::MainLine, false});
+        QList<R101Archive::Entry> manifest = R101Archive::parseManifest(readAll(out.filePath("manifest.csv")));
+        QCOMPARE(manifest.size(), int(kFirst.daysTo(kLast)) + 1);
+        QCOMPARE(manifest.first().date, kFirst);
+        QCOMPARE(manifest.last().date, kLast);
+
+        // A file of the earlier period that no longer matches leaves the manifest, with a word.
+        const QString touched = R101Archive::fileName(DemoData::MainLine, middle, "pdf");
+        {
+            QFile f(out.filePath(touched));
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("x");
+        }
+        messages.clear();
+        run.run({out.path(), middle.addDays(1), kLast, DemoData::MainLine, false});
+        manifest = R101Archive::parseManifest(readAll(out.filePath("manifest.csv")));
+        QCOMPARE(manifest.size(), int(kFirst.daysTo(kLast)));
+        QVERIFY(std::none_of(manifest.begin(), manifest.end(), [&](const R101Archive::Entry &e) { return e.file == touched; }));
+        QVERIFY2(messages.filter(touched + " não confere mais").size() == 1, qPrintable(messages.join('\n')));
+    }
+
     void manifestRowsCannotNameOtherFiles()
     {
         const QByteArray forged = "linha,data,lotes,paginas,arquivo,sha256\n"

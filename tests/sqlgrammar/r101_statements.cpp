@@ -168,8 +168,8 @@ int run(const QString &outputPath)
         {"R101 day's counts", R101Statements::quantidadesDia()},
         {"R101 legend", R101Statements::legendaHabilitacao()},
         {"R101 period line", R101PeriodStatements::linha()},
-        {"R101 period day totals", R101PeriodStatements::totaisDia()},
-        {"R101 period counts", R101PeriodStatements::quantidadesDia()},
+        {"R101 period lots per day", R101PeriodStatements::lotesDia()},
+        {"R101 period figures", R101PeriodStatements::quantidadesDia()},
     };
     for (const auto &[name, lines] : r101)
         sent.append({QString::fromLatin1(name), joined(lines)});
