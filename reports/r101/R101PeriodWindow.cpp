@@ -107,9 +107,9 @@ TF_R101Periodo::TF_R101Periodo(double line, const QDate &lastDay, QWidget *paren
                                      QStringLiteral("Salvar a tabela e o gráfico como planilha (XLSX)"));
     B_Series = addSpeedButtonAfter(B_Planilha, B_Imprime, QStringLiteral("B_Series"), QStringLiteral("Sé&ries"),
                                    QStringLiteral("Mostrar ou esconder as linhas do gráfico"));
+    // The menu opens as the button is pressed, by the mouse or by Alt+R.
     B_Series->setMenu(m_seriesMenu);
     B_Series->setPopupMode(QToolButton::InstantPopup);
-    B_Series->OnClick = [this](QObject *) { B_Series->showMenu(); };
 
     // "&Imprime" runs the same handler as "&Visualiza"; the sender tells them apart.
     B_Imprime->OnClick = [this](QObject *sender) { B_VisualizaClick(sender); };

@@ -180,6 +180,19 @@ private slots:
             menu->actions().at(0)->trigger();
             QVERIFY(!chart->series().at(0)->isVisible());
 
+            // Alt+R opens "Séries" from the keyboard (closed again here as soon as it shows).
+            bool popped = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (QWidget *popup = QApplication::activePopupWidget()) {
+                    popped = popup == menu;
+                    popup->close();
+                }
+            });
+            poll.start(20);
+            QVERIFY(alt(&w, Qt::Key_R, [&] { return popped; }));
+            poll.stop();
+
             // "&Imprime" prints what is on show, with the series as shown.
             QList<bool> printed;
             w.printReport = [&](const R101PeriodFigures &figures, const QList<bool> &visible) {
