@@ -11,6 +11,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 # The Qt, SQLite, cairo and C++ runtime packages the binaries need, read from the binaries themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The embedded engine opens plant databases through Qt's SQLite driver, a plug-in the binaries
-# do not link, and the PDF needs fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation")
+# do not link, and the PDF needs fonts. Qt Charts draws the period window's chart; the binaries
+# name it too, but it is listed so a package built without the scan still carries it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation, libqt6charts6")
 include(CPack)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/AppServices.h"
 
+#include <QBoxLayout>
 #include <QPainter>
 
 BevelLine::BevelLine(QWidget *parent) : QWidget(parent)
@@ -51,4 +52,19 @@ void SpeedButton::Click()
     const TNotifyEvent handler = OnClick;
     if (handler)
         handler(this);
+}
+
+SpeedButton *addSpeedButtonAfter(QWidget *after, const SpeedButton *model, const QString &name, const QString &caption,
+                                 const QString &hint)
+{
+    auto *button = new SpeedButton;
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setFixedSize(model->size());
+    button->setFont(model->font());
+    button->setPalette(model->palette());
+    auto *bar = qobject_cast<QBoxLayout *>(after->parentWidget()->layout());
+    bar->insertWidget(bar->indexOf(after) + 1, button, 0, Qt::AlignLeft | Qt::AlignTop);
+    return button;
 }

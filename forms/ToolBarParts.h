@@ -55,3 +55,8 @@ public:
     // Runs the bound handler with this button as sender. Exceptions reach the caller.
     void Click();
 };
+
+// A new speed button dressed as `model` (size, font, colours) and placed in the tool bar
+// layout of `after`, right after it: a descendant form's own button among the inherited ones.
+SpeedButton *addSpeedButtonAfter(QWidget *after, const SpeedButton *model, const QString &name, const QString &caption,
+                                 const QString &hint);

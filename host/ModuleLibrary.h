@@ -23,6 +23,19 @@ public:
     void libExit() { m_libExit(); m_exited = true; }
     void exportPdf(double line, const QByteArray &date, const QByteArray &path) { m_exportPdf(line, date.constData(), path.constData()); }
     void exportXlsx(double line, const QByteArray &date, const QByteArray &path) { m_exportXlsx(line, date.constData(), path.constData()); }
+    void exportPeriodPdf(double line, const QByteArray &first, const QByteArray &last, const QByteArray &path)
+    {
+        m_exportPeriodPdf(line, first.constData(), last.constData(), path.constData());
+    }
+    void exportPeriodXlsx(double line, const QByteArray &first, const QByteArray &last, const QByteArray &path)
+    {
+        m_exportPeriodXlsx(line, first.constData(), last.constData(), path.constData());
+    }
+    void exportArchive(const QByteArray &folder, const QByteArray &first, const QByteArray &last, double line, bool workbooks,
+                       R101_ArchiveProgress progress, void *context)
+    {
+        m_exportArchive(folder.constData(), first.constData(), last.constData(), line, workbooks ? 1 : 0, progress, context);
+    }
     // The preflight: each result line (UTF-8) to writeLine; 0 when no check failed.
     int check(const QByteArray &settings, double line, const QByteArray &date, const std::function<void(const char *)> &writeLine);
     bool exited() const { return m_exited; }
@@ -37,6 +50,9 @@ private:
     void (*m_libExit)() = nullptr;
     void (*m_exportPdf)(double, const char *, const char *) = nullptr;
     void (*m_exportXlsx)(double, const char *, const char *) = nullptr;
+    void (*m_exportPeriodPdf)(double, const char *, const char *, const char *) = nullptr;
+    void (*m_exportPeriodXlsx)(double, const char *, const char *, const char *) = nullptr;
+    void (*m_exportArchive)(const char *, const char *, const char *, double, int32_t, R101_ArchiveProgress, void *) = nullptr;
     int (*m_check)(const char *, double, const char *, void (*)(const char *, void *), void *) = nullptr;
     bool m_exited = false;
 };

@@ -4,6 +4,9 @@
 //   r101-host [--library PATH] --settings FILE                 the host window
 //   r101-host ... --pdf FILE --line ID --date DD/MM/YYYY        report R101 to a PDF, no window
 //   r101-host ... --xlsx FILE --line ID --date DD/MM/YYYY       report R101 to an XLSX workbook
+//   r101-host ... --period FIRST LAST --pdf|--xlsx FILE --line ID   report R101 over a period
+//   r101-host ... --archive DIR --from DD/MM/YYYY --to DD/MM/YYYY [--line ID|all] [--xlsx]
+//                                                               every day's report, with a manifest
 //   r101-host ... --check [--line ID] [--date DD/MM/YYYY]       the preflight of a plant's database:
 //                                                               one line per check, exit status 0
 //                                                               only when none failed
@@ -13,6 +16,7 @@
 
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
+#include "host/PeriodCommands.h"
 #include "platform/ui/QtTranslation.h"
 
 #include <QAbstractButton>
@@ -129,13 +133,24 @@ int main(int argc, char **argv)
     const QCommandLineOption xlsxOption(QStringLiteral("xlsx"), QStringLiteral("Grava o relatório R101 nesta planilha XLSX e termina."), QStringLiteral("arquivo"));
     const QCommandLineOption checkOption(QStringLiteral("check"), QStringLiteral("Verifica o banco de dados configurado antes da implantação "
                                                                                 "(somente leitura) e termina: uma linha por verificação."));
-    const QCommandLineOption lineOption(QStringLiteral("line"), QStringLiteral("Linha de produção para --pdf, --xlsx ou --check."), QStringLiteral("id"));
+    const QCommandLineOption lineOption(QStringLiteral("line"), QStringLiteral("Linha de produção para --pdf, --xlsx, --check, --period ou --archive (ID ou all)."), QStringLiteral("id"));
     const QCommandLineOption dateOption(QStringLiteral("date"), QStringLiteral("Data do abate para --pdf, --xlsx ou --check, dd/mm/aaaa."), QStringLiteral("data"));
     const QCommandLineOption runOption(QStringLiteral("run"), QStringLiteral("Passos executados ao iniciar: connect, company=N, modal, modeless, press=BOTÃO, exit."), QStringLiteral("passos"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QStringLiteral("Salva uma imagem das janelas e termina."), QStringLiteral("arquivo"));
     const QCommandLineOption afterOption(QStringLiteral("after"), QStringLiteral("Milissegundos antes da captura de tela."), QStringLiteral("ms"), QStringLiteral("1500"));
-    parser.addOptions({libraryOption, settingsOption, pdfOption, xlsxOption, checkOption, lineOption, dateOption, runOption, screenshotOption, afterOption});
-    parser.process(app);
+    const QCommandLineOption periodOption(QStringLiteral("period"),
+                                          QStringLiteral("Relatório do período de PRIMEIRO a ÚLTIMO dia (dd/mm/aaaa), com --pdf ou --xlsx e --line."),
+                                          QStringLiteral("primeiro"));
+    const QCommandLineOption archiveOption(QStringLiteral("archive"),
+                                           QStringLiteral("Grava nesta pasta o relatório R101 de cada dia de --from a --to (--line ID ou all; "
+                                                          "--xlsx também as planilhas), com manifest.csv."),
+                                           QStringLiteral("pasta"));
+    const QCommandLineOption fromOption(QStringLiteral("from"), QStringLiteral("Primeiro dia do --archive, dd/mm/aaaa."), QStringLiteral("data"));
+    const QCommandLineOption toOption(QStringLiteral("to"), QStringLiteral("Último dia do --archive, dd/mm/aaaa."), QStringLiteral("data"));
+    parser.addOptions({libraryOption, settingsOption, pdfOption, xlsxOption, checkOption, lineOption, dateOption, runOption, screenshotOption,
+                       afterOption, periodOption, archiveOption, fromOption, toOption});
+    parser.addPositionalArgument(QStringLiteral("último"), QStringLiteral("Último dia do --period, dd/mm/aaaa."), QStringLiteral("[último]"));
+    parser.process(PeriodCommands::normalizedArguments(app.arguments()));
 
     try {
         ModuleLibrary module(parser.isSet(libraryOption) ? parser.value(libraryOption) : ModuleLibrary::defaultPath());
@@ -143,6 +158,12 @@ int main(int argc, char **argv)
             throw std::runtime_error("Faltam as configurações de conexão: informe --settings ARQUIVO (scripts/run grava um para o banco de demonstração).");
         const QByteArray settings = readSettings(parser.value(settingsOption));
 
+        if (parser.isSet(archiveOption)) {
+            if (!parser.isSet(fromOption) || !parser.isSet(toOption))
+                throw std::runtime_error("--archive precisa de --from e --to.");
+            return PeriodCommands::archive(module, settings, parser.value(archiveOption), parser.value(fromOption), parser.value(toOption),
+                                           PeriodCommands::archiveLine(parser.value(lineOption)), parser.isSet(xlsxOption));
+        }
         if (parser.isSet(checkOption)) {
             if (parser.isSet(pdfOption) || parser.isSet(xlsxOption))
                 throw std::runtime_error("--check não grava relatórios: informe --check sem --pdf nem --xlsx.");
@@ -154,6 +175,18 @@ int main(int argc, char **argv)
         }
         if (parser.isSet(pdfOption) && parser.isSet(xlsxOption))
             throw std::runtime_error("Informe --pdf ou --xlsx, não os dois.");
+        if (parser.isSet(periodOption)) {
+            if (parser.positionalArguments().size() != 1)
+                throw std::runtime_error("--period precisa do primeiro e do último dia: --period PRIMEIRO ÚLTIMO.");
+            if (!parser.isSet(pdfOption) && !parser.isSet(xlsxOption))
+                throw std::runtime_error("--period precisa de --pdf ARQUIVO ou --xlsx ARQUIVO.");
+            if (!parser.isSet(lineOption))
+                throw std::runtime_error("--period precisa de --line.");
+            const bool pdf = parser.isSet(pdfOption);
+            return PeriodCommands::exportPeriod(module, settings, pdf, parser.value(pdf ? pdfOption : xlsxOption),
+                                                parser.value(lineOption).toDouble(), parser.value(periodOption),
+                                                parser.positionalArguments().constFirst());
+        }
         if (parser.isSet(pdfOption) || parser.isSet(xlsxOption)) {
             const bool pdf = parser.isSet(pdfOption);
             if (!parser.isSet(lineOption) || !parser.isSet(dateOption))

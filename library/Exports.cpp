@@ -39,4 +39,24 @@ R101_EXPORT void R101_ExportXlsx(double id_linha_producao, const char *date, con
     ModuleLifecycle::exportXlsx(id_linha_producao, date, xlsx_path);
 }
 
+R101_EXPORT void R101_ExportPeriodPdf(double id_linha_producao, const char *first_date, const char *last_date, const char *pdf_path)
+{
+    ModuleLifecycle::exportPeriodPdf(id_linha_producao, first_date, last_date, pdf_path);
+}
+
+R101_EXPORT void R101_ExportPeriodXlsx(double id_linha_producao, const char *first_date, const char *last_date, const char *xlsx_path)
+{
+    ModuleLifecycle::exportPeriodXlsx(id_linha_producao, first_date, last_date, xlsx_path);
+}
+
+R101_EXPORT void R101_ExportArchive(const char *folder, const char *first_date, const char *last_date, double id_linha_producao,
+                                    int32_t with_workbooks, R101_ArchiveProgress progress, void *context)
+{
+    ModuleLifecycle::exportArchive(folder, first_date, last_date, id_linha_producao, with_workbooks != 0,
+                                   [progress, context](const char *message) {
+                                       if (progress)
+                                           progress(message, context);
+                                   });
+}
+
 } // extern "C"

@@ -9,9 +9,11 @@
 #include "platform/ui/AppServices.h"
 #include "platform/ui/FormatSettings.h"
 #include "reports/r101/EntryPoint.h"
+#include "reports/r101/R101PeriodEntryPoint.h"
 #include "session/ConnectionSettingsText.h"
 #include "session/U_Global_Library.h"
 
+#include <QApplication>
 #include <cmath>
 
 namespace {
@@ -124,6 +126,38 @@ void exportXlsx(double idLinhaProducao, const char *date, const char *xlsxPath)
     app->ensureGuiApplication();
     app->requireFonts(QStringLiteral("A exportação do relatório R101 para planilha"));
     R101EntryPoint::exportXlsx(idLinhaProducao, date, xlsxPath);
+}
+
+void exportPeriodPdf(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *pdfPath)
+{
+    requireLoaded("R101_ExportPeriodPdf");
+    // The chart is drawn by Qt Charts, through the graphics view: a QApplication, even without
+    // a display.
+    ModuleApplication *app = ModuleApplication::instance();
+    app->ensureGuiApplication();
+    app->requireFonts(QStringLiteral("A exportação do período do relatório R101 para PDF"));
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        throw ModuleError(QStringLiteral("O gráfico do período precisa de uma aplicação Qt com janelas (QApplication), "
+                                         "mas o programa hospedeiro criou outro tipo de aplicação."));
+    R101PeriodEntryPoint::exportPdf(idLinhaProducao, firstDate, lastDate, pdfPath);
+}
+
+void exportPeriodXlsx(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *xlsxPath)
+{
+    requireLoaded("R101_ExportPeriodXlsx");
+    ModuleApplication::instance()->ensureGuiApplication();
+    R101PeriodEntryPoint::exportXlsx(idLinhaProducao, firstDate, lastDate, xlsxPath);
+}
+
+void exportArchive(const char *folder, const char *firstDate, const char *lastDate, double idLinhaProducao, bool workbooks,
+                   const std::function<void(const char *message)> &progress)
+{
+    requireLoaded("R101_ExportArchive");
+    // Every day's report is the daily PDF: its fonts need a GUI application.
+    ModuleApplication *app = ModuleApplication::instance();
+    app->ensureGuiApplication();
+    app->requireFonts(QStringLiteral("O arquivo de relatórios R101"));
+    R101PeriodEntryPoint::archive(folder, firstDate, lastDate, idLinhaProducao, workbooks, progress);
 }
 
 void libExit()

@@ -4,6 +4,7 @@
 // without loading the library.
 
 #include <cstdint>
+#include <functional>
 
 namespace ModuleLifecycle {
 
@@ -18,6 +19,10 @@ void setEmpresa(double codigoEmpresa);
 void openReport(std::uint8_t modal);
 void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath);
 void exportXlsx(double idLinhaProducao, const char *date, const char *xlsxPath);
+void exportPeriodPdf(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *pdfPath);
+void exportPeriodXlsx(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *xlsxPath);
+void exportArchive(const char *folder, const char *firstDate, const char *lastDate, double idLinhaProducao, bool workbooks,
+                   const std::function<void(const char *message)> &progress);
 // A second call is a quiet no-op.
 void libExit();
 

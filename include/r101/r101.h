@@ -6,7 +6,8 @@
  *      is done at load;
  *   2. DBSyncXE with the connection settings text;
  *   3. SetEmpresa, at any later time and any number of times (optional);
- *   4. Ex_F_RResumoDesclassificacoesRastreabilidade, any number of times;
+ *   4. Ex_F_RResumoDesclassificacoesRastreabilidade, any number of times (and the export
+ *      extensions below);
  *   5. LibExit, once, as the last call;
  *   6. unload the library (dlclose).
  * A host may also simply end, with or without LibExit, without unloading: the module then leaves
@@ -96,6 +97,41 @@ R101_EXPORT void R101_ExportPdf(double id_linha_producao, const char *date, cons
  * Needs DBSyncXE first; errors as above.
  */
 R101_EXPORT void R101_ExportXlsx(double id_linha_producao, const char *date, const char *xlsx_path);
+
+/*
+ * Extension: report R101 over a period. For a production line and every day from `first_date`
+ * to `last_date` ("dd/mm/yyyy", both included, at most one year) that has lots, the figures of
+ * that day's R101 TOTAL row: lots, received head count, carcasses and, per downgrade column
+ * (the control points, "Sequestro", "Não Apreendidas", "Condenações"), the figure and its rate
+ * per 100 carcasses. R101_ExportPeriodPdf writes the printed period report (trend chart and
+ * table, A4 landscape); R101_ExportPeriodXlsx a workbook (sheet "Período": the table with real
+ * dates, numbers and the rates as formulas, and a line chart of the rates). The line must be one
+ * the session may report on. Paths are UTF-8; a failing call leaves no file behind and an
+ * existing file unchanged. Needs DBSyncXE first, and a QApplication for the PDF's chart (the
+ * module makes one when the host has no application object); errors as above.
+ */
+R101_EXPORT void R101_ExportPeriodPdf(double id_linha_producao, const char *first_date, const char *last_date,
+                                      const char *pdf_path);
+R101_EXPORT void R101_ExportPeriodXlsx(double id_linha_producao, const char *first_date, const char *last_date,
+                                       const char *xlsx_path);
+
+/* Receives one UTF-8 line of progress of R101_ExportArchive; must not throw. */
+typedef void (*R101_ArchiveProgress)(const char *message, void *context);
+
+/*
+ * Extension: the archive of every day's R101 report from `first_date` to `last_date`
+ * ("dd/mm/yyyy") for one line (`id_linha_producao` > 0) or for every line the session may see
+ * (0), in one session, into the folder `folder` (UTF-8; made when missing): files
+ * R101-<line>-<yyyy-mm-dd>.pdf, with `with_workbooks` non-zero also .xlsx, and manifest.csv
+ * (linha, data, lotes, paginas, arquivo, sha256; one row per file, a day without lots a row
+ * with 0 lots and no file), written last and in one step. A second run over the same folder
+ * keeps the files whose manifest row still matches their SHA-256 and redoes the rest. Each
+ * line-day is reported to `progress` (may be NULL) with `context`. A failing day is reported
+ * there with its reason and the run goes on; at the end the call throws, after writing the
+ * manifest, when any day failed. Needs DBSyncXE first; errors as above.
+ */
+R101_EXPORT void R101_ExportArchive(const char *folder, const char *first_date, const char *last_date, double id_linha_producao,
+                                    int32_t with_workbooks, R101_ArchiveProgress progress, void *context);
 
 /*
  * Extension: the preflight a plant's DBA runs before go-live (r101-host --check). Connects with

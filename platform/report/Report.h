@@ -113,9 +113,10 @@ public:
     // aborts the job and removes a partly written output file; returns false then. A first
     // generation counts the pages (for the progress), a second one prints them.
     bool printTo(QPrinter &printer);
-    // Generates and writes every page to a PDF file, fonts embedded. A failure (of the
-    // generation or the file) leaves no file, or the earlier one, behind.
-    void exportPdf(const QString &fileName);
+    // Generates and writes every page to a PDF file, fonts embedded, and returns the number of
+    // pages written. A failure (of the generation or the file) leaves no file, or the earlier
+    // one, behind.
+    int exportPdf(const QString &fileName);
 
 signals:
     void generated();

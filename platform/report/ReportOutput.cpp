@@ -183,8 +183,9 @@ bool Report::printTo(QPrinter &printer)
     return true;
 }
 
-void Report::exportPdf(const QString &fileName)
+int Report::exportPdf(const QString &fileName)
 {
+    int pages = 0;
     const QString failure = QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\".").arg(fileName);
     // The file is written aside and takes the name only when complete: a generation that fails
     // half-way leaves no partial file, and a file of that name from before stays.
@@ -204,6 +205,7 @@ void Report::exportPdf(const QString &fileName)
             ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
                 if (!writer.paintPage(document, index))
                     throw ModuleError(failure);
+                pages = index + 1;
                 return true;
             });
             if (!writer.finish())
@@ -219,9 +221,11 @@ void Report::exportPdf(const QString &fileName)
             PageOutput output(writer, failure);
             ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
                 output.paint(document, index);
+                pages = index + 1;
                 return true;
             });
             output.finish();
         });
     }
+    return pages;
 }

@@ -121,10 +121,6 @@ QStringList siglasCabecalho()
     };
 }
 
-namespace {
-
-// A 'DIF' record of the carcass R with the typification TF's reason, the carcass's first loss
-// of the lot's destination (no such loss at a control point of smaller order).
 QStringList qualifyingDif()
 {
     return {
@@ -144,6 +140,8 @@ QStringList qualifyingDif()
         QStringLiteral("                                             AND L.ID_DESTINO_ABATE <> HHH.ID_HABILITACAO_ATUAL))"),
     };
 }
+
+namespace {
 
 // One condemnation sub-branch: 0.5 per carcass side whose typification passes `test`.
 QStringList condemnation(const QString &comment, bool sideA, const QString &test, const QString &parameterTests)

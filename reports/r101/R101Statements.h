@@ -41,4 +41,10 @@ QStringList quantidadesDia();
 // The legend of habilitations of the day's carcasses (:DATA_ABATE, :ID_LINHA_PRODUCAO).
 QStringList legendaHabilitacao();
 
+// A condition on the carcass R of the lot L and the typification TF: R has a 'DIF' record with
+// TF's reason and was first downgraded there (no loss of L's destination at a control point of
+// smaller order). Lines to append to a WHERE clause, each beginning "AND"; the condemnation
+// counts of the day and of a period share it.
+QStringList qualifyingDif();
+
 } // namespace R101Statements

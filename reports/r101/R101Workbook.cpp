@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/ui/FormatSettings.h"
 #include "reports/r101/R101Report.h"
+#include "reports/r101/XlsxSheet.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,20 +36,6 @@ constexpr lxw_row_t kSubCaptionRow = 8;
 static_assert(kSubCaptionRow + 1 == R101Workbook::FirstLotRow, "the lots follow the caption rows");
 
 const lxw_color_t kGrey = 0xEEEEEE;
-
-QByteArray utf8(const QString &text)
-{
-    return text.toUtf8();
-}
-
-// "A", "B", ... "Z", "AA": the column's name in A1 references.
-QString columnName(int column)
-{
-    QString name;
-    for (int n = column + 1; n > 0; n = (n - 1) / 26)
-        name.prepend(QChar(u'A' + (n - 1) % 26));
-    return name;
-}
 
 lxw_col_t slotColumn(int slot)
 {
@@ -129,63 +116,8 @@ struct Formats {
     lxw_format *totalLabel, *totalHeads, *totalCount, *legendTitle, *legendHead, *legendSigla, *legendText, *plain;
 };
 
-// Collects the first failure of the writing calls, so one check after the sheet is filled
-// tells whether the workbook is whole.
-class Sheet {
-public:
-    explicit Sheet(lxw_worksheet *ws) : m_ws(ws) {}
-
-    lxw_worksheet *ws() const { return m_ws; }
-    lxw_error error() const { return m_error; }
-
-    void check(lxw_error e)
-    {
-        if (m_error == LXW_NO_ERROR)
-            m_error = e;
-    }
-    void text(lxw_row_t r, lxw_col_t c, const QString &value, lxw_format *f) { check(worksheet_write_string(m_ws, r, c, utf8(value).constData(), f)); }
-    void number(lxw_row_t r, lxw_col_t c, double value, lxw_format *f) { check(worksheet_write_number(m_ws, r, c, value, f)); }
-    void blank(lxw_row_t r, lxw_col_t c, lxw_format *f) { check(worksheet_write_blank(m_ws, r, c, f)); }
-    // A value or, for a null, an empty cell with the same borders.
-    void numberOrBlank(lxw_row_t r, lxw_col_t c, const QVariant &value, lxw_format *f)
-    {
-        if (value.isNull())
-            blank(r, c, f);
-        else
-            number(r, c, value.toDouble(), f);
-    }
-    // A merged range, or the plain cell when the range is one cell (a one-cell merge is invalid).
-    void merged(lxw_row_t r1, lxw_col_t c1, lxw_row_t r2, lxw_col_t c2, const QString &value, lxw_format *f)
-    {
-        if (r1 == r2 && c1 == c2)
-            text(r1, c1, value, f);
-        else
-            check(worksheet_merge_range(m_ws, r1, c1, r2, c2, utf8(value).constData(), f));
-    }
-    // A date and time over a merged range, so it shows whole however narrow the first column.
-    void dateTimeSpan(lxw_row_t r, lxw_col_t c1, lxw_col_t c2, const QDateTime &value, lxw_format *f)
-    {
-        check(worksheet_merge_range(m_ws, r, c1, r, c2, "", f));
-        dateTime(r, c1, value, f);
-    }
-    void dateTime(lxw_row_t r, lxw_col_t c, const QDateTime &value, lxw_format *f)
-    {
-        const QDate d = value.date();
-        const QTime t = value.time();
-        lxw_datetime dt{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
-        check(worksheet_write_datetime(m_ws, r, c, &dt, f));
-    }
-    void sumFormula(lxw_row_t r, lxw_col_t c, lxw_row_t first, lxw_row_t last, double result, lxw_format *f)
-    {
-        const QString column = columnName(int(c));
-        const QString formula = QStringLiteral("=SUM(%1%2:%1%3)").arg(column).arg(first + 1).arg(last + 1);
-        check(worksheet_write_formula_num(m_ws, r, c, utf8(formula).constData(), f, result));
-    }
-
-private:
-    lxw_worksheet *m_ws;
-    lxw_error m_error = LXW_NO_ERROR;
-};
+// The sheet's writing calls, keeping the first failure.
+using Sheet = XlsxSheet;
 
 // The cached result of a column's SUM, so readers that do not recalculate show the total.
 double sumOf(const QList<R101Workbook::Lot> &lots, int slot)

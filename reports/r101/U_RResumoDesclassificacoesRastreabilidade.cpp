@@ -1,16 +1,17 @@
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 
 #include "forms/DataLookupComboBox.h"
+#include "forms/SaveFileDialog.h"
 #include "forms/U_Preview7.h"
 #include "forms/ToolBarParts.h"
 #include "platform/ui/AppServices.h"
 #include "platform/ui/FormatSettings.h"
+#include "reports/r101/R101PeriodWindow.h"
 #include "reports/r101/R101Workbook.h"
 #include "session/U_Global_Library.h"
 
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QStandardPaths>
 #include <QLabel>
 #include <QShowEvent>
@@ -27,19 +28,7 @@ QString qtDateFormat()
 
 QString askWorkbookPath(QWidget *parent, const QString &proposed)
 {
-    QFileDialog dialog(parent, QStringLiteral("Salvar planilha"), proposed, QStringLiteral("Planilhas do Excel (*.xlsx)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    // The dialog's own captions, in the plant's language.
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salvar em:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Salvar"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return SaveFileDialog::ask(parent, QStringLiteral("Salvar planilha"), proposed, QStringLiteral("Planilhas do Excel (*.xlsx)"));
 }
 
 } // namespace
@@ -78,6 +67,17 @@ TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabi
     B_Imprime->OnClick = [this](QObject *sender) { B_VisualizaClick(sender); };
     openPreview = [this](Report &report) { previewReport(report); };
     chooseWorkbookPath = askWorkbookPath;
+
+    B_Periodo = addSpeedButtonAfter(B_Imprime, B_Imprime, QStringLiteral("B_Periodo"), QStringLiteral("&Período"),
+                                    QStringLiteral("Desclassificações da linha ao longo de um período"));
+    B_Periodo->OnClick = [this](QObject *) { B_PeriodoClick(); };
+    showPeriodWindow = [](TF_R101Periodo &window) { window.exec(); };
+}
+
+void TF_RResumoDesclassificacoesRastreabilidade::B_PeriodoClick()
+{
+    std::unique_ptr<TF_R101Periodo> window(TCF_Global_Form7::create<TF_R101Periodo>(chosenLine(), chosenDate(), this));
+    showPeriodWindow(*window);
 }
 
 TF_RResumoDesclassificacoesRastreabilidade::~TF_RResumoDesclassificacoesRastreabilidade()

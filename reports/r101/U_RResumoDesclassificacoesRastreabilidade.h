@@ -14,6 +14,7 @@ class DataLookupComboBox;
 class TCF_Preview7;
 class QDateEdit;
 class QLabel;
+class TF_R101Periodo;
 
 class TF_RResumoDesclassificacoesRastreabilidade : public TCF_Print_Form7 {
     Q_OBJECT
@@ -54,6 +55,13 @@ public:
     // Asks where to save the workbook, proposing a path; an empty answer means the user gave
     // up. Replaced in tests; the default is the save dialog.
     std::function<QString(QWidget *parent, const QString &proposed)> chooseWorkbookPath;
+
+    // "&Período": the period window for the chosen line, ending on the chosen date.
+    SpeedButton *B_Periodo;
+    void B_PeriodoClick();
+    // Shows the period window; replaced in tests. The default shows it modally and then
+    // destroys it.
+    std::function<void(TF_R101Periodo &window)> showPeriodWindow;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads an XLSX workbook with openpyxl, a reader independent of the writer, and prints what the
 tests check as JSON: each sheet's cells (formulas as written and the results stored with them),
-merged ranges, frozen cell, print set-up and column widths."""
+merged ranges, frozen cell, print set-up, column widths and charts (kind, title, series with the
+ranges they read, anchor cell)."""
 
 import datetime
 import json
@@ -14,6 +15,38 @@ def plain(value):
     if isinstance(value, (datetime.datetime, datetime.date)):
         return value.isoformat()
     return value
+
+
+def reference(data):
+    """The formula of a series' name, values or categories, whichever kind of reference it is."""
+    if data is None:
+        return None
+    for kind in ("numRef", "strRef"):
+        ref = getattr(data, kind, None)
+        if ref is not None:
+            return ref.f
+    return None
+
+
+def title_text(title):
+    try:
+        return "".join(run.t for paragraph in title.tx.rich.p for run in (paragraph.r or []))
+    except AttributeError:
+        return None
+
+
+def charts_of(ws):
+    out = []
+    for chart in getattr(ws, "_charts", []):
+        anchor = chart.anchor._from
+        out.append({
+            "kind": chart.tagname,
+            "title": title_text(chart.title) if chart.title else None,
+            "series": [{"name": reference(s.tx), "values": reference(s.val), "categories": reference(s.cat)}
+                       for s in chart.series],
+            "anchor": [anchor.row, anchor.col],
+        })
+    return out
 
 
 def main(path):
@@ -47,6 +80,7 @@ def main(path):
             "widths": {letter: dim.width for letter, dim in ws.column_dimensions.items() if dim.width},
             "maxRow": ws.max_row,
             "maxColumn": ws.max_column,
+            "charts": charts_of(ws),
         })
     json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False)
 

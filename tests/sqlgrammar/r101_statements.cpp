@@ -5,16 +5,19 @@
 //   r101_statements OUTPUT.json
 //
 // Most are recorded as they run on a small demo database: the session set-up, the server
-// look-ups, a whole R101 report run (its per-lot reference count included). The R101 statement
-// list, the lookup dialogs' statements for a sample definition (every search operator and case
-// option, typed comparisons on a number and a date field) and the preflight's statements are
-// added as written, so a statement the run happens to skip is still checked.
+// look-ups, a whole R101 report run (its per-lot reference count included), a week's period
+// figures. The R101 statement list, the lookup dialogs' statements for a sample definition
+// (every search operator and case option, typed comparisons on a number and a date field) and
+// the preflight's statements are added as written, so a statement the run happens to skip is
+// still checked.
 
 #include "lookup/LookupStatement.h"
 #include "platform/data/Connection.h"
 #include "platform/data/SqlDialect.h"
 #include "platform/plantdb/DemoData.h"
 #include "platform/plantdb/EmbeddedDialect.h"
+#include "reports/r101/R101PeriodFigures.h"
+#include "reports/r101/R101PeriodStatements.h"
 #include "reports/r101/R101Preflight.h"
 #include "reports/r101/R101Report.h"
 #include "reports/r101/R101Statements.h"
@@ -152,6 +155,8 @@ int run(const QString &outputPath)
         step = QStringLiteral("R101 per-lot reference count");
         report.data.preencheQuantidadesPorLote();
     }
+    step = QStringLiteral("R101 period figures");
+    R101PeriodFigures::load(connection, double(DemoData::MainLine), options.endDate.addDays(-6), options.endDate);
     Global_Library = nullptr;
 
     const QList<std::pair<const char *, QStringList>> r101 = {
@@ -162,6 +167,9 @@ int run(const QString &outputPath)
         {"R101 per-lot count", R101Statements::totais()},
         {"R101 day's counts", R101Statements::quantidadesDia()},
         {"R101 legend", R101Statements::legendaHabilitacao()},
+        {"R101 period line", R101PeriodStatements::linha()},
+        {"R101 period lots per day", R101PeriodStatements::lotesDia()},
+        {"R101 period figures", R101PeriodStatements::quantidadesDia()},
     };
     for (const auto &[name, lines] : r101)
         sent.append({QString::fromLatin1(name), joined(lines)});

@@ -1,0 +1,77 @@
+#include "host/PeriodCommands.h"
+
+#include "host/ModuleLibrary.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace PeriodCommands {
+
+namespace {
+
+void printProgress(const char *message, void *)
+{
+    std::fprintf(stderr, "%s\n", message);
+    std::fflush(stderr);
+}
+
+// Connects, runs `work`, releases the module; the error of any step goes to stderr.
+template <class Work>
+int inSession(ModuleLibrary &module, const QByteArray &settings, Work &&work)
+{
+    try {
+        module.dbSyncXE(settings);
+        work();
+        module.unload();
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "r101-host: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace
+
+QStringList normalizedArguments(const QStringList &arguments)
+{
+    if (!arguments.contains(QStringLiteral("--archive")))
+        return arguments;
+    QStringList out;
+    for (const QString &argument : arguments)
+        out << (argument == QLatin1String("--xlsx") ? QStringLiteral("--xlsx=") : argument);
+    return out;
+}
+
+double archiveLine(const QString &text)
+{
+    if (text.isEmpty() || text == QLatin1String("all"))
+        return 0;
+    bool ok = false;
+    const qlonglong line = text.toLongLong(&ok);
+    if (!ok || line <= 0)
+        throw std::runtime_error(QStringLiteral("--line do --archive deve ser o número de uma linha ou all, não '%1'.").arg(text).toStdString());
+    return double(line);
+}
+
+int exportPeriod(ModuleLibrary &module, const QByteArray &settings, bool pdf, const QString &file, double line,
+                 const QString &first, const QString &last)
+{
+    return inSession(module, settings, [&] {
+        if (pdf)
+            module.exportPeriodPdf(line, first.toUtf8(), last.toUtf8(), file.toUtf8());
+        else
+            module.exportPeriodXlsx(line, first.toUtf8(), last.toUtf8(), file.toUtf8());
+        std::printf("%s\n", qPrintable(file));
+    });
+}
+
+int archive(ModuleLibrary &module, const QByteArray &settings, const QString &folder, const QString &from, const QString &to,
+            double line, bool workbooks)
+{
+    return inSession(module, settings, [&] {
+        module.exportArchive(folder.toUtf8(), from.toUtf8(), to.toUtf8(), line, workbooks, printProgress, nullptr);
+        std::printf("%s\n", qPrintable(folder));
+    });
+}
+
+} // namespace PeriodCommands

@@ -1,0 +1,84 @@
+#pragma once
+// The archive of R101 reports for an audit: every day's report of the chosen lines over a
+// period, as PDF files (and, when asked, workbooks) in one folder, in one session, with a
+// manifest that lists what was produced and proves each file unchanged.
+//
+// Files are named R101-<line>-<yyyy-mm-dd>.pdf (.xlsx), the line being its number: nothing the
+// caller or the database gives can lead a file outside the folder. manifest.csv lists, one row
+// per file, the line, the date, the day's lots, the PDF's pages, the file name and its SHA-256;
+// a day without lots is a row with 0 lots and no file. It is written last, in one step.
+//
+// A second run over the same folder keeps every file whose manifest row still matches it (same
+// name, same SHA-256) without running its day again, and redoes the rest. Rows of lines and days
+// the run does not cover (an earlier month in the same folder) stay in the manifest while their
+// files still match. A day that fails is reported with its reason and left out of the manifest;
+// the run goes on with the next one.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class Connection;
+
+class R101Archive {
+public:
+    struct Options {
+        QString folder;
+        QDate first;
+        QDate last;
+        std::optional<qint64> line;  // none: every line the session may report on
+        bool workbooks = false;      // an XLSX beside each PDF
+    };
+
+    struct Entry {
+        qint64 line = 0;
+        QDate date;
+        int lots = 0;
+        std::optional<int> pages;  // PDFs only
+        QString file;              // empty for a day without lots
+        QString sha256;            // lower-case hex; empty without a file
+    };
+
+    struct Result {
+        int reports = 0;      // line-days looked at
+        int written = 0;      // files written
+        int unchanged = 0;    // files kept as they were
+        int withoutLots = 0;  // line-days without lots
+        QStringList failures; // one sentence per failed line-day
+        QList<Entry> manifest;
+    };
+
+    static QString manifestName() { return QStringLiteral("manifest.csv"); }
+    // R101-<line>-<yyyy-mm-dd>.<suffix>
+    static QString fileName(qint64 line, const QDate &day, const QString &suffix);
+
+    // The manifest's text and its reading back. Rows that are not well-formed, or whose file
+    // is not the name their line and date give, are ignored when read.
+    static QByteArray manifestText(const QList<Entry> &entries);
+    static QList<Entry> parseManifest(const QByteArray &text);
+    static QString sha256Of(const QString &path);  // empty when the file cannot be read
+
+    explicit R101Archive(Connection *connection);
+
+    // Messages for the operator, one per line-day ("[3/60] linha 1, 15/12/2026: ..."), and
+    // failures with their reason.
+    std::function<void(const QString &message)> progress;
+
+    // Runs the archive. Throws ModuleError before writing anything when the options are wrong
+    // (no folder, a folder that cannot be made, dates out of order, a line the session may not
+    // see) or the manifest cannot be written; a failing day is only counted in the result.
+    Result run(const Options &options);
+
+private:
+    struct Line {
+        qint64 id;
+        double company;
+    };
+    QList<Line> chooseLines(const Options &options);
+    void say(const QString &message) const;
+
+    Connection *m_connection;
+};

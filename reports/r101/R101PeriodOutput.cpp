@@ -1,0 +1,50 @@
+#include "reports/r101/R101PeriodOutput.h"
+
+#include "platform/Errors.h"
+#include "platform/ui/FormatSettings.h"
+#include "reports/r101/R101PeriodReport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace R101PeriodOutput {
+
+QPair<QDate, QDate> defaultPeriod(const QDate &lastDay)
+{
+    return {lastDay.addDays(-(DefaultDays - 1)), lastDay};
+}
+
+QString defaultFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString proposedPath(const QString &folder, double line, const QDate &first, const QDate &last, const QString &suffix)
+{
+    const QString name = QStringLiteral("R101-periodo-%1-%2-a-%3.%4")
+                             .arg(FormatSettings::global().floatToText(line), first.toString(Qt::ISODate), last.toString(Qt::ISODate), suffix);
+    return QDir(folder).filePath(name);
+}
+
+void writePdf(const R101PeriodFigures &figures, const QString &path, const QList<bool> &visibleSeries)
+{
+    if (path.isEmpty())
+        throw ModuleError(QStringLiteral("Informe o arquivo em que o PDF deve ser gravado."));
+    if (QFileInfo(path).isDir())
+        throw ModuleError(QStringLiteral("O PDF não pôde ser gravado: %1 é uma pasta, não um arquivo.").arg(path));
+    R101PeriodReport printed(figures, visibleSeries);
+    printed.report.exportPdf(path);
+}
+
+bool print(const R101PeriodFigures &figures, const QList<bool> &visibleSeries)
+{
+    R101PeriodReport printed(figures, visibleSeries);
+    printed.report.setDeviceType(Report::printerDevice());
+    printed.report.setDefaultFileName(
+        proposedPath(defaultFolder(), figures.line, figures.first, figures.last, QStringLiteral("pdf")));
+    return printed.report.print();
+}
+
+} // namespace R101PeriodOutput

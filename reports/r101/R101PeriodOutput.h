@@ -1,0 +1,31 @@
+#pragma once
+// What the period window and the headless exports share: the default period, the file names
+// proposed for the outputs, and the outputs themselves (PDF file, printer, workbook).
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class R101PeriodFigures;
+
+namespace R101PeriodOutput {
+
+// The days the window shows at first: these many, ending on the report form's date.
+constexpr int DefaultDays = 30;
+QPair<QDate, QDate> defaultPeriod(const QDate &lastDay);
+
+// Where files are proposed: the documents folder when there is one, else the home folder.
+QString defaultFolder();
+// "R101-periodo-<line>-<yyyy-mm-dd>-a-<yyyy-mm-dd>.<suffix>", in `folder`.
+QString proposedPath(const QString &folder, double line, const QDate &first, const QDate &last, const QString &suffix);
+
+// The printed period report (chart and table) written to a PDF file; `visibleSeries` as the
+// window shows them (all when empty). Throws ModuleError when the file cannot be written, and
+// leaves no partial file.
+void writePdf(const R101PeriodFigures &figures, const QString &path, const QList<bool> &visibleSeries = {});
+// The same report on a printer, after the print dialog (which may print to a file); false
+// when the user cancelled.
+bool print(const R101PeriodFigures &figures, const QList<bool> &visibleSeries = {});
+
+} // namespace R101PeriodOutput

@@ -1,0 +1,272 @@
+#include "reports/r101/R101PeriodWorkbook.h"
+
+#include "platform/Errors.h"
+#include "platform/ui/FormatSettings.h"
+#include "reports/r101/R101PeriodFigures.h"
+#include "reports/r101/XlsxSheet.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const lxw_color_t kGrey = 0xEEEEEE;
+constexpr int kTitleRow = 0;
+constexpr int kLineRow = 1;
+constexpr int kPeriodRow = 2;
+constexpr int kSifRow = 3;
+
+QString cell(int row, int column, bool absoluteColumn = false)
+{
+    return (absoluteColumn ? QStringLiteral("$") : QString()) + XlsxSheet::columnName(column) + QString::number(row + 1);
+}
+
+int quantityColumn(int column)
+{
+    return R101PeriodWorkbook::FixedColumns + 2 * column;
+}
+
+constexpr int kDayColumn = 0;
+constexpr int kCarcassesColumn = 3;
+
+struct Formats {
+    explicit Formats(lxw_workbook *wb)
+    {
+        title = workbook_add_format(wb);
+        format_set_bold(title);
+        format_set_font_size(title, 14);
+        code = workbook_add_format(wb);
+        format_set_bold(code);
+        format_set_font_size(code, 11);
+        format_set_align(code, LXW_ALIGN_CENTER);
+        format_set_bg_color(code, kGrey);
+        label = workbook_add_format(wb);
+        format_set_bold(label);
+        format_set_align(label, LXW_ALIGN_RIGHT);
+        date = workbook_add_format(wb);
+        format_set_num_format(date, "dd/mm/yyyy");
+        format_set_align(date, LXW_ALIGN_LEFT);
+        sif = workbook_add_format(wb);
+        format_set_italic(sif);
+        caption = workbook_add_format(wb);
+        format_set_bold(caption);
+        format_set_align(caption, LXW_ALIGN_CENTER);
+        format_set_align(caption, LXW_ALIGN_VERTICAL_CENTER);
+        format_set_text_wrap(caption);
+        format_set_border(caption, LXW_BORDER_THIN);
+        format_set_bg_color(caption, kGrey);
+        day = workbook_add_format(wb);
+        format_set_num_format(day, "dd/mm/yyyy");
+        format_set_align(day, LXW_ALIGN_CENTER);
+        format_set_border(day, LXW_BORDER_THIN);
+        whole = workbook_add_format(wb);
+        format_set_num_format(whole, "#,##0");
+        format_set_border(whole, LXW_BORDER_THIN);
+        count = workbook_add_format(wb);
+        format_set_num_format(count, "#,##0.0");
+        format_set_border(count, LXW_BORDER_THIN);
+        rate = workbook_add_format(wb);
+        format_set_num_format(rate, "#,##0.00");
+        format_set_border(rate, LXW_BORDER_THIN);
+        totalLabel = workbook_add_format(wb);
+        format_set_bold(totalLabel);
+        format_set_align(totalLabel, LXW_ALIGN_CENTER);
+        format_set_border(totalLabel, LXW_BORDER_THIN);
+        totalWhole = workbook_add_format(wb);
+        format_set_bold(totalWhole);
+        format_set_num_format(totalWhole, "#,##0");
+        format_set_border(totalWhole, LXW_BORDER_THIN);
+        totalCount = workbook_add_format(wb);
+        format_set_bold(totalCount);
+        format_set_num_format(totalCount, "#,##0.0");
+        format_set_border(totalCount, LXW_BORDER_THIN);
+        totalRate = workbook_add_format(wb);
+        format_set_bold(totalRate);
+        format_set_num_format(totalRate, "#,##0.00");
+        format_set_border(totalRate, LXW_BORDER_THIN);
+        plain = workbook_add_format(wb);
+    }
+
+    lxw_format *title, *code, *label, *date, *sif, *caption, *day, *whole, *count, *rate;
+    lxw_format *totalLabel, *totalWhole, *totalCount, *totalRate, *plain;
+};
+
+using Sheet = XlsxSheet;
+
+// The rate of a row: its figure per 100 of its carcasses, empty on a row without carcasses.
+QString rateFormula(int row, int column)
+{
+    const QString carcasses = cell(row, kCarcassesColumn, true);
+    return QStringLiteral("=IF(%1>0,%2*100/%1,\"\")").arg(carcasses, cell(row, quantityColumn(column)));
+}
+
+// The chart of the rates over the days, drawn by the spreadsheet program from the table.
+void addChart(lxw_workbook *wb, Sheet &sheet, const R101PeriodFigures &figures, int firstRow, int lastRow, int anchorRow)
+{
+    lxw_chart *chart = workbook_add_chart(wb, LXW_CHART_LINE);
+    if (!chart) {
+        sheet.check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        return;
+    }
+    chart_title_set_name(chart, "Desclassificações por 100 carcaças");
+    for (int c = 0; c < figures.columns.size(); ++c) {
+        lxw_chart_series *series = chart_add_series(chart, nullptr, nullptr);
+        if (!series) {
+            sheet.check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+            return;
+        }
+        const int rateColumn = quantityColumn(c) + 1;
+        chart_series_set_categories(series, "Período", lxw_row_t(firstRow), kDayColumn, lxw_row_t(lastRow), kDayColumn);
+        chart_series_set_values(series, "Período", lxw_row_t(firstRow), lxw_col_t(rateColumn), lxw_row_t(lastRow), lxw_col_t(rateColumn));
+        // The series is named by the column's caption cell.
+        chart_series_set_name_range(series, "Período", R101PeriodWorkbook::CaptionRow, lxw_col_t(quantityColumn(c)));
+        chart_series_set_marker_type(series, LXW_CHART_MARKER_CIRCLE);
+        chart_series_set_marker_size(series, 4);
+    }
+    lxw_chart_axis *days = chart->x_axis;
+    chart_axis_set_name(days, "Dia do abate");
+    chart_axis_set_num_format(days, "dd/mm");
+    chart_axis_set_name(chart->y_axis, "por 100 carcaças");
+    chart_axis_set_min(chart->y_axis, 0);
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+
+    const int columns = R101PeriodWorkbook::FixedColumns + 2 * int(figures.columns.size());
+    lxw_chart_options options{};
+    options.x_scale = std::max(1.0, columns / 8.0);
+    options.y_scale = 1.5;
+    sheet.check(worksheet_insert_chart_opt(sheet.ws(), lxw_row_t(anchorRow), 0, chart, &options));
+}
+
+void fillSheet(lxw_workbook *wb, const R101PeriodFigures &figures)
+{
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Período");
+    if (!ws)
+        throw ModuleError(QStringLiteral("A biblioteca de planilhas não criou a folha Período."));
+    Sheet sheet(ws);
+    const Formats f(wb);
+    const int columnCount = static_cast<int>(figures.columns.size());
+    const int lastColumn = std::max(R101PeriodWorkbook::FixedColumns + 2 * columnCount - 1, 6);
+
+    sheet.text(kTitleRow, 0, QStringLiteral("Resumo Desclassificações Rastreabilidade - Período"), f.title);
+    sheet.text(kTitleRow, lastColumn, QStringLiteral("R101"), f.code);
+    sheet.text(kLineRow, 0, QStringLiteral("Linha Produção:"), f.label);
+    sheet.text(kLineRow, 1, figures.lineCaption, f.plain);
+    sheet.text(kPeriodRow, 0, QStringLiteral("Período:"), f.label);
+    sheet.date(kPeriodRow, 1, figures.first, f.date);
+    sheet.text(kPeriodRow, 2, QStringLiteral("a"), f.plain);
+    sheet.date(kPeriodRow, 3, figures.last, f.date);
+    if (!figures.sif.isEmpty())
+        sheet.text(kSifRow, 1, figures.sif, f.sif);
+
+    // The two caption rows: the fixed columns span both; each downgrade column's caption spans
+    // its quantity and its rate.
+    const int captionRow = R101PeriodWorkbook::CaptionRow;
+    const QStringList fixed = {QStringLiteral("Dia"), QStringLiteral("Lotes"), QStringLiteral("Recebidos"), QStringLiteral("Carcaças")};
+    for (int c = 0; c < R101PeriodWorkbook::FixedColumns; ++c)
+        sheet.merged(captionRow, c, captionRow + 1, c, fixed.at(c), f.caption);
+    for (int c = 0; c < columnCount; ++c) {
+        sheet.merged(captionRow, quantityColumn(c), captionRow, quantityColumn(c) + 1, figures.columns.at(c).caption, f.caption);
+        sheet.text(captionRow + 1, quantityColumn(c), QStringLiteral("Qtde"), f.caption);
+        sheet.text(captionRow + 1, quantityColumn(c) + 1, QStringLiteral("% carc."), f.caption);
+    }
+
+    int row = R101PeriodWorkbook::FirstDayRow;
+    for (const R101PeriodDay &day : figures.days) {
+        sheet.date(row, kDayColumn, day.date, f.day);
+        sheet.number(row, 1, day.lots, f.whole);
+        sheet.number(row, 2, day.received, f.whole);
+        sheet.number(row, kCarcassesColumn, day.carcasses, f.whole);
+        for (int c = 0; c < columnCount; ++c) {
+            sheet.number(row, quantityColumn(c), day.figures.value(c), f.count);
+            sheet.formula(row, quantityColumn(c) + 1, rateFormula(row, c), R101PeriodFigures::rate(day.figures.value(c), day.carcasses),
+                          f.rate);
+        }
+        ++row;
+    }
+
+    int chartRow = row + 2;
+    if (figures.days.isEmpty()) {
+        sheet.text(row, 0, QStringLiteral("Nenhum lote abatido nesta linha no período."), f.plain);
+    } else {
+        const int first = R101PeriodWorkbook::FirstDayRow;
+        const int last = row - 1;
+        const R101PeriodDay total = figures.total();
+        sheet.text(row, kDayColumn, QStringLiteral("Período"), f.totalLabel);
+        sheet.sumFormula(row, 1, first, last, double(total.lots), f.totalWhole);
+        sheet.sumFormula(row, 2, first, last, total.received, f.totalWhole);
+        sheet.sumFormula(row, kCarcassesColumn, first, last, total.carcasses, f.totalWhole);
+        for (int c = 0; c < columnCount; ++c) {
+            sheet.sumFormula(row, quantityColumn(c), first, last, total.figures.value(c), f.totalCount);
+            sheet.formula(row, quantityColumn(c) + 1, rateFormula(row, c), R101PeriodFigures::rate(total.figures.value(c), total.carcasses),
+                          f.totalRate);
+        }
+        if (columnCount > 0)
+            addChart(wb, sheet, figures, first, last, chartRow);
+    }
+
+    // Widths that show the captions and the values.
+    sheet.check(worksheet_set_column(ws, 0, 0, 14, nullptr));
+    sheet.check(worksheet_set_column(ws, 1, 3, 10, nullptr));
+    for (int c = 0; c < columnCount; ++c) {
+        const double width = std::clamp(figures.columns.at(c).caption.size() * 0.6 + 1.0, 8.0, 14.0);
+        sheet.check(worksheet_set_column(ws, lxw_col_t(quantityColumn(c)), lxw_col_t(quantityColumn(c) + 1), width, nullptr));
+    }
+    sheet.check(worksheet_set_row(ws, lxw_row_t(captionRow), 30, nullptr));
+
+    worksheet_freeze_panes(ws, lxw_row_t(R101PeriodWorkbook::FirstDayRow), 1);
+    worksheet_set_landscape(ws);
+    worksheet_set_paper(ws, 9);
+    worksheet_set_margins(ws, 0.25, 0.25, 0.4, 0.4);
+    worksheet_fit_to_pages(ws, 1, 0);
+    sheet.check(worksheet_repeat_rows(ws, lxw_row_t(captionRow), lxw_row_t(captionRow + 1)));
+    sheet.check(worksheet_set_footer(ws, "&CPágina &P de &N"));
+
+    if (sheet.error() != LXW_NO_ERROR)
+        throw ModuleError(QStringLiteral("A planilha não pôde ser montada: %1.").arg(QString::fromUtf8(lxw_strerror(sheet.error()))));
+}
+
+} // namespace
+
+namespace R101PeriodWorkbook {
+
+void write(const R101PeriodFigures &figures, const QString &path)
+{
+    if (path.isEmpty())
+        throw ModuleError(QStringLiteral("Informe o arquivo em que a planilha deve ser gravada."));
+    if (QFileInfo(path).isDir())
+        throw ModuleError(QStringLiteral("A planilha não pôde ser gravada: %1 é uma pasta, não um arquivo.").arg(path));
+
+    // The library writes to a file of its own making, in a private folder; the finished file is
+    // then saved under its name in one step, so a failure leaves nothing behind.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw ModuleError(QStringLiteral("A planilha não pôde ser montada: não há uma pasta temporária disponível (%1).")
+                              .arg(scratch.errorString()));
+    const QString built = scratch.filePath(QStringLiteral("periodo.xlsx"));
+    lxw_workbook *wb = workbook_new(QFile::encodeName(built).constData());
+    if (!wb)
+        throw ModuleError(QStringLiteral("A planilha não pôde ser criada em %1.").arg(path));
+    try {
+        fillSheet(wb, figures);
+    } catch (...) {
+        lxw_workbook_free(wb);
+        throw;
+    }
+    const lxw_error closed = workbook_close(wb);
+    if (closed != LXW_NO_ERROR)
+        throw ModuleError(QStringLiteral("A planilha não pôde ser montada: %1.").arg(QString::fromUtf8(lxw_strerror(closed))));
+
+    QFile source(built);
+    QSaveFile target(path);
+    if (!source.open(QIODevice::ReadOnly))
+        throw ModuleError(QStringLiteral("A planilha montada não pôde ser lida: %1.").arg(source.errorString()));
+    if (!target.open(QIODevice::WriteOnly) || target.write(source.readAll()) < 0 || !target.commit())
+        throw ModuleError(QStringLiteral("A planilha não pôde ser gravada em %1: %2.").arg(path, target.errorString()));
+}
+
+} // namespace R101PeriodWorkbook

@@ -1,0 +1,272 @@
+// The archive of every day's R101 report: files and manifest on a first run, a second run that
+// keeps what still matches and redoes the rest, days without lots, a failing day among good
+// ones, and a manifest or a folder that tries to send a file elsewhere.
+
+#include "platform/Errors.h"
+#include "platform/data/Connection.h"
+#include "platform/plantdb/DemoData.h"
+#include "reports/r101/R101Archive.h"
+#include "reports/r101/R101PeriodEntryPoint.h"
+#include "reports/r101/R101Report.h"
+#include "tests/fixtures/DemoSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A demo plant: the main lines' lots on 2 to 4 March 2026, with Sunday 1 March off in the
+// history before them.
+const QDate kFirst(2026, 2, 28);
+const QDate kLast(2026, 3, 4);
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The lots the daily report lists for a line and day.
+int dailyLots(Connection *connection, qint64 line, const QDate &day)
+{
+    R101Report report(connection);
+    report.chosenLine = [line] { return double(line); };
+    report.chosenDate = [day] { return day; };
+    report.loadLots();
+    return report.data.cds_Relatorio.recordCount();
+}
+
+} // namespace
+
+class TestR101Archive : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dataDir;
+    QString database;
+    std::unique_ptr<DemoSession> session;
+
+    R101Archive::Result archive(const QString &folder, std::optional<qint64> line, bool workbooks = false, QStringList *messages = nullptr)
+    {
+        R101Archive run(session->connection());
+        if (messages)
+            run.progress = [messages](const QString &m) { *messages << m; };
+        return run.run({folder, kFirst, kLast, line, workbooks});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        database = dataDir.filePath("plant.db");
+        DemoOptions options;
+        options.days = 3;
+        options.historyDays = 1;
+        options.lotsPerDay = 2;
+        options.carcassesPerLot = 6;
+        options.endDate = kLast;
+        DemoData::createFile(database, options);
+        session = std::make_unique<DemoSession>(database);
+    }
+
+    void firstRunThenSecondRun()
+    {
+        QTemporaryDir out;
+        const QString folder = out.filePath("arquivo/r101");  // made by the run
+        QStringList messages;
+        const R101Archive::Result first = archive(folder, DemoData::MainLine, true, &messages);
+        QVERIFY(first.failures.isEmpty());
+        const int days = int(kFirst.daysTo(kLast)) + 1;
+        QCOMPARE(first.reports, days);
+        QCOMPARE(messages.size(), days);
+        QVERIFY2(messages.first().startsWith(QStringLiteral("[1/%1] linha 1, 28/02/2026: ").arg(days)), qPrintable(messages.first()));
+
+        // One row per file, a row with 0 lots and no file for each day without lots.
+        Connection *c = session->connection();
+        const QList<R101Archive::Entry> manifest = R101Archive::parseManifest(readAll(QDir(folder).filePath("manifest.csv")));
+        QCOMPARE(manifest.size(), first.manifest.size());
+        int withLots = 0;
+        for (QDate day = kFirst; day <= kLast; day = day.addDays(1)) {
+            const int lots = dailyLots(c, DemoData::MainLine, day);
+            QList<R101Archive::Entry> rows;
+            for (const R101Archive::Entry &e : manifest)
+                if (e.date == day)
+                    rows << e;
+            if (lots == 0) {
+                QCOMPARE(rows.size(), 1);
+                QCOMPARE(rows.first().lots, 0);
+                QVERIFY(rows.first().file.isEmpty());
+                QVERIFY(!QFile::exists(QDir(folder).filePath(R101Archive::fileName(DemoData::MainLine, day, "pdf"))));
+                continue;
+            }
+            ++withLots;
+            QCOMPARE(rows.size(), 2);
+            for (const R101Archive::Entry &e : std::as_const(rows)) {
+                QCOMPARE(e.line, qint64(DemoData::MainLine));
+                QCOMPARE(e.lots, lots);
+                const QString path = QDir(folder).filePath(e.file);
+                QCOMPARE(R101Archive::sha256Of(path), e.sha256);
+                if (e.file.endsWith(".pdf")) {
+                    QCOMPARE(e.file, QStringLiteral("R101-1-%1.pdf").arg(day.toString(Qt::ISODate)));
+                    QCOMPARE(readAll(path).left(5), QByteArray("%PDF-"));
+                    QVERIFY(e.pages && *e.pages >= 1);
+                } else {
+                    QCOMPARE(readAll(path).left(2), QByteArray("PK"));
+                    QVERIFY(!e.pages);
+                }
+            }
+        }
+        QCOMPARE(withLots, 3);
+        QCOMPARE(first.written, 6);
+        QCOMPARE(first.withoutLots, days - 3);
+        QVERIFY(readAll(QDir(folder).filePath("manifest.csv")).startsWith("linha,data,lotes,paginas,arquivo,sha256\n"));
+
+        // A second run keeps everything and writes the same manifest.
+        const QByteArray before = readAll(QDir(folder).filePath("manifest.csv"));
+        const R101Archive::Result second = archive(folder, DemoData::MainLine, true);
+        QCOMPARE(second.written, 0);
+        QCOMPARE(second.unchanged, 6);
+        QCOMPARE(readAll(QDir(folder).filePath("manifest.csv")), before);
+
+        // A changed file and a missing one are redone; the others are kept.
+        const QString changed = R101Archive::fileName(DemoData::MainLine, kLast, "pdf");
+        const QString missing = R101Archive::fileName(DemoData::MainLine, kLast.addDays(-1), "xlsx");
+        {
+            QFile f(QDir(folder).filePath(changed));
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("alterado");
+        }
+        QVERIFY(QFile::remove(QDir(folder).filePath(missing)));
+        messages.clear();
+        const R101Archive::Result third = archive(folder, DemoData::MainLine, true, &messages);
+        QCOMPARE(third.written, 2);
+        QCOMPARE(third.unchanged, 4);
+        QVERIFY(third.failures.isEmpty());
+        QCOMPARE(messages.filter("inalterado").size(), 1);
+        const QList<R101Archive::Entry> redone = R101Archive::parseManifest(readAll(QDir(folder).filePath("manifest.csv")));
+        QCOMPARE(redone.size(), manifest.size());
+        for (int i = 0; i < redone.size(); ++i) {
+            const R101Archive::Entry &now = redone.at(i);
+            const R101Archive::Entry &then = manifest.at(i);
+            QCOMPARE(now.file, then.file);
+            QCOMPARE(now.lots, then.lots);
+            if (now.file == changed || now.file == missing)
+                QCOMPARE(now.sha256, R101Archive::sha256Of(QDir(folder).filePath(now.file)));
+            else
+                QCOMPARE(now.sha256, then.sha256);
+        }
+    }
+
+    void aFailingDayDoesNotStopTheRun()
+    {
+        QTemporaryDir out;
+        QTemporaryDir elsewhere;
+        // A link where a day's PDF goes: writing it would write outside the folder.
+        const QString target = elsewhere.filePath("outro.pdf");
+        QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+        const QString trap = out.filePath(R101Archive::fileName(DemoData::MainLine, kLast, "pdf"));
+        QVERIFY(QFile::link(target, trap));
+
+        QStringList messages;
+        const R101Archive::Result result = archive(out.path(), DemoData::MainLine, false, &messages);
+        QCOMPARE(result.failures.size(), 1);
+        QVERIFY2(result.failures.first().contains("link simbólico"), qPrintable(result.failures.first()));
+        QVERIFY(messages.last().contains("FALHA"));
+        QCOMPARE(QFileInfo(target).size(), 0);
+        QCOMPARE(result.written, 2);  // the other days with lots
+        // The failed day is not in the manifest, so the next run tries it again.
+        const QList<R101Archive::Entry> manifest = R101Archive::parseManifest(readAll(out.filePath("manifest.csv")));
+        QVERIFY(std::none_of(manifest.begin(), manifest.end(), [](const R101Archive::Entry &e) { return e.date == kLast; }));
+
+        // Through the entry point, the run ends in an error saying how many days failed, after
+        // the manifest is written.
+        QFile::remove(out.filePath("manifest.csv"));
+        QStringList progress;
+        try {
+            R101PeriodEntryPoint::archive(out.path().toUtf8().constData(), "28/02/2026", "04/03/2026", DemoData::MainLine, false,
+                                          [&](const char *m) { progress << QString::fromUtf8(m); });
+            QFAIL("a failed day did not fail the call");
+        } catch (const ModuleError &e) {
+            QVERIFY2(e.message().startsWith("1 de 5 relatório(s) não foram arquivados"), qPrintable(e.message()));
+        }
+        QCOMPARE(progress.size(), 5);
+        QVERIFY(QFile::exists(out.filePath("manifest.csv")));
+    }
+
+    void runsOverOtherPeriodsKeepTheirRows()
+    {
+        QTemporaryDir out;
+        R101Archive run(session->connection());
+        QStringList messages;
+        run.progress = [&](const QString &m) { messages << m; };
+        const QDate middle = kFirst.addDays(2);  // 2 March, the first day with lots
+        run.run({out.path(), kFirst, middle, DemoData::MainLine, false});
+        run.run({out.path(), middle.addDays(1), kLast, DemoData::MainLine, false});
+        QList<R101Archive::Entry> manifest = R101Archive::parseManifest(readAll(out.filePath("manifest.csv")));
+        QCOMPARE(manifest.size(), int(kFirst.daysTo(kLast)) + 1);
+        QCOMPARE(manifest.first().date, kFirst);
+        QCOMPARE(manifest.last().date, kLast);
+
+        // A file of the earlier period that no longer matches leaves the manifest, with a word.
+        const QString touched = R101Archive::fileName(DemoData::MainLine, middle, "pdf");
+        {
+            QFile f(out.filePath(touched));
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("x");
+        }
+        messages.clear();
+        run.run({out.path(), middle.addDays(1), kLast, DemoData::MainLine, false});
+        manifest = R101Archive::parseManifest(readAll(out.filePath("manifest.csv")));
+        QCOMPARE(manifest.size(), int(kFirst.daysTo(kLast)));
+        QVERIFY(std::none_of(manifest.begin(), manifest.end(), [&](const R101Archive::Entry &e) { return e.file == touched; }));
+        QVERIFY2(messages.filter(touched + " não confere mais").size() == 1, qPrintable(messages.join('\n')));
+    }
+
+    void manifestRowsCannotNameOtherFiles()
+    {
+        const QByteArray forged = "linha,data,lotes,paginas,arquivo,sha256\n"
+                                  "1,2026-03-02,2,1,../fora.pdf," + QByteArray(64, 'a') + "\n"
+                                  "1,2026-03-02,2,1,R101-2-2026-03-02.pdf," + QByteArray(64, 'a') + "\n"
+                                  "1,2026-03-02,2,1,R101-1-2026-03-02.pdf," + QByteArray(64, 'a') + "\n"
+                                  "1,2026-03-03,x,1,R101-1-2026-03-03.pdf," + QByteArray(64, 'a') + "\n";
+        const QList<R101Archive::Entry> rows = R101Archive::parseManifest(forged);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().file, QString("R101-1-2026-03-02.pdf"));
+        QCOMPARE(R101Archive::manifestText(rows), QByteArray("linha,data,lotes,paginas,arquivo,sha256\n1,2026-03-02,2,1,R101-1-2026-03-02.pdf,")
+                                                      + QByteArray(64, 'a') + "\n");
+    }
+
+    void everyLineAndTheChecksBeforeAnything()
+    {
+        QTemporaryDir out;
+        const R101Archive::Result all = archive(out.path(), std::nullopt);
+        QVERIFY(all.failures.isEmpty());
+        QSet<qint64> lines;
+        for (const R101Archive::Entry &e : all.manifest)
+            lines.insert(e.line);
+        QVERIFY2(lines.size() >= 3, qPrintable(QString::number(lines.size())));
+        QCOMPARE(all.reports, int(lines.size()) * 5);
+
+        auto failure = [&](const R101Archive::Options &options) {
+            try {
+                R101Archive(session->connection()).run(options);
+            } catch (const ModuleError &e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QTemporaryDir empty;
+        QVERIFY(failure({empty.path(), kFirst, kLast, 999, false}).contains("999 não é uma linha"));
+        QVERIFY(failure({empty.path(), kLast, kFirst, 1, false}).contains("anterior à data inicial"));
+        QVERIFY(failure({QString(), kFirst, kLast, 1, false}).contains("Informe a pasta"));
+        QVERIFY(QDir(empty.path()).isEmpty());
+        // A file where the folder should be.
+        QFile blocker(empty.filePath("ocupado"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(failure({empty.filePath("ocupado"), kFirst, kLast, 1, false}).contains("não pôde ser criada"));
+    }
+};
+
+QTEST_MAIN(TestR101Archive)
+#include "tst_r101archive.moc"

@@ -1,0 +1,255 @@
+// The period window as an operator meets it: opened by "&Período" on the R101 form with the
+// form's line and the 30 days ending at its date, driven from the keyboard, series shown and
+// hidden from the legend and from "Séries", and its outputs (print, PDF, workbook).
+
+#include "forms/DataLookupComboBox.h"
+#include "platform/ui/AppServices.h"
+#include "reports/r101/R101PeriodChart.h"
+#include "reports/r101/R101PeriodFigures.h"
+#include "reports/r101/R101PeriodTableModel.h"
+#include "reports/r101/R101PeriodWindow.h"
+#include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
+#include "tests/fixtures/PlantFixture.h"
+#include "tests/fixtures/SessionFixture.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMenu>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QDate kLastDay(2026, 12, 15);
+
+// Alt and a button's underlined letter, as an operator types them; the button's click follows
+// after its short animation, so this waits until `done` holds (at most a second).
+bool alt(QWidget *window, Qt::Key key, const std::function<bool()> &done)
+{
+    QWidget *target = QApplication::focusWidget() && QApplication::focusWidget()->window() == window ? QApplication::focusWidget() : window;
+    QTest::keyClick(target, key, Qt::AltModifier);
+    return QTest::qWaitFor(done, 1000);
+}
+
+} // namespace
+
+class TestR101PeriodWindow : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<PlantFixture> plant;
+    std::unique_ptr<SessionFixture> session;
+    qint64 line = 0;
+    qint64 otherLine = 0;
+    QStringList errors;
+
+    // A period window as "&Período" opens it, shown and active; `check` runs while it is open.
+    void withWindow(const std::function<void(TF_R101Periodo &)> &check)
+    {
+        std::unique_ptr<TF_RResumoDesclassificacoesRastreabilidade> form(TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>());
+        form->show();
+        form->cxDateEditDataAbate->setDate(kLastDay);
+        form->DBLookupComboBoxLinha->setKeyValue(double(line));
+        bool ran = false;
+        // As the form shows it: modal, on its own event loop; the check runs inside it.
+        form->showPeriodWindow = [&](TF_R101Periodo &window) {
+            QTimer::singleShot(0, &window, [&] {
+                // The offscreen platform leaves the opener active until told otherwise.
+                window.activateWindow();
+                if (QTest::qWaitFor([&] { return window.isActiveWindow(); })) {
+                    ran = true;
+                    check(window);
+                }
+                window.close();
+            });
+            window.exec();
+        };
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY2(alt(form.get(), Qt::Key_P, [&] { return ran; }), "Alt+P did not open the period window");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        plant = std::make_unique<PlantFixture>();
+        plant->addCompany();
+        plant->setParametros(1, 0);
+        plant->addStandardControlPoints();
+        line = plant->addLine();
+        otherLine = plant->addLine({.descricao = "Abate Suínos"});
+        const qint64 ue = plant->addDestination("UE", "União Europeia", 1);
+        const qint64 mi = plant->addDestination("MI", "Mercado Interno", 3);
+        const qint64 oc = plant->addPurchaseOrder(line);
+        // Three days with lots inside the default period, one before it.
+        for (int back : {0, 2, 5, 40}) {
+            const qint64 lot = plant->addLot({.ordemCompra = oc, .data = kLastDay.addDays(-back), .destino = ue, .curral = {4}});
+            for (int i = 0; i < 4; ++i) {
+                const qint64 c = plant->addCarcass({.lote = lot, .camara = ue, .camaraB = ue, .curral = ue});
+                if (i <= back % 3)
+                    plant->addAnomaly({.registro = c, .ponto = i % 2 ? "VIS" : "PE", .banda = "AB", .anterior = ue, .atual = mi});
+            }
+        }
+        plant->close();
+        session = std::make_unique<SessionFixture>(*plant);
+        AppServices::setExceptionDisplay([this](const QString &message) { errors << message; });
+    }
+
+    void init() { errors.clear(); }
+
+    void opensOnTheFormsLineAndDate()
+    {
+        withWindow([&](TF_R101Periodo &w) {
+            QCOMPARE(w.windowTitle(), QString("R101 - Desclassificações por Período"));
+            QCOMPARE(w.chosenLine(), double(line));
+            QCOMPARE(w.firstDay(), kLastDay.addDays(-29));
+            QCOMPARE(w.lastDay(), kLastDay);
+            // Shown with the figures of those choices: three days, and the period's row.
+            QVERIFY(w.hasFigures());
+            QCOMPARE(w.tableModel()->rowCount(), 4);
+            QCOMPARE(w.GridFiguras->model(), w.tableModel());
+            const QChart *chart = w.ChartView->chart();
+            QCOMPARE(chart->series().size(), w.figures().columns.size());
+            QCOMPARE(chart->series().at(1)->name(), QString("Pesagem"));
+            QCOMPARE(qobject_cast<QLineSeries *>(chart->series().at(1))->count(), 3);
+            QVERIFY(w.LabelSituacao->text().contains("3 dia(s) com lotes"));
+            QCOMPARE(w.focusWidget(), w.DBLookupComboBoxLinha);
+            QVERIFY(errors.isEmpty());
+        });
+    }
+
+    void keyboard()
+    {
+        withWindow([&](TF_R101Periodo &w) {
+            // Enter moves on as Tab does: line, first day, last day.
+            w.DBLookupComboBoxLinha->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), w.cxDateEditPrimeiroDia);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), w.cxDateEditUltimoDia);
+
+            // A shorter period typed in, then Alt+V reads it.
+            w.cxDateEditPrimeiroDia->setDate(kLastDay.addDays(-2));
+            QVERIFY(alt(&w, Qt::Key_V, [&] { return w.figures().first == kLastDay.addDays(-2); }));
+            QCOMPARE(w.tableModel()->rowCount(), 3);
+
+            // Out of order: the message says so and the figures on show stay.
+            w.cxDateEditPrimeiroDia->setDate(kLastDay.addDays(1));
+            QVERIFY(alt(&w, Qt::Key_V, [&] { return !errors.isEmpty(); }));
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().contains("anterior à data inicial"), qPrintable(errors.first()));
+            QCOMPARE(w.tableModel()->rowCount(), 3);
+
+            // Alt+S closes the window.
+            QVERIFY(alt(&w, Qt::Key_S, [&] { return !w.isVisible(); }));
+        });
+    }
+
+    void seriesFromTheLegendAndTheMenu()
+    {
+        withWindow([&](TF_R101Periodo &w) {
+            QChart *chart = w.ChartView->chart();
+            QAbstractSeries *pesagem = chart->series().at(1);
+            const QList<QLegendMarker *> markers = chart->legend()->markers(pesagem);
+            QCOMPARE(markers.size(), 1);
+            QLegendMarker *marker = markers.first();
+
+            // A click on the marker hides the series; the marker stays, faded, and "Séries"
+            // unticks it.
+            emit marker->clicked();
+            QVERIFY(!pesagem->isVisible());
+            QVERIFY(marker->isVisible());
+            QVERIFY(marker->labelBrush().color().alphaF() < 1.0);
+            QMenu *menu = w.B_Series->menu();
+            QCOMPARE(menu->actions().size(), chart->series().size());
+            QCOMPARE(menu->actions().at(1)->text(), QString("Pesagem"));
+            QVERIFY(!menu->actions().at(1)->isChecked());
+            QCOMPARE(w.visibleSeries().at(1), false);
+
+            // Ticking it in the menu shows it again; unticking another hides that one.
+            menu->actions().at(1)->trigger();
+            QVERIFY(pesagem->isVisible());
+            QCOMPARE(marker->labelBrush().color().alphaF(), 1.0);
+            menu->actions().at(0)->trigger();
+            QVERIFY(!chart->series().at(0)->isVisible());
+
+            // Alt+R opens "Séries" from the keyboard (closed again here as soon as it shows).
+            bool popped = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (QWidget *popup = QApplication::activePopupWidget()) {
+                    popped = popup == menu;
+                    popup->close();
+                }
+            });
+            poll.start(20);
+            QVERIFY(alt(&w, Qt::Key_R, [&] { return popped; }));
+            poll.stop();
+
+            // "&Imprime" prints what is on show, with the series as shown.
+            QList<bool> printed;
+            w.printReport = [&](const R101PeriodFigures &figures, const QList<bool> &visible) {
+                QCOMPARE(figures.days.size(), 3);
+                printed = visible;
+            };
+            QVERIFY(alt(&w, Qt::Key_I, [&] { return !printed.isEmpty(); }));
+            QCOMPARE(printed.size(), chart->series().size());
+            QCOMPARE(printed.at(0), false);
+            QCOMPARE(printed.at(1), true);
+        });
+    }
+
+    void savesThePdfAndTheWorkbook()
+    {
+        QTemporaryDir dir;
+        withWindow([&](TF_R101Periodo &w) {
+            QStringList proposed;
+            QString answer;
+            w.chooseSavePath = [&](QWidget *, const QString &path, const QString &) {
+                proposed << QFileInfo(path).fileName();
+                return answer;
+            };
+            // Giving up writes nothing.
+            QVERIFY(alt(&w, Qt::Key_D, [&] { return proposed.size() == 1; }));
+            QCOMPARE(proposed, QStringList({QStringLiteral("R101-periodo-%1-2026-11-16-a-2026-12-15.pdf").arg(line)}));
+            QVERIFY(QDir(dir.path()).isEmpty());
+
+            answer = dir.filePath("periodo.pdf");
+            QVERIFY(alt(&w, Qt::Key_D, [&] { return QFile::exists(answer); }));
+            QFile pdf(answer);
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
+            QVERIFY(w.LabelSituacao->text().contains("periodo.pdf"));
+
+            answer = dir.filePath("periodo.xlsx");
+            QVERIFY(alt(&w, Qt::Key_P, [&] { return QFile::exists(answer); }));
+            QCOMPARE(proposed.last(), QStringLiteral("R101-periodo-%1-2026-11-16-a-2026-12-15.xlsx").arg(line));
+            QFile xlsx(answer);
+            QVERIFY(xlsx.open(QIODevice::ReadOnly));
+            QCOMPARE(xlsx.read(2), QByteArray("PK"));
+            QVERIFY(w.LabelSituacao->text().contains("periodo.xlsx"));
+            QVERIFY(errors.isEmpty());
+        });
+    }
+
+    void aLineWithoutLots()
+    {
+        withWindow([&](TF_R101Periodo &w) {
+            w.DBLookupComboBoxLinha->setKeyValue(double(otherLine));
+            QVERIFY(alt(&w, Qt::Key_V, [&] { return w.figures().line == double(otherLine); }));
+            QCOMPARE(w.tableModel()->rowCount(), 0);
+            QCOMPARE(w.LabelSituacao->text(), QString("Nenhum lote abatido nesta linha no período."));
+            QVERIFY(errors.isEmpty());
+        });
+    }
+};
+
+QTEST_MAIN(TestR101PeriodWindow)
+#include "tst_r101periodwindow.moc"
