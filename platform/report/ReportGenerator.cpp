@@ -21,6 +21,10 @@ constexpr double kPointMm = 25.4 / 72.0;
 // neighbour's, which may overlap the cell's edge, with a visible gap left.
 constexpr double kCellPaddingMm = 0.5;
 constexpr double kCellPaddingTopMm = 0.2;
+// Frames whose edges lie closer than this meet: the classic layouts overlap neighbouring frames
+// by one screen pixel (0.265 mm) so that they share a border, sometimes by two, sometimes not
+// at all. No frame is this narrow.
+constexpr double kMeetMm = 0.6;
 
 enum StyleRole { MainStyle, FillStyle, FittedStyle };
 
@@ -256,7 +260,64 @@ ReportGenerator::BandOutput ReportGenerator::layoutBand(ReportBand *band, double
             height = std::max(height, op.rect.bottom());
     }
     out.items.height = height;
+    joinMeetingFrames(out.items);
     return out;
+}
+
+void ReportGenerator::joinMeetingFrames(Block &block) const
+{
+    std::vector<PendingOp *> frames;
+    for (PendingOp &op : block.ops) {
+        if (op.kind == PageElement::Rectangle && m_document->style(op.style).penWidthMm > 0 && !op.rect.isEmpty())
+            frames.push_back(&op);
+    }
+    if (frames.size() < 2)
+        return;
+    // Edges of one direction that lie together become one: the first frame's start where one
+    // starts (a column begins where its frame does), else where the first one ends. Frames then
+    // draw their shared border on the same line, once to the eye, wherever they meet.
+    struct Edge {
+        double at;
+        bool start;
+        PendingOp *frame;
+    };
+    auto join = [&](auto get, auto set) {
+        std::vector<Edge> edges;
+        edges.reserve(frames.size() * 2);
+        for (PendingOp *frame : frames) {
+            const auto [from, to] = get(frame->rect);
+            edges.push_back({from, true, frame});
+            edges.push_back({to, false, frame});
+        }
+        std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.at < b.at; });
+        for (size_t first = 0; first < edges.size();) {
+            size_t end = first + 1;
+            while (end < edges.size() && edges[end].at - edges[first].at <= kMeetMm)
+                ++end;
+            if (end - first > 1) {
+                double line = edges[first].at;
+                for (size_t i = first; i < end; ++i) {
+                    if (edges[i].start) {
+                        line = edges[i].at;
+                        break;
+                    }
+                }
+                for (size_t i = first; i < end; ++i)
+                    edges[i].at = line;
+            }
+            first = end;
+        }
+        for (const Edge &edge : edges) {
+            auto [from, to] = get(edge.frame->rect);
+            (edge.start ? from : to) = edge.at;
+            if (to - from > kMeetMm)
+                set(edge.frame->rect, from, to);
+        }
+    };
+    join([](const QRectF &r) { return std::pair(r.left(), r.right()); },
+         [](QRectF &r, double from, double to) { r.setLeft(from), r.setRight(to); });
+    join([](const QRectF &r) { return std::pair(r.top(), r.bottom()); },
+         [](QRectF &r, double from, double to) { r.setTop(from), r.setBottom(to); });
 }
 
 std::vector<ReportGenerator::Block> ReportGenerator::childRows(Report &child, double originX)

@@ -76,6 +76,8 @@ private:
     bool runBeforePrint(ReportBand *band);
     BandOutput layoutBand(ReportBand *band, double originX);
     std::vector<Block> childRows(Report &child, double originX);
+    // Frames of one band that meet (see kMeetMm) share their border lines exactly.
+    void joinMeetingFrames(Block &block) const;
     Block flatten(BandOutput output) const;
     void placeBodyBand(BandOutput output);
     void place(const Block &block, double y);
