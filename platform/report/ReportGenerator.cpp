@@ -1,6 +1,7 @@
 #include "platform/report/ReportGenerator.h"
 
 #include "platform/report/CaptionFit.h"
+#include "platform/report/MeetingFrames.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportGraphicItems.h"
@@ -21,10 +22,6 @@ constexpr double kPointMm = 25.4 / 72.0;
 // neighbour's, which may overlap the cell's edge, with a visible gap left.
 constexpr double kCellPaddingMm = 0.5;
 constexpr double kCellPaddingTopMm = 0.2;
-// Frames whose edges lie closer than this meet: the classic layouts overlap neighbouring frames
-// by one screen pixel (0.265 mm) so that they share a border, sometimes by two, sometimes not
-// at all. No frame is this narrow.
-constexpr double kMeetMm = 0.6;
 
 enum StyleRole { MainStyle, FillStyle, FittedStyle };
 
@@ -234,6 +231,9 @@ ReportGenerator::BandOutput ReportGenerator::layoutBand(ReportBand *band, double
 {
     BandOutput out;
     ReportPipeline *pipeline = band->report()->pipeline();
+    // Frames that meet print their shared borders on one line; texts fitted into a frame fit
+    // it as it prints.
+    const BandFrames frames = framesOf(band, originX);
     double rowsEnd = 0;
     for (ReportItem *item : band->items()) {
         if (!item->isVisible())
@@ -252,7 +252,7 @@ ReportGenerator::BandOutput ReportGenerator::layoutBand(ReportBand *band, double
             out.keepTogether = out.keepTogether || sub->keepTogether();
             continue;
         }
-        addItem(out.items, item, originX, pipeline);
+        addItem(out.items, item, originX, pipeline, frames);
     }
     double height = band->heightMm();
     if (band->canGrow()) {
@@ -260,64 +260,29 @@ ReportGenerator::BandOutput ReportGenerator::layoutBand(ReportBand *band, double
             height = std::max(height, op.rect.bottom());
     }
     out.items.height = height;
-    joinMeetingFrames(out.items);
     return out;
 }
 
-void ReportGenerator::joinMeetingFrames(Block &block) const
+ReportGenerator::BandFrames ReportGenerator::framesOf(const ReportBand *band, double originX)
 {
-    std::vector<PendingOp *> frames;
-    for (PendingOp &op : block.ops) {
-        if (op.kind == PageElement::Rectangle && m_document->style(op.style).penWidthMm > 0 && !op.rect.isEmpty())
-            frames.push_back(&op);
+    BandFrames frames;
+    for (const ReportItem *item : band->items()) {
+        auto *shape = qobject_cast<const ReportShape *>(item);
+        if (shape && shape->isVisible() && shape->hasBorder() && shape->borderWidthMm() > 0) {
+            frames.items.push_back(shape);
+            frames.rects.push_back(shape->geometryMm().translated(originX, 0));
+        }
     }
-    if (frames.size() < 2)
-        return;
-    // Edges of one direction that lie together become one: the first frame's start where one
-    // starts (a column begins where its frame does), else where the first one ends. Frames then
-    // draw their shared border on the same line, once to the eye, wherever they meet.
-    struct Edge {
-        double at;
-        bool start;
-        PendingOp *frame;
-    };
-    auto join = [&](auto get, auto set) {
-        std::vector<Edge> edges;
-        edges.reserve(frames.size() * 2);
-        for (PendingOp *frame : frames) {
-            const auto [from, to] = get(frame->rect);
-            edges.push_back({from, true, frame});
-            edges.push_back({to, false, frame});
-        }
-        std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.at < b.at; });
-        for (size_t first = 0; first < edges.size();) {
-            size_t end = first + 1;
-            while (end < edges.size() && edges[end].at - edges[first].at <= kMeetMm)
-                ++end;
-            if (end - first > 1) {
-                double line = edges[first].at;
-                for (size_t i = first; i < end; ++i) {
-                    if (edges[i].start) {
-                        line = edges[i].at;
-                        break;
-                    }
-                }
-                for (size_t i = first; i < end; ++i)
-                    edges[i].at = line;
-            }
-            first = end;
-        }
-        for (const Edge &edge : edges) {
-            auto [from, to] = get(edge.frame->rect);
-            (edge.start ? from : to) = edge.at;
-            if (to - from > kMeetMm)
-                set(edge.frame->rect, from, to);
-        }
-    };
-    join([](const QRectF &r) { return std::pair(r.left(), r.right()); },
-         [](QRectF &r, double from, double to) { r.setLeft(from), r.setRight(to); });
-    join([](const QRectF &r) { return std::pair(r.top(), r.bottom()); },
-         [](QRectF &r, double from, double to) { r.setTop(from), r.setBottom(to); });
+    MeetingFrames::join(frames.rects);
+    return frames;
+}
+
+QRectF ReportGenerator::BandFrames::rectOf(const ReportItem *item, double originX) const
+{
+    const auto it = std::find(items.begin(), items.end(), item);
+    if (it != items.end())
+        return rects[size_t(it - items.begin())];
+    return item->geometryMm().translated(originX, 0);
 }
 
 std::vector<ReportGenerator::Block> ReportGenerator::childRows(Report &child, double originX)
@@ -394,18 +359,18 @@ void ReportGenerator::place(const Block &block, double y)
     m_document->addBand(m_document->internLayout(ops), float(y), texts);
 }
 
-void ReportGenerator::addItem(Block &block, ReportItem *item, double originX, ReportPipeline *pipeline)
+void ReportGenerator::addItem(Block &block, ReportItem *item, double originX, ReportPipeline *pipeline, const BandFrames &frames)
 {
     if (auto *textItem = qobject_cast<const ReportTextItem *>(item)) {
         auto *variable = qobject_cast<const ReportSystemVariable *>(item);
         if (variable && variable->variable() == ReportSystemVariable::PageNumber) {
-            addText(block, textItem, QStringLiteral("0"), originX);
+            addText(block, textItem, QStringLiteral("0"), originX, frames);
             PendingOp &op = block.ops.back();
             op.pageNumber = variable;
             op.origin = QPointF(originX, 0);
             return;
         }
-        addText(block, textItem, textOf(textItem, pipeline), originX);
+        addText(block, textItem, textOf(textItem, pipeline), originX, frames);
         return;
     }
 
@@ -418,7 +383,7 @@ void ReportGenerator::addItem(Block &block, ReportItem *item, double originX, Re
         style.penWidthMm = shape->hasBorder() ? float(shape->borderWidthMm()) : 0.0f;
         style.fill = rgbaOrNone(shape->fillColor());
         op.kind = PageElement::Rectangle;
-        op.rect = box;
+        op.rect = frames.rectOf(item, originX);
         op.style = styleFor(item, MainStyle, style).index;
     } else if (auto *line = qobject_cast<const ReportLine *>(item)) {
         DisplayStyle style;
@@ -454,7 +419,8 @@ void ReportGenerator::addItem(Block &block, ReportItem *item, double originX, Re
     block.ops.push_back(std::move(op));
 }
 
-void ReportGenerator::addText(Block &block, const ReportTextItem *item, const QString &text, double originX)
+void ReportGenerator::addText(Block &block, const ReportTextItem *item, const QString &text, double originX,
+                              const BandFrames &frames)
 {
     DisplayStyle style;
     style.font = item->font();
@@ -481,9 +447,12 @@ void ReportGenerator::addText(Block &block, const ReportTextItem *item, const QS
     }
     if (text.isEmpty())
         return;
-    if (item->cell() && !fitsItsCell(item, text, r, width, originX)) {
-        addFittedText(block, item, text, item->cell()->geometryMm().translated(originX, 0), name);
-        return;
+    if (item->cell()) {
+        const QRectF cell = frames.rectOf(item->cell(), originX);
+        if (!fitsItsCell(item, text, r, width, cell)) {
+            addFittedText(block, item, text, cell, name);
+            return;
+        }
     }
     PendingOp op;
     op.kind = PageElement::Text;
@@ -495,12 +464,12 @@ void ReportGenerator::addText(Block &block, const ReportTextItem *item, const QS
 }
 
 bool ReportGenerator::fitsItsCell(const ReportTextItem *item, const QString &text, const QRectF &box, double autoWidth,
-                                  double originX) const
+                                  const QRectF &cell) const
 {
     const double width = item->autoSize() ? autoWidth : textWidthMm(item->font(), text);
     double left = box.left();
     if (!item->autoSize()) {
-        // A fixed box cuts what it cannot hold (the painter's rule), whatever the cell.
+        // A fixed box shrinks or cuts what it cannot hold (the page walk's rule), whatever the cell.
         if (width > box.width() + 1 / kLayoutUnitsPerMm)
             return false;
         if (item->alignment() & Qt::AlignRight)
@@ -508,7 +477,6 @@ bool ReportGenerator::fitsItsCell(const ReportTextItem *item, const QString &tex
         else if (item->alignment() & Qt::AlignHCenter)
             left = box.left() + (box.width() - width) / 2;
     }
-    const QRectF cell = item->cell()->geometryMm().translated(originX, 0);
     return left >= cell.left() - kEpsilon && left + width <= cell.right() + kEpsilon;
 }
 

@@ -58,6 +58,13 @@ private:
         bool keepTogether = false;
         double height() const;
     };
+    // The bordered frames of a band as they print: edges that meet joined (MeetingFrames).
+    struct BandFrames {
+        std::vector<const ReportItem *> items;
+        std::vector<QRectF> rects; // page x, band y
+        // The item's frame as it prints, or its own box when it is no such frame.
+        QRectF rectOf(const ReportItem *item, double originX) const;
+    };
     struct CachedStyle {
         DisplayStyle style;
         quint16 index = 0;
@@ -76,15 +83,14 @@ private:
     bool runBeforePrint(ReportBand *band);
     BandOutput layoutBand(ReportBand *band, double originX);
     std::vector<Block> childRows(Report &child, double originX);
-    // Frames of one band that meet (see kMeetMm) share their border lines exactly.
-    void joinMeetingFrames(Block &block) const;
     Block flatten(BandOutput output) const;
     void placeBodyBand(BandOutput output);
     void place(const Block &block, double y);
 
-    void addItem(Block &block, ReportItem *item, double originX, ReportPipeline *pipeline);
-    void addText(Block &block, const ReportTextItem *item, const QString &text, double originX);
-    bool fitsItsCell(const ReportTextItem *item, const QString &text, const QRectF &box, double autoWidth, double originX) const;
+    static BandFrames framesOf(const ReportBand *band, double originX);
+    void addItem(Block &block, ReportItem *item, double originX, ReportPipeline *pipeline, const BandFrames &frames);
+    void addText(Block &block, const ReportTextItem *item, const QString &text, double originX, const BandFrames &frames);
+    bool fitsItsCell(const ReportTextItem *item, const QString &text, const QRectF &box, double autoWidth, const QRectF &cell) const;
     void addFittedText(Block &block, const ReportTextItem *item, const QString &text, const QRectF &cell, quint32 name);
     QString textOf(const ReportTextItem *item, ReportPipeline *pipeline) const;
     const CachedStyle &styleFor(const ReportItem *item, int role, const DisplayStyle &style);

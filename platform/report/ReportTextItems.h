@@ -2,8 +2,9 @@
 // Items that print one line of text: fixed labels, field values, sums and system variables.
 // Text is drawn from the top of the item's box, aligned left, right or centred in its width.
 // An auto-sized item takes the width of its text, keeping its left edge (left-aligned), its
-// right edge (right-aligned) or its centre (centred) where the layout put it; text that does not
-// fit a fixed-width box is cut at the box's edges, unless the item is given a cell (see setCell).
+// right edge (right-aligned) or its centre (centred) where the layout put it. Text that does not
+// fit a fixed-width box prints smaller, and a figure never loses a character (see
+// ReportPageWalk), unless the item is given a cell (see setCell).
 
 #include "platform/report/ReportItem.h"
 

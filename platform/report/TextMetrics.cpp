@@ -39,3 +39,8 @@ double lineHeightMm(const QFont &font)
 {
     return metricsFor(font).height() / kLayoutUnitsPerMm;
 }
+
+double ascentMm(const QFont &font)
+{
+    return metricsFor(font).ascent() / kLayoutUnitsPerMm;
+}

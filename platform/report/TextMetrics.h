@@ -17,3 +17,5 @@ QFont layoutFont(const QFont &font);
 double textWidthMm(const QFont &font, const QString &text);
 // Height of one line (ascent + descent), in millimetres.
 double lineHeightMm(const QFont &font);
+// From the top of a line to its baseline, in millimetres.
+double ascentMm(const QFont &font);

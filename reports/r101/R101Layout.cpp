@@ -4,9 +4,11 @@
 #include "platform/report/ReportGraphicItems.h"
 #include "platform/report/ReportSubReport.h"
 #include "platform/report/ReportTextItems.h"
+#include "platform/report/TextMetrics.h"
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 
 namespace {
 
@@ -199,16 +201,27 @@ void buildFooter(ReportBand *f)
     auto *rule = new ReportLine(f, QStringLiteral("ppLine1"));
     rule->setGeometryMm(0, 0, kPrintableWidth, 0.5);
     rule->setWeight(0.75);
-    label(f, QStringLiteral("ppLabel2"), QStringLiteral("BRAVONIK Software"), 0, 0.529, 48.154, 3.7,
-          arial(9, false, false, QStringLiteral("Verdana")));
-    label(f, QStringLiteral("ppLabel9"), QStringLiteral("Usuário:"), 107.95, 0.529, 14, 3.7, arial(10));
-    field(f, QStringLiteral("ppDBText7"), QStringLiteral("USUARIO"), 121.973, 0.529, 39.688, 3.7, arial(10));
-    label(f, QStringLiteral("ppLabel3"), QStringLiteral("Emissão:"), 213.255, 0.265, 16, 3.7, arial(10));
-    auto *emission = text<ReportSystemVariable>(f, QStringLiteral("ppSystemVariable1"), 229.659, 0.265, 33.867, 3.7, arial(10));
+    const QFont arial10 = arial(10);
+    QList<ReportTextItem *> texts;
+    texts << label(f, QStringLiteral("ppLabel2"), QStringLiteral("BRAVONIK Software"), 0, 0.529, 48.154, 3.7,
+                   arial(9, false, false, QStringLiteral("Verdana")));
+    texts << label(f, QStringLiteral("ppLabel9"), QStringLiteral("Usuário:"), 107.95, 0.529, 14, 3.7, arial10);
+    texts << field(f, QStringLiteral("ppDBText7"), QStringLiteral("USUARIO"), 121.973, 0.529, 39.688, 3.7, arial10);
+    texts << label(f, QStringLiteral("ppLabel3"), QStringLiteral("Emissão:"), 213.255, 0.265, 16, 3.7, arial10);
+    auto *emission = text<ReportSystemVariable>(f, QStringLiteral("ppSystemVariable1"), 229.659, 0.265, 33.867, 3.7, arial10);
     emission->setVariable(ReportSystemVariable::PrintDateTime);
-    label(f, QStringLiteral("ppLabel4"), QStringLiteral("Pag.:"), 265.642, 0.265, 9.5, 3.7, arial(10));
-    auto *page = text<ReportSystemVariable>(f, QStringLiteral("ppSystemVariable3"), 275.167, 0.265, 8.202, 3.7, arial(10), Qt::AlignRight);
+    texts << emission;
+    texts << label(f, QStringLiteral("ppLabel4"), QStringLiteral("Pag.:"), 265.642, 0.265, 9.5, 3.7, arial10);
+    auto *page = text<ReportSystemVariable>(f, QStringLiteral("ppSystemVariable3"), 275.167, 0.265, 8.202, 3.7, arial10, Qt::AlignRight);
     page->setVariable(ReportSystemVariable::PageNumber);
+    texts << page;
+    // The footer reads as one line: every text sits on the baseline of "Emissão:", whatever its
+    // font. Measuring needs the application's font database; without one the designed tops stay.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    const double baseline = 0.265 + ascentMm(arial10);
+    for (ReportTextItem *t : texts)
+        t->setTopMm(baseline - ascentMm(t->font()));
 }
 
 void buildLegend(Report &child, ReportPipeline *legend)
@@ -219,8 +232,9 @@ void buildLegend(Report &child, ReportPipeline *legend)
     title->setHeightMm(14.552);
     label(title, QStringLiteral("ppLabelLegenda"), QStringLiteral("Legenda"), 0.529, 1.852, 30, 4, arial(9, true));
     shape(title, QStringLiteral("ppShapeLegenda"), 0.265, 7.144, 148.432, 7.408, true);
+    // The divider's line is centred on x 14.288, where the frames of the rows below meet.
     auto *divider = new ReportLine(title, QStringLiteral("ppLineLegenda"));
-    divider->setGeometryMm(14.288, 7.144, 0.5, 7.408);
+    divider->setGeometryMm(14.288 - 0.5 * 25.4 / 72 / 2, 7.144, 0.5, 7.408);
     divider->setPosition(ReportLine::Left);
     divider->setWeight(0.5);
     label(title, QStringLiteral("ppLabelSigla"), QStringLiteral("Sigla"), 1.323, 9.2, 11.113, 3.5, arial(8), Qt::AlignRight);

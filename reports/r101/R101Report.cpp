@@ -58,6 +58,8 @@ void R101Report::MontaColunas()
     }
 
     Query &rows = data.Q_SiglasCabecalho;
+    // Where the last printed origin column ends (mm); 0 when none is printed.
+    double originEnd = 0;
     int p = 1;
     for (rows.first(); !rows.eof(); rows.next(), ++p) {
         const QString cabecalho = rows.value(QStringLiteral("CABECALHO")).toString();
@@ -85,6 +87,8 @@ void R101Report::MontaColunas()
                 accumulated += captionFrame->width();
             }
         }
+        if (origin && p >= 8 && p <= R101Layout::SlotCount && captionFrame)
+            originEnd = captionFrame->geometryMm().right();
     }
 
     const double width = accumulated - accumulated * 1.5 / 100;
@@ -94,6 +98,12 @@ void R101Report::MontaColunas()
     if (title && band && titleLabel) {
         title->setWidth(width);
         band->setWidth(width);
+        // 98.5 % of the frames' widths, which overlap, misses the last column's edge by up to a
+        // millimetre: the title and its grey row end where their last column ends.
+        if (originEnd > title->leftMm()) {
+            title->setWidthMm(originEnd - title->leftMm());
+            band->setWidthMm(originEnd - band->leftMm());
+        }
         titleLabel->setLeft(title->left() + title->width() / 2 - titleLabel->width() / 2);
     }
 }

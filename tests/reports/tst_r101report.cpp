@@ -202,8 +202,12 @@ private slots:
             }
         }
         QCOMPARE(r.findItem("rtTxt17")->widthMm(), 11.905);
-        QVERIFY(qAbs(width(r, "ppTitProc") - frames * 0.985) < 1e-9);
-        QVERIFY(qAbs(width(r, "ppTipoCondenacoes") - frames * 0.985) < 1e-9);
+        // The origin title and its grey row end where the last origin column ends, not at
+        // 98.5 % of the overlapping frames' widths, which misses that edge.
+        QVERIFY(qAbs(frames * 0.985 - width(r, "ppTitProc")) < 0.05);
+        const double lastColumnEnd = r.findItem("rtlbl" + QString::number(lastVisible))->geometryMm().right();
+        for (const char *name : {"ppTitProc", "ppTipoCondenacoes"})
+            QVERIFY2(qAbs(r.findItem(name)->geometryMm().right() - lastColumnEnd) < 1e-9, name);
         ReportItem *title = r.findItem("ppTitProc");
         ReportItem *label = r.findItem("ppLblProcedencia");
         QVERIFY(qAbs((label->left() + label->width() / 2) - (title->left() + title->width() / 2)) < 1e-9);

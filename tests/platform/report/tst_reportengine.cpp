@@ -3,6 +3,7 @@
 #include "ReportTestKit.h"
 
 #include "platform/Errors.h"
+#include "platform/report/MeetingFrames.h"
 #include "platform/report/ReportValueFormat.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/ui/FormatSettings.h"
@@ -422,6 +423,56 @@ private slots:
             QVERIFY(printed.first().font.pointSizeF() < 7.0);
             QCOMPARE(joined.remove(' '), QString(caption).remove(' '));
         }
+    }
+
+    // Frames of the classic layouts overlap their neighbours by a screen pixel (0.265 mm) to
+    // share a border, sometimes by two or not at all: where they meet, their borders must land on
+    // one line, the start of the frame that begins there.
+    void framesThatMeetShareOneLine_data()
+    {
+        QTest::addColumn<QRectF>("first");
+        QTest::addColumn<QRectF>("second");
+        QTest::addColumn<QRectF>("firstJoined");
+        QTest::addColumn<QRectF>("secondJoined");
+        const QRectF cell(42.326, 0, 10.052, 4.763); // ends at 52.378
+        QTest::newRow("one pixel over") << cell << QRectF(52.114, 0, 17.46, 4.763) << QRectF(42.326, 0, 9.788, 4.763)
+                                        << QRectF(52.114, 0, 17.46, 4.763);
+        QTest::newRow("two pixels over") << QRectF(0.265, 0, 14.552, 4.763) << QRectF(14.288, 0, 134.409, 4.763)
+                                         << QRectF(0.265, 0, 14.023, 4.763) << QRectF(14.288, 0, 134.409, 4.763);
+        QTest::newRow("side by side, a hair apart") << QRectF(120.65, 0, 17.724, 4.763) << QRectF(138.377, 0, 23.548, 4.763)
+                                                    << QRectF(120.65, 0, 17.727, 4.763) << QRectF(138.377, 0, 23.548, 4.763);
+        QTest::newRow("a title over its columns") << QRectF(173.038, 31.75, 111.672, 5.556) << QRectF(173.052, 37.041, 11.115, 4.763)
+                                                  << QRectF(173.038, 31.75, 111.672, 5.291) << QRectF(173.038, 37.041, 11.129, 4.763);
+        QTest::newRow("a millimetre apart: two frames") << cell << QRectF(53.378, 0, 10, 4.763) << cell << QRectF(53.378, 0, 10, 4.763);
+        QTest::newRow("rows apart: nothing meets") << cell << QRectF(52.114, 10, 17.46, 4.763) << cell << QRectF(52.114, 10, 17.46, 4.763);
+    }
+    void framesThatMeetShareOneLine()
+    {
+        QFETCH(QRectF, first);
+        QFETCH(QRectF, second);
+        QFETCH(QRectF, firstJoined);
+        QFETCH(QRectF, secondJoined);
+        std::vector<QRectF> frames{first, second};
+        MeetingFrames::join(frames);
+        COMPARE_MM(frames[0], firstJoined);
+        COMPARE_MM(frames[1], secondJoined);
+
+        // The generator prints bordered frames joined, borderless fills as designed, and fits a
+        // caption into its frame as the frame prints.
+        Report report;
+        report.headerBand()->setHeightMm(60);
+        auto *a = new ReportShape(report.headerBand(), "a");
+        a->setGeometryMm(first);
+        auto *b = new ReportShape(report.headerBand(), "b");
+        b->setGeometryMm(second);
+        auto *fill = new ReportShape(report.headerBand(), "fill");
+        fill->setGeometryMm(first);
+        fill->setBorder(false);
+        fill->setFillColor(Qt::gray);
+        report.generate();
+        COMPARE_MM(named(*report.document(), 0, "a").value(0).rectMm, firstJoined.translated(kMargin, kMargin));
+        COMPARE_MM(named(*report.document(), 0, "b").value(0).rectMm, secondJoined.translated(kMargin, kMargin));
+        COMPARE_MM(named(*report.document(), 0, "fill").value(0).rectMm, first.translated(kMargin, kMargin));
     }
 
     void textIsMeasuredInArialMetrics()
