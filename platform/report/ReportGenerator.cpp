@@ -454,13 +454,22 @@ void ReportGenerator::addText(Block &block, const ReportTextItem *item, const QS
             return;
         }
     }
-    PendingOp op;
-    op.kind = PageElement::Text;
-    op.rect = r;
-    op.name = name;
-    op.style = styleIndex;
-    op.text = text;
-    block.ops.push_back(std::move(op));
+    auto addLine = [&](const QString &line) {
+        PendingOp op;
+        op.kind = PageElement::Text;
+        op.rect = r;
+        op.name = name;
+        op.style = styleIndex;
+        op.text = line;
+        block.ops.push_back(std::move(op));
+    };
+    if (!item->wordWrap())
+        return addLine(text);
+    // As many lines as a word-wrapped item needs, one below the other.
+    for (const QString &line : item->linesFor(text)) {
+        addLine(line);
+        r.translate(0, lineHeight);
+    }
 }
 
 bool ReportGenerator::fitsItsCell(const ReportTextItem *item, const QString &text, const QRectF &box, double autoWidth,

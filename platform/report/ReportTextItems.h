@@ -32,6 +32,15 @@ public:
     // Where text of the given width prints, in millimetres relative to the band.
     QRectF textRectMm(double textWidthMm) const;
 
+    // A word-wrapped item of fixed width prints a text too wide for it on as many lines as it
+    // needs, one below the other from its top; a band that can grow grows with it.
+    bool wordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool wrap) { m_wordWrap = wrap; }
+    // The lines the item prints `text` on (one, unless it wraps).
+    QStringList linesFor(const QString &text) const;
+    // The height `text` takes as this item prints it, in millimetres.
+    double heightForTextMm(const QString &text) const;
+
     // The frame of the same band that the text must stay inside. Text that already fits prints
     // as it always does; text that does not prints smaller and, if need be, on two lines,
     // centred in the frame (see CaptionFit). Not owned; null for none.
@@ -50,6 +59,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_autoSize = false;
     bool m_transparent = true;
+    bool m_wordWrap = false;
     QColor m_fillColor = Qt::white;
     const ReportItem *m_cell = nullptr;
 };

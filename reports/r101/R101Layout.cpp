@@ -24,6 +24,9 @@ constexpr double kTextHeight = 3.2;
 // The origin group's title and second-row band as designed; the column plan narrows them.
 constexpr double kOriginTitleX = 173.038;
 constexpr double kOriginTitleWidth = 111.654;
+// The legend under the totals, and the note that can come between them.
+constexpr double kLegendTop = 7.673;
+constexpr double kNoteTop = kDetailHeight + 0.8;
 
 QFont arial(double points, bool bold = false, bool italic = false, const QString &family = QStringLiteral("Arial"))
 {
@@ -267,8 +270,14 @@ void buildSummary(ReportBand *s, ReportPipeline *legend)
         sum->setFieldName(QStringLiteral("COLUNA%1").arg(n));
         sum->setDisplayFormat(QStringLiteral("#,0.0;-#,0.0"));
     }
+    // Header rows the column plan has no column for, with their day totals; shown by
+    // showUnprintedRows.
+    auto *note = label(s, QStringLiteral("ppLblNaoExibidas"), QString(), 0.529, kNoteTop, kPrintableWidth - 0.529, kTextHeight,
+                       arial(7));
+    note->setWordWrap(true);
+    note->setVisible(false);
     auto *sub = new ReportSubReport(s, QStringLiteral("ppSubReport2"));
-    sub->setGeometryMm(0, 7.673, kPrintableWidth, 5.027);
+    sub->setGeometryMm(0, kLegendTop, kPrintableWidth, 5.027);
     sub->setKeepTogether(true);
     buildLegend(*sub->childReport(), legend);
 }
@@ -303,6 +312,19 @@ void restoreDesignedSlots(Report &report)
     place(QStringLiteral("ppTitProc"), kOriginTitleX, 31.75, kOriginTitleWidth, 5.556);
     place(QStringLiteral("ppTipoCondenacoes"), kOriginTitleX, kSecondRowTop, kOriginTitleWidth, kSecondRowHeight);
     place(QStringLiteral("ppLblProcedencia"), 196.586, 32.8, 25.658, 3.2);
+}
+
+void showUnprintedRows(Report &report, const QString &note)
+{
+    auto *label = report.findItem<ReportLabel>(QStringLiteral("ppLblNaoExibidas"));
+    ReportItem *legend = report.findItem(QStringLiteral("ppSubReport2"));
+    if (!label || !legend)
+        return;
+    label->setText(note);
+    label->setVisible(!note.isEmpty());
+    // The legend moves down by the room the note takes, and back when there is none.
+    const double room = note.isEmpty() ? 0.0 : label->topMm() - kDetailHeight + label->heightForTextMm(note);
+    legend->setTopMm(kLegendTop + room);
 }
 
 QStringList slotItemNames(int slot)

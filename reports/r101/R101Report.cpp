@@ -2,6 +2,8 @@
 
 #include "platform/report/ReportGraphicItems.h"
 #include "platform/report/ReportTextItems.h"
+#include "platform/report/ReportValueFormat.h"
+#include "platform/ui/FormatSettings.h"
 #include "reports/r101/R101Layout.h"
 #include "session/ServerLookups.h"
 
@@ -150,4 +152,23 @@ void R101Report::ppSummaryBand1BeforePrint()
         }
     }
     data.openLegend(chosenLine(), chosenDate());
+    R101Layout::showUnprintedRows(ppRelatorio, unprintedRowsNote());
+}
+
+QString R101Report::unprintedRowsNote()
+{
+    Query &rows = data.Q_SiglasCabecalho;
+    if (!rows.active())
+        return {};
+    QStringList parts;
+    int p = 1;
+    for (rows.first(); !rows.eof(); rows.next(), ++p) {
+        if (p <= R101Layout::SlotCount)
+            continue;
+        const QString total = formatReportValue(data.dayTotal(p), QStringLiteral("#,0.0;-#,0.0"), FormatSettings::global());
+        parts << rows.value(QStringLiteral("CABECALHO")).toString() + QLatin1Char(' ') + total;
+    }
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("Não exibidas por falta de espaço: ") + parts.join(QStringLiteral(" · "));
 }

@@ -47,4 +47,8 @@ public:
     void ppHeaderBand1BeforePrint();
     void ppDetailBand1BeforePrint();
     void ppSummaryBand1BeforePrint();
+
+    // "Não exibidas por falta de espaço: ..." naming every header row past the printed columns
+    // with its day total; empty when every header row has its column.
+    QString unprintedRowsNote();
 };

@@ -336,18 +336,20 @@ R101Workbook R101Workbook::fromReport(R101Report &report, const QDateTime &print
         book.emission = printedAt;
 
     Query &rows = data.Q_SiglasCabecalho;
-    for (rows.first(); !rows.eof() && book.captions.size() < MaxColumns; rows.next())
+    for (rows.first(); !rows.eof(); rows.next())
         book.captions << rows.value(QStringLiteral("CABECALHO")).toString();
 
     DataSet &lots = data.cds_Relatorio;
-    for (lots.first(); !lots.eof(); lots.next()) {
+    int row = 0;
+    for (lots.first(); !lots.eof(); lots.next(), ++row) {
         Lot lot;
         lot.lote = lots.fieldByName(QStringLiteral("LOTE")).asString();
         lot.recebidos = lots.fieldByName(QStringLiteral("TOTAL_RECEBIDO")).value();
         lot.habilitacao = lots.fieldByName(QStringLiteral("DESTINO")).asString();
-        for (int slot = 1; slot <= book.captions.size(); ++slot) {
-            const Field *column = lots.findField(QStringLiteral("COLUNA%1").arg(slot));
-            lot.counts << (column ? column->value() : QVariant());
+        for (int headerRow = 1; headerRow <= book.captions.size(); ++headerRow) {
+            // A count column as the lot row holds it; header rows without one, as counted.
+            const Field *column = lots.findField(QStringLiteral("COLUNA%1").arg(headerRow));
+            lot.counts << (column ? column->value() : QVariant(data.count(row, headerRow)));
         }
         book.lots << lot;
     }

@@ -437,6 +437,64 @@ private slots:
             QVERIFY2(text.contains(QString::fromUtf8(word)), qPrintable(text));
     }
 
+    // Header rows past the 18 printed columns are named under the totals with their day totals;
+    // a day whose rows all have their column prints as it always did.
+    void unprintedRowsAreNamedUnderTheTotals_data()
+    {
+        QTest::addColumn<int>("origins");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("every row printed") << 9 << QString();
+        QTest::newRow("TOTAL the 19th row") << 10 << "Não exibidas por falta de espaço: TOTAL 10,0";
+        QTest::newRow("two origins and TOTAL") << 12 << "Não exibidas por falta de espaço: D10 1,0 · D11 1,0 · TOTAL 12,0";
+    }
+    void unprintedRowsAreNamedUnderTheTotals()
+    {
+        QFETCH(int, origins);
+        QFETCH(QString, note);
+        Plant plant(origins);
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        run(*report);
+        const QList<PageElement> page = [&] {
+            report->ppRelatorio.generate();
+            const auto document = report->ppRelatorio.document();
+            return document->elements(document->pageCount() - 1);
+        }();
+        QStringList printed;
+        double noteBottom = 0, totalsBottom = 0, legendTop = 1e9;
+        for (const PageElement &e : page) {
+            if (e.itemName == "ppLblNaoExibidas") {
+                printed << e.text;
+                noteBottom = std::max(noteBottom, e.rectMm.top() + lineHeightMm(e.font));
+            } else if (e.itemName == "ppShape2") {
+                totalsBottom = e.rectMm.bottom();
+            } else if (e.itemName == "ppLabelLegenda") {
+                legendTop = e.rectMm.top();
+            }
+        }
+        QCOMPARE(printed.join(' '), note);
+        QVERIFY(totalsBottom > 0);
+        const std::unique_ptr<Report> designed = designedLayout();
+        const double designedGap = designed->findItem("ppSubReport2")->topMm() + designed->findItem("ppLabelLegenda")->topMm()
+            - designed->findItem("ppShape2")->geometryMm().bottom();
+        if (note.isEmpty()) {
+            // As designed: the legend right under the totals.
+            QVERIFY(qAbs(legendTop - totalsBottom - designedGap) < 1e-3);
+        } else {
+            // Under the totals, with the legend moved below it.
+            QVERIFY(noteBottom > totalsBottom && noteBottom < legendTop);
+            QVERIFY(legendTop - totalsBottom > designedGap);
+        }
+        // The next run of a day that fits puts everything back.
+        if (!note.isEmpty()) {
+            report->ppRelatorio.findItem<ReportLabel>("ppLblNaoExibidas")->setText("x");
+            report->data.Q_SiglasCabecalho.close();
+            report->ppSummaryBand1BeforePrint();
+            QVERIFY(!report->ppRelatorio.findItem("ppLblNaoExibidas")->isVisible());
+            QCOMPARE(report->ppRelatorio.findItem("ppSubReport2")->topMm(), designed->findItem("ppSubReport2")->topMm());
+        }
+    }
+
     void pdfReadsAsThePlantExpects()
     {
         Plant plant(2);

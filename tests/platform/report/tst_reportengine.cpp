@@ -475,6 +475,34 @@ private slots:
         COMPARE_MM(named(*report.document(), 0, "fill").value(0).rectMm, first.translated(kMargin, kMargin));
     }
 
+    // A word-wrapped label prints a text too wide for it on as many lines as it needs, each
+    // within its width, and its band grows to hold them; a text that fits keeps one line.
+    void wordWrappedTextTakesTheLinesItNeeds()
+    {
+        SmallReport r;
+        r.addLots(1);
+        auto *note = new ReportLabel(r.report.summaryBand(), "lblNota");
+        note->setGeometryMm(1, 12, 40, 4);
+        note->setWordWrap(true);
+        const QString text = "Não exibidas por falta de espaço: HAL 51,0 · MI 18,0 · NE 12,5 · TOTAL 242,0";
+        note->setText(text);
+        r.report.generate();
+        const QList<PageElement> lines = named(*r.report.document(), 0, "lblNota");
+        QVERIFY(lines.size() >= 3);
+        QCOMPARE(note->linesFor(text).size(), lines.size());
+        QString joined;
+        for (int i = 0; i < lines.size(); ++i) {
+            QVERIFY2(textWidthMm(lines[i].font, lines[i].text) <= 40, qPrintable(lines[i].text));
+            COMPARE_MM(lines[i].rectMm.top(), kBodyTop + kDetailHeight + 12 + i * lineHeightMm(note->font()));
+            joined += (i ? " " : "") + lines[i].text;
+        }
+        QCOMPARE(joined, text);
+        QVERIFY(qAbs(note->heightForTextMm(text) - lines.size() * lineHeightMm(note->font())) < 1e-9);
+        note->setText("HAL 51,0");
+        r.report.generate();
+        QCOMPARE(textsNamed(*r.report.document(), 0, "lblNota"), QStringList{"HAL 51,0"});
+    }
+
     void textIsMeasuredInArialMetrics()
     {
         // Arial resolves to its metric-compatible substitute, so widths match the layout's.
