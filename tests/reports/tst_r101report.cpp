@@ -3,8 +3,10 @@
 
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportGraphicItems.h"
+#include "platform/report/ReportPageWalk.h"
 #include "platform/report/ReportTextItems.h"
 #include "platform/report/TextMetrics.h"
+#include "platform/ui/FormatSettings.h"
 #include "reports/r101/R101Layout.h"
 #include "reports/r101/R101Report.h"
 #include "tests/fixtures/PlantFixture.h"
@@ -493,6 +495,73 @@ private slots:
             QVERIFY(!report->ppRelatorio.findItem("ppLblNaoExibidas")->isVisible());
             QCOMPARE(report->ppRelatorio.findItem("ppSubReport2")->topMm(), designed->findItem("ppSubReport2")->topMm());
         }
+    }
+
+    // The widest figures a day gives: a lot of 99.999 head with 99.999,0 in every column, and the
+    // totals of a 12,000-lot day (18.370 head, 17.994,0 in a column). Every output draws through
+    // the one page walk; there, each figure must print whole, legible and inside its frame.
+    void figuresPrintWholeInsideTheirFrames_data()
+    {
+        QTest::addColumn<double>("received");
+        QTest::addColumn<double>("count");
+        QTest::newRow("a lot of 99.999 head") << 99999.0 << 99999.0;
+        QTest::newRow("the 12,000-lot day's totals") << 18370.0 << 17994.0;
+    }
+    void figuresPrintWholeInsideTheirFrames()
+    {
+        QFETCH(double, received);
+        QFETCH(double, count);
+        Plant plant(9);
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        run(*report);
+        DataSet &lots = report->data.cds_Relatorio;
+        lots.first();
+        lots.edit();
+        lots.fieldByName("TOTAL_RECEBIDO").setAsFloat(received);
+        for (int p = 1; p <= 18; ++p)
+            lots.fieldByName(QStringLiteral("COLUNA%1").arg(p)).setAsFloat(count);
+        lots.post();
+        report->ppRelatorio.generate();
+        const auto document = report->ppRelatorio.document();
+
+        struct Recorder : ReportPageCanvas {
+            QList<QRectF> frames;
+            QList<PlacedText> figures;
+            void text(const PlacedText &t) override { figures << t; }
+            void rectangle(const QRectF &r, QRgb, QRgb, double penWidth) override
+            {
+                if (penWidth > 0)
+                    frames << r;
+            }
+            void line(const QPointF &, const QPointF &, QRgb, double) override {}
+            void image(const QRectF &, quint32, const QImage &) override {}
+        } recorder;
+        ReportPageWalk walk(*document);
+        walk.walk(document->pageCount() - 1, recorder);
+        const QStringList texts = document->texts(document->pageCount() - 1);
+        QCOMPARE(texts.size(), recorder.figures.size());
+        const QString wideCount = count == 99999.0 ? "99.999,0" : "17.994,0";
+        int checked = 0;
+        for (int i = 0; i < texts.size(); ++i) {
+            if (!ReportPageWalk::isFigure(texts[i]) || texts[i].size() < 6)
+                continue;
+            const PlacedText &t = recorder.figures[i];
+            QVERIFY2(!t.clipped && t.scale >= 5.0 / 7.0, qPrintable(texts[i]));
+            // Its frame, the narrowest one around its box; the footer's figures have none.
+            QRectF frame;
+            for (const QRectF &f : recorder.frames) {
+                if (f.contains(t.box.center()) && (frame.isNull() || f.width() < frame.width()))
+                    frame = f;
+            }
+            if (frame.isNull())
+                continue;
+            QVERIFY2(t.origin.x() >= frame.left() && t.origin.x() + t.width() <= frame.right(),
+                     qPrintable(QString("%1 reaches past its frame").arg(texts[i])));
+            checked += texts[i] == wideCount;
+        }
+        QVERIFY(texts.contains(FormatSettings::global().formatFloat("#,0", received)));
+        QVERIFY2(checked >= 17, qPrintable(QString::number(checked))); // every count column of the lot and its total
     }
 
     void pdfReadsAsThePlantExpects()
