@@ -44,12 +44,12 @@ QImage LogotipoEmpresa()
     }
 }
 
-QImage LogotipoEmpresa(Connection &connection)
+namespace {
+
+// Runs a logo statement and decodes what it finds; every failure gives no logo.
+QImage readLogo(Query &q)
 {
     try {
-        Query q(&connection);
-        q.setSql({QStringLiteral("SELECT LOGOTIPO FROM ZELAN_FIS.EMPRESA"),
-                  QStringLiteral(" WHERE CODIGO_EMPRESA = ZELAN.PKG_ZELAN.GET_EMPRESA")});
         q.open();
         if (q.isEmpty())
             return QImage();
@@ -57,8 +57,46 @@ QImage LogotipoEmpresa(Connection &connection)
         if (bytes.isNull())
             return QImage();
         return decodeLogoPicture(bytes.toByteArray());
-    } catch (...) {
+    } catch (const std::exception &e) {
         // A missing logo never stops the report.
+        qWarning("R101: the company logo could not be read: %s", e.what());
+        return QImage();
+    } catch (...) {
+        return QImage();
+    }
+}
+
+} // namespace
+
+QImage LogotipoEmpresa(Connection &connection)
+{
+    try {
+        Query q(&connection);
+        q.setSql({QStringLiteral("SELECT LOGOTIPO FROM ZELAN_FIS.EMPRESA"),
+                  QStringLiteral(" WHERE CODIGO_EMPRESA = ZELAN.PKG_ZELAN.GET_EMPRESA")});
+        return readLogo(q);
+    } catch (...) {
+        return QImage();
+    }
+}
+
+QImage LogotipoEmpresa(double codigoEmpresa)
+{
+    try {
+        return LogotipoEmpresa(mainConnection(), codigoEmpresa);
+    } catch (...) {
+        return QImage();
+    }
+}
+
+QImage LogotipoEmpresa(Connection &connection, double codigoEmpresa)
+{
+    try {
+        Query q(&connection);
+        q.setSql({QStringLiteral("SELECT LOGOTIPO FROM ZELAN_FIS.EMPRESA"), QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+        return readLogo(q);
+    } catch (...) {
         return QImage();
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Single values read from the plant database on the main connection: the server's clock and
-// the current company's logo. Both open the connection first when it is closed.
+// a company's logo. Both open the connection first when it is closed.
 
 #include <QImage>
 
@@ -15,3 +15,7 @@ double DataHoraServidor(Connection &connection);
 // read. Never fails towards its caller.
 QImage LogotipoEmpresa();
 QImage LogotipoEmpresa(Connection &connection);
+// The same for a given company: a report of a line carries the letterhead of the company that
+// owns the line, which need not be the session's.
+QImage LogotipoEmpresa(double codigoEmpresa);
+QImage LogotipoEmpresa(Connection &connection, double codigoEmpresa);

@@ -22,7 +22,7 @@ R101Report::R101Report(Connection *connection)
     : data(connection),
       ppBDEPipeline1(&data.cds_Relatorio),
       ppBDEPipeline3(&data.cdsLegendaHabilitacao),
-      logoSource([] { return LogotipoEmpresa(); })
+      logoSource([](double codigoEmpresa) { return LogotipoEmpresa(codigoEmpresa); })
 {
     R101Layout::build(ppRelatorio, &ppBDEPipeline1, &ppBDEPipeline3);
     ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
@@ -38,6 +38,7 @@ void R101Report::loadLots()
 
 void R101Report::readEmissionSwitch(double codigoEmpresa)
 {
+    lineCompany = codigoEmpresa;
     ImprimiDataEmissao = data.emissionDateSwitch(codigoEmpresa);
 }
 
@@ -118,13 +119,22 @@ void R101Report::PreencheQuantidades()
 void R101Report::ppRelatorioBeforePrint()
 {
     auto *logo = ppRelatorio.findItem<ReportImage>(QStringLiteral("ppImage1"));
-    if (!logo || !logo->isVisible() || logo->tag() != 0)
+    if (!logo || !logo->isVisible())
         return;
-    // Fetched at most once per report, even when it fails or there is none.
+    // Fetched at most once per company, even when it fails or there is none. The letterhead is
+    // that of the company owning the line: a run for another company's line drops the logo it
+    // holds before fetching that company's, so no report mixes two companies' letterheads.
+    if (logo->tag() != 0 && m_logoCompany == lineCompany)
+        return;
+    if (logo->tag() != 0)
+        logo->setPicture(QImage());
     logo->setTag(1);
+    m_logoCompany = lineCompany;
     try {
-        const QImage picture = logoSource ? logoSource() : QImage();
+        const QImage picture = logoSource ? logoSource(lineCompany) : QImage();
         logo->setPicture(picture.copy());
+    } catch (const std::exception &e) {
+        qWarning("R101: no logo for company %g: %s", lineCompany, e.what());
     } catch (...) {
     }
 }

@@ -94,7 +94,7 @@ std::unique_ptr<R101Report> reportFor(const SessionFixture &session, qint64 line
     auto report = std::make_unique<R101Report>(session.connection());
     report->chosenLine = [line] { return double(line); };
     report->chosenDate = [day] { return day; };
-    report->logoSource = [] { return QImage(); };
+    report->logoSource = [](double) { return QImage(); };
     return report;
 }
 
@@ -343,7 +343,7 @@ private slots:
         SessionFixture session(plant.fx);
         auto report = reportFor(session, plant.line);
         int fetches = 0;
-        report->logoSource = [&fetches]() -> QImage {
+        report->logoSource = [&fetches](double) -> QImage {
             ++fetches;
             throw std::runtime_error("no logo");
         };
@@ -352,6 +352,40 @@ private slots:
         report->ppRelatorio.generate();
         QCOMPARE(fetches, 1);
         QCOMPARE(report->ppRelatorio.findItem("ppImage1")->tag(), 1);
+    }
+
+    // The letterhead is that of the company owning the line: a run for another company's line
+    // fetches that company's logo (once) and never prints the one fetched before.
+    void theLetterheadIsThatOfTheLinesCompany()
+    {
+        Plant plant(1);
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        QList<double> fetched;
+        report->logoSource = [&fetched](double company) -> QImage {
+            fetched << company;
+            if (company == 4)
+                throw std::runtime_error("unreadable");
+            QImage logo(4, 2, QImage::Format_RGB32);
+            logo.fill(QColor::fromRgb(int(company) * 40, 0, 0));
+            return logo;
+        };
+        auto *image = report->ppRelatorio.findItem<ReportImage>("ppImage1");
+        auto runFor = [&](double company) {
+            run(*report, company);
+            report->ppRelatorio.generate();
+        };
+        runFor(1);
+        runFor(1);
+        QCOMPARE(fetched, QList<double>{1});
+        runFor(3);
+        QCOMPARE(fetched, (QList<double>{1, 3}));
+        QCOMPARE(image->picture().pixelColor(0, 0), QColor::fromRgb(120, 0, 0));
+        runFor(4);
+        QCOMPARE(fetched, (QList<double>{1, 3, 4}));
+        QVERIFY(image->picture().isNull());
+        runFor(4);
+        QCOMPARE(fetched.size(), 3);
     }
 
     void eachRunStartsFromTheDesignedLayout()
