@@ -87,7 +87,8 @@ public:
     void setShowPrintDialog(bool show) { m_showPrintDialog = show; }
     bool allowPrintToFile() const { return m_allowPrintToFile; }
     void setAllowPrintToFile(bool allow) { m_allowPrintToFile = allow; }
-    // The PDF file offered when printing to a file: "Report.pdf" in the user's documents folder.
+    // The PDF file offered when printing to a file: "Report.pdf" in the user's documents folder,
+    // or in the home folder when there is none (UserFolders).
     QString defaultFileName() const { return m_defaultFileName; }
     void setDefaultFileName(const QString &fileName) { m_defaultFileName = fileName; }
     // Replaces the modal print dialog: it receives the set-up printer and returns false to

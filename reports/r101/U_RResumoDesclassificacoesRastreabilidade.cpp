@@ -5,13 +5,14 @@
 #include "forms/ToolBarParts.h"
 #include "platform/ui/AppServices.h"
 #include "platform/ui/FormatSettings.h"
+#include "platform/ui/UserFolders.h"
 #include "reports/r101/R101Workbook.h"
 #include "session/U_Global_Library.h"
 
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
-#include <QStandardPaths>
+#include <QFileInfo>
 #include <QLabel>
 #include <QShowEvent>
 
@@ -27,7 +28,8 @@ QString qtDateFormat()
 
 QString askWorkbookPath(QWidget *parent, const QString &proposed)
 {
-    QFileDialog dialog(parent, QStringLiteral("Salvar planilha"), proposed, QStringLiteral("Planilhas do Excel (*.xlsx)"));
+    const QFileInfo file(proposed);
+    QFileDialog dialog(parent, QStringLiteral("Salvar planilha"), file.absolutePath(), QStringLiteral("Planilhas do Excel (*.xlsx)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
     // The dialog's own captions, in the plant's language.
@@ -36,7 +38,7 @@ QString askWorkbookPath(QWidget *parent, const QString &proposed)
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Salvar"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    dialog.selectFile(proposed);
+    dialog.selectFile(file.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -155,7 +157,7 @@ QString TF_RResumoDesclassificacoesRastreabilidade::proposedWorkbookPath() const
 {
     const QString name = QStringLiteral("R101-%1-%2.xlsx")
                              .arg(FormatSettings::global().floatToText(chosenLine()), chosenDate().toString(QStringLiteral("dd-MM-yyyy")));
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+    return QDir(UserFolders::documents()).filePath(name);
 }
 
 void TF_RResumoDesclassificacoesRastreabilidade::B_PlanilhaClick(QWidget *window)

@@ -48,7 +48,7 @@ public:
     void addWorkbookButton(TCF_Preview7 &preview);
     // The "Planilha" click: asks where to save and writes the workbook of the run on show.
     void B_PlanilhaClick(QWidget *window);
-    // R101-<line>-<dd-mm-yyyy>.xlsx in the user's documents folder.
+    // R101-<line>-<dd-mm-yyyy>.xlsx in the user's documents folder (or home, UserFolders).
     QString proposedWorkbookPath() const;
 
     // Asks where to save the workbook, proposing a path; an empty answer means the user gave

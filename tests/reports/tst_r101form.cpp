@@ -6,6 +6,7 @@
 #include "platform/report/ReportBand.h"
 #include "platform/ui/AppServices.h"
 #include "platform/ui/FormatSettings.h"
+#include "platform/ui/UserFolders.h"
 #include "reports/r101/EntryPoint.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 #include "forms/DataLookupComboBox.h"
@@ -214,8 +215,8 @@ private slots:
         QCOMPARE(proposals.size(), 2);
         const QString expectedName = QStringLiteral("R101-%1-%2.xlsx").arg(form->chosenLine()).arg(QDate::currentDate().toString("dd-MM-yyyy"));
         QCOMPARE(QFileInfo(proposals.first()).fileName(), expectedName);
-        QCOMPARE(QFileInfo(proposals.first()).absolutePath(),
-                 QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+        QCOMPARE(QFileInfo(proposals.first()).absolutePath(), UserFolders::documents());
+        QVERIFY(QFileInfo(proposals.first()).isAbsolute() && QFileInfo(UserFolders::documents()).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dia.xlsx"});
         QFile written(chosen);
         QVERIFY(written.open(QIODevice::ReadOnly));

@@ -572,6 +572,7 @@ private slots:
         report.setOrientation(QPageLayout::Landscape);
         QCOMPARE(report.pageSizeMm(), QSizeF(297, 210));
         QVERIFY(report.defaultFileName().endsWith("/Report.pdf"));
+        QVERIFY(QDir::isAbsolutePath(report.defaultFileName()));
     }
 
     void valuesPrintWithTheLocaleFormats_data()

@@ -10,6 +10,7 @@
 #include "platform/report/TextMetrics.h"
 #include "platform/report/TextShaper.h"
 #include "platform/ui/FormatSettings.h"
+#include "platform/ui/UserFolders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -236,7 +237,7 @@ private slots:
         watch.start();
         QVERIFY(!r.report.print());
         watch.stop();
-        QCOMPARE(proposed, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Report.pdf");
+        QCOMPARE(proposed, QDir(UserFolders::documents()).filePath("Report.pdf"));
     }
 
     void screenDeviceOnlyGenerates()
