@@ -9,7 +9,6 @@
 #include "reports/r101/R101Workbook.h"
 #include "session/U_Global_Library.h"
 
-#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,12 +18,6 @@
 TF_RResumoDesclassificacoesRastreabilidade *F_RResumoDesclassificacoesRastreabilidade = nullptr;
 
 namespace {
-
-// The toolkit's "dd/mm/yyyy" in Qt's notation.
-QString qtDateFormat()
-{
-    return QStringLiteral("dd/MM/yyyy");
-}
 
 QString askWorkbookPath(QWidget *parent, const QString &proposed)
 {
@@ -66,10 +59,8 @@ TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabi
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2->setGeometry(8, 128, 100, 21);
-    cxDateEditDataAbate = new QDateEdit(this);
+    cxDateEditDataAbate = new TDateEdit(this);
     cxDateEditDataAbate->setObjectName(QStringLiteral("cxDateEditDataAbate"));
-    cxDateEditDataAbate->setDisplayFormat(qtDateFormat());
-    cxDateEditDataAbate->setCalendarPopup(true);
     cxDateEditDataAbate->setGeometry(116, 128, 120, 23);
 
     setTabOrder(DBLookupComboBoxLinha, cxDateEditDataAbate);
@@ -120,6 +111,10 @@ void TF_RResumoDesclassificacoesRastreabilidade::FormShow()
 void TF_RResumoDesclassificacoesRastreabilidade::B_VisualizaClick(QObject *Sender)
 {
     TCF_Print_Form7::B_VisualizaClick(Sender);
+    // A date just refused as the box was left: the operator is told why, and no report runs for
+    // a date that was not the one typed.
+    if (cxDateEditDataAbate->takeRefusal())
+        return;
     R101Report &r = *m_report;
     r.loadLots();
     const DataSet &lines = r.data.cds_LinhaProducao;

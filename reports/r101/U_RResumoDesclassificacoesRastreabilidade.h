@@ -5,6 +5,7 @@
 // "Planilha" button that saves the same run as an XLSX workbook.
 
 #include "forms/C_Print_Form7.h"
+#include "forms/DateEdit.h"
 #include "reports/r101/R101Report.h"
 
 #include <functional>
@@ -12,7 +13,6 @@
 
 class DataLookupComboBox;
 class TCF_Preview7;
-class QDateEdit;
 class QLabel;
 
 class TF_RResumoDesclassificacoesRastreabilidade : public TCF_Print_Form7 {
@@ -24,7 +24,7 @@ public:
     QLabel *Label1;
     DataLookupComboBox *DBLookupComboBoxLinha;
     QLabel *Label2;
-    QDateEdit *cxDateEditDataAbate;
+    TDateEdit *cxDateEditDataAbate;
 
     // The report with its data chains, layout and events.
     R101Report &report() { return *m_report; }

@@ -15,7 +15,7 @@
 #include "tests/fixtures/SessionFixture.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -167,6 +167,31 @@ private slots:
         // Both ran the whole report: the lot is loaded and counted.
         QCOMPARE(form->report().data.cds_Relatorio.recordCount(), 1);
         QVERIFY(form->ImprimiDataEmissao());
+        delete form;
+    }
+
+    // An impossible date typed before pressing "&Visualiza": the box refuses it as the press
+    // takes the focus, the operator is told why, and no report runs for any day.
+    void anImpossibleDateRunsNoReport()
+    {
+        auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        int previews = 0;
+        form->openPreview = [&](Report &) { ++previews; };
+        const QDate before = form->cxDateEditDataAbate->date();
+        form->cxDateEditDataAbate->setFocus();
+        form->cxDateEditDataAbate->lineEdit()->selectAll();
+        QTest::keyClicks(form->cxDateEditDataAbate->lineEdit(), "31022026");
+        form->B_Visualiza->Click();
+        QCOMPARE(previews, 0);
+        QCOMPARE(form->cxDateEditDataAbate->date(), before);
+        QTRY_COMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains("31/02/2026 não existe"), qPrintable(warnings.first()));
+        // The next press runs the report for the date the box kept.
+        form->B_Visualiza->Click();
+        QCOMPARE(previews, 1);
+        QVERIFY(errors.isEmpty());
         delete form;
     }
 
