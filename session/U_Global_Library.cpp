@@ -51,6 +51,7 @@ TGlobal_Library::TGlobal_Library(QObject *owner) : QObject(owner)
     DBXConnection->ownMapRules = true;
     DBXConnection->mapRules = mapRules();
     DBXConnection->afterConnect = [this](Connection &c) { DBXConnectionAfterConnect(c); };
+    DBXConnection->beforeConnect = [](Connection &c) { requireSettings(c); };
 
     SQLconectionThreads = new Connection(QStringLiteral("OracleConnection"), this);
     SQLconectionThreads->setObjectName(QStringLiteral("SQLconectionThreads"));
@@ -103,6 +104,15 @@ QString TGlobal_Library::checkedRolePassword()
     if (!allowed.match(password).hasMatch())
         throw ModuleError(QStringLiteral("A senha configurada para o papel (role) do banco de dados não é válida: ela deve ter de 1 a 30 letras maiúsculas e dígitos."));
     return password;
+}
+
+void TGlobal_Library::requireSettings(const Connection &connection)
+{
+    // DBSyncXE always names a database, even an empty one; without it the host never connected
+    // the module, which is what the operator must hear, not that a setting is missing.
+    if (!connection.params().contains(QStringLiteral("Database")))
+        throw ModuleError(QStringLiteral("O módulo R101 não está conectado ao banco de dados: a aplicação precisa chamar DBSyncXE "
+                                         "com as configurações de conexão antes de abrir o relatório."));
 }
 
 void TGlobal_Library::DBXConnectionAfterConnect(Connection &sender)
