@@ -296,12 +296,14 @@ void ReportPdfWriter::Private::image(const QRectF &rect, quint32 imageIndex, con
     cairo_restore(cr);
 }
 
-ReportPdfWriter::ReportPdfWriter(QIODevice &device, const QSizeF &paperPoints, const QString &title)
+ReportPdfWriter::ReportPdfWriter(QIODevice &device, const QSizeF &paperPoints, const QString &title, const QString &creator)
     : d(std::make_unique<Private>(device))
 {
     d->surface = cairo_pdf_surface_create_for_stream(&Private::write, d.get(), paperPoints.width(), paperPoints.height());
     if (!title.isEmpty())
         cairo_pdf_surface_set_metadata(d->surface, CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
+    if (!creator.isEmpty())
+        cairo_pdf_surface_set_metadata(d->surface, CAIRO_PDF_METADATA_CREATOR, creator.toUtf8().constData());
     d->cr = cairo_create(d->surface);
     // Glyphs go where Qt placed them: no hinting of outlines or advances.
     cairo_font_options_t *options = cairo_font_options_create();

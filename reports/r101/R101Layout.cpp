@@ -336,6 +336,9 @@ QStringList slotItemNames(int slot)
 void build(Report &report, ReportPipeline *lots, ReportPipeline *legend)
 {
     report.setObjectName(QStringLiteral("ppRelatorio"));
+    // What the PDF files and print jobs are called, and who made them.
+    report.setTitle(QStringLiteral("R101 - Resumo Desclassificações Rastreabilidade"));
+    report.setCreator(QStringLiteral("Módulo de relatórios R101"));
     report.setPaperSize(Report::PaperA4);
     report.setOrientation(QPageLayout::Landscape);
     report.setMarginsMm(QMarginsF(6.35, 6.35, 6.35, 6.35));

@@ -160,7 +160,11 @@ void TF_RResumoDesclassificacoesRastreabilidade::B_PlanilhaClick(QWidget *window
     const QString path = chooseWorkbookPath ? chooseWorkbookPath(window, proposedWorkbookPath()) : QString();
     if (path.isEmpty())
         return;
-    const AppServices::HourglassCursor busy;
-    // The run on show: the data sets the preview prints from, not a new run.
-    R101Workbook::fromReport(*m_report).write(path);
+    {
+        const AppServices::HourglassCursor busy;
+        // The run on show: the data sets the preview prints from, not a new run.
+        R101Workbook::fromReport(*m_report).write(path);
+    }
+    AppServices::messageBox(window, QMessageBox::Information, QStringLiteral("Planilha"),
+                            QStringLiteral("A planilha foi gravada em %1.").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }

@@ -247,6 +247,8 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.read(2), QByteArray("PK"));
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(' ')));
+        // It says where it saved; giving up said nothing.
+        QCOMPARE(warnings, QStringList{"A planilha foi gravada em " + QFileInfo(chosen).absoluteFilePath() + "."});
 
         // A workbook that cannot be written: a clear message, the preview stays usable.
         closeNextModal(nullptr, [&] {
@@ -254,7 +256,7 @@ private slots:
             CF_Preview7->findChild<SpeedButton *>("B_Planilha")->click();
         });
         form->B_Visualiza->Click();
-        QVERIFY2(errors.join(' ').contains("a pasta não existe"), qPrintable(errors.join(' ')));
+        QVERIFY2(errors.join(' ').contains("no/such/folder não existe"), qPrintable(errors.join(' ')));
         delete form;
     }
 };

@@ -297,7 +297,7 @@ private slots:
         QTest::newRow("bad date") << 1.0 << QByteArray("31/02/2026") << "r.xlsx" << "não é uma data válida";
         QTest::newRow("empty path") << 1.0 << QByteArray("15/12/2026") << "" << "precisa de um caminho de saída";
         QTest::newRow("missing folder") << 1.0 << QByteArray("15/12/2026") << "no/such/folder/r.xlsx"
-                                        << "a pasta não existe ou não permite gravar arquivos";
+                                        << "no/such/folder não existe";
         QTest::newRow("a folder, not a file") << 1.0 << QByteArray("15/12/2026") << "taken" << "é uma pasta, não um arquivo";
     }
     void aFailingExportLeavesNothingBehind()

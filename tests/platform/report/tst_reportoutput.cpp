@@ -311,6 +311,37 @@ private slots:
             QFAIL("no error for an unwritable file");
         } catch (const ModuleError &e) {
             QVERIFY2(e.message().contains(file), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("no/such/folder não existe"), qPrintable(e.message()));
+        }
+        // Printing to such a file says the same.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(file);
+        try {
+            r.report.printTo(printer);
+            QFAIL("no error for an unwritable file");
+        } catch (const ModuleError &e) {
+            QVERIFY2(e.message().contains("no/such/folder não existe"), qPrintable(e.message()));
+        }
+    }
+
+    // The PDF files and print jobs carry the report's caption as their title and the module that
+    // made them as their creator.
+    void pdfsCarryTheReportsCaptionAndCreator()
+    {
+        SmallReport r;
+        r.addLots(1);
+        r.report.setTitle("R101 - Resumo Desclassificações Rastreabilidade");
+        r.report.setCreator("Módulo de relatórios R101");
+        const QString exported = m_dir.filePath("titled.pdf");
+        const QString printed = m_dir.filePath("titled-printed.pdf");
+        r.report.exportPdf(exported);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(printed);
+        QVERIFY(r.report.printTo(printer));
+        for (const QString &file : {exported, printed}) {
+            const QString info = poppler("pdfinfo", {file});
+            QVERIFY2(info.contains(QRegularExpression("Title:\\s+R101 - Resumo Desclassificações Rastreabilidade\n")), qPrintable(info));
+            QVERIFY2(info.contains(QRegularExpression("Creator:\\s+Módulo de relatórios R101\n")), qPrintable(info));
         }
     }
 
