@@ -53,6 +53,10 @@ TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabi
     DBLookupComboBoxLinha = new DataLookupComboBox(this);
     DBLookupComboBoxLinha->setObjectName(QStringLiteral("DBLookupComboBoxLinha"));
     DBLookupComboBoxLinha->setGeometry(116, 92, 370, 23);
+    // Two companies may describe their lines alike ("Abate Bovinos"): those show their number.
+    DBLookupComboBoxLinha->repeatedText = [](const QString &text, const QVariant &key) {
+        return QStringLiteral("%1 (linha %2)").arg(text, FormatSettings::global().floatToText(key.toDouble()));
+    };
     DBLookupComboBoxLinha->setListSource(&m_report->data.cds_LinhaProducao, QStringLiteral("ID_LINHA_PRODUCAO"), QStringLiteral("DESCRICAO"));
 
     Label2 = new QLabel(QStringLiteral("Data do Abate"), this);

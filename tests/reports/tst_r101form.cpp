@@ -63,11 +63,15 @@ private:
 private slots:
     void initTestCase()
     {
-        plant = std::make_unique<PlantFixture>();
+        // Two companies whose slaughter lines are described alike, as plants name them.
+        plant = std::make_unique<PlantFixture>(QList<qint64>{1, 2});
+        plant->addCompany();
         plant->addCompany();
         plant->setParametros(1, 1);
         plant->addStandardControlPoints();
         const qint64 line = plant->addLine();
+        plant->addLine({.empresa = 2});
+        plant->addLine({.empresa = 2, .descricao = "Graxaria Norte"});
         const qint64 ue = plant->addDestination("UE", "União Europeia", 1);
         const qint64 lot = plant->addLot({.ordemCompra = plant->addPurchaseOrder(line), .data = QDate::currentDate(), .destino = ue, .curral = {3}});
         plant->addCarcass({.lote = lot, .camara = ue, .camaraB = ue});
@@ -133,7 +137,7 @@ private slots:
         QVERIFY(first && second && first != second);
         QVERIFY(first->isVisible() && second->isVisible());
         QVERIFY(warnings.isEmpty());
-        QCOMPARE(second->DBLookupComboBoxLinha->currentText(), QString("Abate Bovinos"));
+        QCOMPARE(second->DBLookupComboBoxLinha->currentText(), QString("Abate Bovinos (linha 1)"));
         QCOMPARE(second->cxDateEditDataAbate->date(), QDate::currentDate());
         QPointer<QWidget> closed(first);
         first->close();
@@ -141,6 +145,19 @@ private slots:
         QVERIFY(closed.isNull());
         delete second;
         R101EntryPoint::setClocks(nullptr, nullptr);
+    }
+
+    // Lines described alike show their number; a description of its own stands alone.
+    void linesDescribedAlikeShowTheirNumber()
+    {
+        auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+        form->show();
+        QStringList items;
+        for (int i = 0; i < form->DBLookupComboBoxLinha->count(); ++i)
+            items << form->DBLookupComboBoxLinha->itemText(i);
+        QCOMPARE(items, (QStringList{"Abate Bovinos (linha 1)", "Abate Bovinos (linha 2)", "Graxaria Norte"}));
+        QCOMPARE(form->chosenLine(), 1.0);
+        delete form;
     }
 
     void previewAndPrintAreToldApartBySender()
