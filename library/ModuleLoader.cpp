@@ -1,20 +1,35 @@
-// Start-up when libr101.so is loaded, release when it is unloaded.
+// Start-up when libr101.so is loaded, release when it is unloaded; nothing when the process ends.
 //
 // The loader must be the library's last global to be constructed: its start-up creates the
 // lookup dialogs, whose constructors read other files' globals (the multi-selection dialog's
-// column names), and its release must run before any of those globals is destroyed. Static
-// initialisers run in link order and destructors in the reverse order, so this file is linked
-// after every other object of the library (see library/CMakeLists.txt). The multi-selection
-// dialog asserts that its column names exist when it is built, so a debug build that loses
-// this order stops at load.
+// column names). Static initialisers run in link order, so this file is linked after every other
+// object of the library (see library/CMakeLists.txt). The multi-selection dialog asserts that its
+// column names exist when it is built, so a debug build that loses this order stops at load.
+//
+// Release and process exit differ in what is still alive. dlclose runs the library's fini
+// functions first and its static destructors after them: the release below runs while every
+// global of the library and all of Qt are intact. exit() instead runs the static destructors of
+// every library, Qt's included, before any fini function: by the time this library's fini runs,
+// Qt's globals may be gone and destroying an application object crashes the host after its work
+// is done. The loader's destructor is the first of the two to run at exit and the last at
+// dlclose, so it marks the process as ending, and the release then leaves everything to the
+// process's end (the module's objects stay reachable, never leaked while the library is mapped).
 
 #include "library/ModuleLifecycle.h"
 
 namespace {
 
+bool s_processEnding = false;
+
 struct ModuleLoader {
     ModuleLoader() { ModuleLifecycle::startUp(); }
-    ~ModuleLoader() { ModuleLifecycle::unload(); }
+    ~ModuleLoader() { s_processEnding = true; }
 } s_loader;
+
+__attribute__((destructor)) void releaseOnUnload()
+{
+    if (!s_processEnding)
+        ModuleLifecycle::unload();
+}
 
 } // namespace

@@ -9,6 +9,8 @@
  *   4. Ex_F_RResumoDesclassificacoesRastreabilidade, any number of times;
  *   5. LibExit, once, as the last call;
  *   6. unload the library (dlclose).
+ * A host may also simply end, with or without LibExit, without unloading: the module then leaves
+ * its objects to the end of the process and never touches Qt after Qt's own globals are gone.
  *
  * Errors: no entry point catches a failure. A failing call does not return normally: it throws
  * a C++ exception derived from std::exception whose what() is a readable sentence (UTF-8). A host

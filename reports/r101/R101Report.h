@@ -4,7 +4,7 @@
 // both run a report through it.
 
 #include "platform/report/Report.h"
-#include "reports/r101/DataSetPipeline.h"
+#include "platform/report/DataSetPipeline.h"
 #include "reports/r101/R101ReportData.h"
 
 #include <QDate>

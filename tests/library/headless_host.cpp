@@ -3,9 +3,10 @@
 // calls the exports in a host's order and prints one line per call:
 //   <export>: ok
 //   <export>: error: <message>
-// Usage: headless_host none|core LIBRARY SETTINGS_FILE PDF LINE DATE
+// Usage: headless_host none|core LIBRARY SETTINGS_FILE PDF LINE DATE [stay]
+// With "stay" it ends without unloading the library, after its own application object is gone.
 // It exits 0 once every call has returned or thrown; the fault it exists to catch is the
-// process being aborted on the way.
+// process being aborted on the way, or at its end.
 
 #include "r101/r101.h"
 
@@ -50,8 +51,9 @@ F entry(void *library, const char *name)
 
 int main(int argc, char **argv)
 {
-    if (argc != 7 || (std::strcmp(argv[1], "none") != 0 && std::strcmp(argv[1], "core") != 0)) {
-        std::fprintf(stderr, "usage: %s none|core LIBRARY SETTINGS_FILE PDF LINE DATE\n", argv[0]);
+    const bool stay = argc == 8 && std::strcmp(argv[7], "stay") == 0;
+    if ((argc != 7 && !stay) || (std::strcmp(argv[1], "none") != 0 && std::strcmp(argv[1], "core") != 0)) {
+        std::fprintf(stderr, "usage: %s none|core LIBRARY SETTINGS_FILE PDF LINE DATE [stay]\n", argv[0]);
         return 2;
     }
     std::unique_ptr<QCoreApplication> app;
@@ -87,6 +89,10 @@ int main(int argc, char **argv)
     report("Ex_F_RResumoDesclassificacoesRastreabilidade", [&] { open(0, 1); });
     report("LibExit", [&] { libExit(); });
     report("LibExit", [&] { libExit(); });
+    if (stay) {
+        app.reset();
+        return 0;
+    }
     dlclose(library);
     return 0;
 }

@@ -2,14 +2,59 @@
 // DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM removed from its environment, once with no Qt
 // application object and once with a QCoreApplication of its own. What can work there works;
 // what cannot is a clear error of the call that needs it; the host is never aborted.
+//
+// Then the ways a host ends: a C host and a Python host (ctypes) export a day and end with or
+// without LibExit, with or without unloading the library, on an X display, offscreen or with no
+// display at all. Each must exit with status 0 after writing its PDF.
 
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// An X server of the test's own, for the hosts that run with a display.
+class XServer {
+public:
+    ~XServer()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            m_server.waitForFinished(5000);
+        }
+    }
+    // Starts Xvfb and returns its display name ("" and a reason in `error` when it cannot).
+    QString start(QString *error)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) {
+            *error = QStringLiteral("Xvfb is not installed (scripts/setup installs it)");
+            return {};
+        }
+        // -displayfd 1: Xvfb picks a free display and writes its number on standard output.
+        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("1280x1024x24")});
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(20000))
+            number += m_server.readAllStandardOutput();
+        if (!number.contains('\n')) {
+            *error = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(m_server.readAllStandardError());
+            return {};
+        }
+        return QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    }
+
+private:
+    QProcess m_server;
+};
+
+} // namespace
 
 class TestHeadlessHost : public QObject {
     Q_OBJECT
@@ -18,6 +63,8 @@ private:
     std::unique_ptr<PlantFixture> m_plant;
     QString m_settingsFile;
     qint64 m_line = 0;
+    XServer m_xserver;
+    QString m_display;
 
 private slots:
     void initTestCase()
@@ -44,29 +91,38 @@ private slots:
         QTest::addColumn<QString>("application");
         QTest::addColumn<QStringList>("expected");  // per call: "ok", or a part of its error
         QTest::addColumn<bool>("pdfWritten");
+        QTest::addColumn<bool>("unload");
         // Without an application object the module makes one on the offscreen platform: the
         // PDF is written; a window has no display to go to.
-        QTest::newRow("no application object")
-            << "none" << QStringList{"ok", "ok", "ok", "não tem nenhuma (DISPLAY e WAYLAND_DISPLAY", "ok", "ok"} << true;
+        const QStringList withoutApplication{"ok", "ok", "ok", "não tem nenhuma (DISPLAY e WAYLAND_DISPLAY", "ok", "ok"};
+        QTest::newRow("no application object") << "none" << withoutApplication << true << true;
+        QTest::newRow("no application object, ends loaded") << "none" << withoutApplication << true << false;
         // The host's QCoreApplication cannot give fonts or windows: those calls fail clearly.
-        QTest::newRow("host's QCoreApplication")
-            << "core" << QStringList{"ok", "ok", "criou um QCoreApplication", "criou um QCoreApplication", "ok", "ok"} << false;
+        const QStringList withCoreApplication{"ok", "ok", "criou um QCoreApplication", "criou um QCoreApplication", "ok", "ok"};
+        QTest::newRow("host's QCoreApplication") << "core" << withCoreApplication << false << true;
+        // The host destroys its application object and ends with the module still loaded.
+        QTest::newRow("host's QCoreApplication, ends loaded") << "core" << withCoreApplication << false << false;
     }
     void exportsWithoutADisplay()
     {
         QFETCH(QString, application);
         QFETCH(QStringList, expected);
         QFETCH(bool, pdfWritten);
-        const QString pdf = m_dir.filePath(application + QStringLiteral(".pdf"));
+        QFETCH(bool, unload);
+        const QString pdf = m_dir.filePath(application + (unload ? QStringLiteral(".pdf") : QStringLiteral("-loaded.pdf")));
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
+        if (!unload)
+            environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" R101_EXIT_SUPPRESSIONS));
         QProcess host;
         host.setProcessEnvironment(environment);
-        host.start(QStringLiteral(R101_HEADLESS_HOST_PATH),
-                   {application, QStringLiteral(R101_LIBRARY_PATH), m_settingsFile, pdf, QString::number(m_line),
-                    PlantFixture::defaultDay().toString(QStringLiteral("dd/MM/yyyy"))});
+        QStringList arguments{application, QStringLiteral(R101_LIBRARY_PATH), m_settingsFile, pdf, QString::number(m_line),
+                              PlantFixture::defaultDay().toString(QStringLiteral("dd/MM/yyyy"))};
+        if (!unload)
+            arguments << QStringLiteral("stay");
+        host.start(QStringLiteral(R101_HEADLESS_HOST_PATH), arguments);
         QVERIFY(host.waitForFinished(120000));
         const QString out = QString::fromUtf8(host.readAllStandardOutput());
         const QString err = QString::fromUtf8(host.readAllStandardError());
@@ -87,6 +143,83 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(file.read(5) == "%PDF-");
         }
+    }
+
+    void hostEndings_data()
+    {
+        QTest::addColumn<QString>("host");     // c, python
+        QTest::addColumn<QString>("display");  // x11, offscreen, none
+        QTest::addColumn<QStringList>("ending");
+        const QList<QStringList> endings = {{QStringLiteral("libexit"), QStringLiteral("unload")},
+                                            {QStringLiteral("libexit")},
+                                            {QStringLiteral("unload")},
+                                            {}};
+        for (const char *host : {"c", "python"}) {
+            for (const char *display : {"x11", "offscreen", "none"}) {
+                for (const QStringList &ending : endings) {
+                    const QString name = QStringLiteral("%1, %2, %3")
+                                             .arg(QLatin1String(host), QLatin1String(display),
+                                                  ending.isEmpty() ? QStringLiteral("plain exit") : ending.join(QLatin1Char('+')));
+                    QTest::newRow(qPrintable(name)) << QString::fromLatin1(host) << QString::fromLatin1(display) << ending;
+                }
+            }
+        }
+    }
+    void hostEndings()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, display);
+        QFETCH(QStringList, ending);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        if (display == QLatin1String("offscreen")) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else if (display == QLatin1String("x11")) {
+            if (m_display.isEmpty()) {
+                QString error;
+                m_display = m_xserver.start(&error);
+                QVERIFY2(!m_display.isEmpty(), qPrintable(error));
+            }
+            environment.insert(QStringLiteral("DISPLAY"), m_display);
+        }
+
+        QString program = QStringLiteral(R101_EXIT_HOST_PATH);
+        QStringList arguments;
+        if (host == QLatin1String("python")) {
+            program = QStandardPaths::findExecutable(QStringLiteral("python3"));
+            QVERIFY2(!program.isEmpty(), "python3 is not installed (scripts/setup installs it)");
+            arguments << QStringLiteral(R101_EXIT_HOST_PY);
+            // An instrumented module in an uninstrumented interpreter: the sanitizer's runtime must
+            // be loaded first. The interpreter's own allocations at exit are not the module's.
+            if (!QByteArray(R101_ASAN_RUNTIME).isEmpty()) {
+                environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(R101_ASAN_RUNTIME));
+                environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                                   environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+            }
+        }
+        // A process that ends with Qt's font database still loaded leaves fontconfig's own blocks
+        // behind; only those are suppressed (see the file).
+        if (!ending.contains(QLatin1String("unload")))
+            environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" R101_EXIT_SUPPRESSIONS));
+        const QString pdf = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("-"))
+                                           + QStringLiteral(".pdf"));
+        arguments << QStringLiteral(R101_LIBRARY_PATH) << m_settingsFile << pdf << QString::number(m_line)
+                  << PlantFixture::defaultDay().toString(QStringLiteral("dd/MM/yyyy")) << ending;
+
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        QVERIFY2(process.waitForFinished(120000), "the host did not end within two minutes");
+        const QString output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit, qPrintable(QStringLiteral("the host crashed:\n") + output));
+        QVERIFY2(process.exitCode() == 0, qPrintable(QStringLiteral("exit status %1:\n%2").arg(process.exitCode()).arg(output)));
+        QVERIFY2(output.contains(QLatin1String("done")), qPrintable(output));
+        QFile file(pdf);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(pdf));
+        QCOMPARE(file.read(5), QByteArray("%PDF-"));
+        QVERIFY(file.size() > 1000);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "reports/r101/DataSetPipeline.h"
+#include "platform/report/DataSetPipeline.h"
 
 #include "platform/data/DataSet.h"
 
