@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/ui/AppServices.h"
+#include "platform/ui/FileWriteFailure.h"
 #include "platform/ui/FormatSettings.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 #include "session/ServerLookups.h"
@@ -104,7 +105,7 @@ void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
     const QString path = QString::fromUtf8(pdfPath);
     report->ppRelatorio.exportPdf(path);
     if (!QFileInfo::exists(path))
-        throw ModuleError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(path));
+        throw ModuleError(QStringLiteral("Não foi possível gravar o arquivo PDF %1: %2.").arg(path, FileWriteFailure::reason(path)));
 }
 
 void exportXlsx(double idLinhaProducao, const char *date, const char *xlsxPath)
