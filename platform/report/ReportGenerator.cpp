@@ -233,7 +233,7 @@ ReportGenerator::BandOutput ReportGenerator::layoutBand(ReportBand *band, double
     ReportPipeline *pipeline = band->report()->pipeline();
     // Frames that meet print their shared borders on one line; texts fitted into a frame fit
     // it as it prints.
-    const BandFrames frames = framesOf(band, originX);
+    const BandFrames &frames = framesOf(band, originX);
     double rowsEnd = 0;
     for (ReportItem *item : band->items()) {
         if (!item->isVisible())
@@ -263,17 +263,28 @@ ReportGenerator::BandOutput ReportGenerator::layoutBand(ReportBand *band, double
     return out;
 }
 
-ReportGenerator::BandFrames ReportGenerator::framesOf(const ReportBand *band, double originX)
+const ReportGenerator::BandFrames &ReportGenerator::framesOf(const ReportBand *band, double originX)
 {
-    BandFrames frames;
+    // A band prints the same frames row after row: they are joined again only when the band's
+    // frames changed since its last row (an event may move or hide one).
+    std::vector<const ReportItem *> &items = m_frameItems;
+    std::vector<QRectF> &designed = m_frameRects;
+    items.clear();
+    designed.clear();
     for (const ReportItem *item : band->items()) {
         auto *shape = qobject_cast<const ReportShape *>(item);
         if (shape && shape->isVisible() && shape->hasBorder() && shape->borderWidthMm() > 0) {
-            frames.items.push_back(shape);
-            frames.rects.push_back(shape->geometryMm().translated(originX, 0));
+            items.push_back(shape);
+            designed.push_back(shape->geometryMm().translated(originX, 0));
         }
     }
-    MeetingFrames::join(frames.rects);
+    BandFrames &frames = m_bandFrames[band];
+    if (frames.items != items || frames.designed != designed) {
+        frames.items = items;
+        frames.designed = designed;
+        frames.rects = designed;
+        MeetingFrames::join(frames.rects);
+    }
     return frames;
 }
 

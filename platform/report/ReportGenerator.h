@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class FormatSettings;
@@ -61,7 +62,8 @@ private:
     // The bordered frames of a band as they print: edges that meet joined (MeetingFrames).
     struct BandFrames {
         std::vector<const ReportItem *> items;
-        std::vector<QRectF> rects; // page x, band y
+        std::vector<QRectF> designed; // page x, band y
+        std::vector<QRectF> rects;    // joined
         // The item's frame as it prints, or its own box when it is no such frame.
         QRectF rectOf(const ReportItem *item, double originX) const;
     };
@@ -87,7 +89,8 @@ private:
     void placeBodyBand(BandOutput output);
     void place(const Block &block, double y);
 
-    static BandFrames framesOf(const ReportBand *band, double originX);
+    // The band's frames as they print; valid until the band is laid out again.
+    const BandFrames &framesOf(const ReportBand *band, double originX);
     void addItem(Block &block, ReportItem *item, double originX, ReportPipeline *pipeline, const BandFrames &frames);
     void addText(Block &block, const ReportTextItem *item, const QString &text, double originX, const BandFrames &frames);
     bool fitsItsCell(const ReportTextItem *item, const QString &text, const QRectF &box, double autoWidth, const QRectF &cell) const;
@@ -112,4 +115,9 @@ private:
     bool m_pageHasBody = false;
 
     QHash<QPair<const ReportItem *, int>, CachedStyle> m_styles;
+    // Joined frames by band (references stay valid as the map grows), and room to collect a
+    // band's frames in.
+    std::unordered_map<const ReportBand *, BandFrames> m_bandFrames;
+    std::vector<const ReportItem *> m_frameItems;
+    std::vector<QRectF> m_frameRects;
 };
