@@ -3,6 +3,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/ui/AppServices.h"
 
+#include <QHash>
+
 DataLookupComboBox::DataLookupComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
@@ -28,10 +30,15 @@ void DataLookupComboBox::reload()
         return;
     const Field &key = m_dataSet->fieldByName(m_keyField);
     const Field &list = m_dataSet->fieldByName(m_listField);
+    QStringList texts;
+    QHash<QString, int> uses;
     for (int row = 0; row < m_dataSet->recordCount(); ++row) {
         m_keys << m_dataSet->valueAt(row, key.index());
-        addItem(m_dataSet->valueAt(row, list.index()).toString());
+        texts << m_dataSet->valueAt(row, list.index()).toString();
+        ++uses[texts.last()];
     }
+    for (int row = 0; row < texts.size(); ++row)
+        addItem(repeatedText && uses.value(texts[row]) > 1 ? repeatedText(texts[row], m_keys[row]) : texts[row]);
     setCurrentIndex(-1);
 }
 

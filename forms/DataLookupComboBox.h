@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QVariant>
+#include <functional>
 
 class DataSet;
 
@@ -22,6 +23,10 @@ public:
     // Chooses the row with that key (and moves the data set there); no row matches: nothing is
     // chosen.
     void setKeyValue(const QVariant &key);
+
+    // Rows whose list texts repeat cannot be told apart in the list: when set, each of them
+    // shows what this returns for its text and key instead.
+    std::function<QString(const QString &text, const QVariant &key)> repeatedText;
 
 private:
     void rowChosen(int index);

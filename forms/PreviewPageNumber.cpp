@@ -2,6 +2,8 @@
 
 #include "platform/Errors.h"
 
+#include <algorithm>
+
 int PreviewPageNumber::fromValue(double value, const FormatSettings &settings)
 {
     const QString text = settings.floatToText(value);
@@ -10,4 +12,11 @@ int PreviewPageNumber::fromValue(double value, const FormatSettings &settings)
     if (!ok)
         throw ModuleError(QStringLiteral("'%1' não é um número de página válido: digite um número inteiro.").arg(text));
     return page;
+}
+
+int PreviewPageNumber::within(int page, int pageCount)
+{
+    if (pageCount < 1)
+        return page;
+    return std::clamp(page, 1, pageCount);
 }

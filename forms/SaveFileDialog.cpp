@@ -7,16 +7,19 @@ namespace SaveFileDialog {
 
 QString ask(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter)
 {
-    QFileDialog dialog(parent, caption, proposed, filter);
+    // Opened on the proposed file's folder with its name filled in: given the whole path, some
+    // dialogs read it as a folder of that name and propose a path relative to it.
+    const QFileInfo file(proposed);
+    QFileDialog dialog(parent, caption, file.absolutePath(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QFileInfo(proposed).suffix());
+    dialog.setDefaultSuffix(file.suffix());
     // The dialog's own captions, in the plant's language.
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salvar em:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Salvar"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    dialog.selectFile(proposed);
+    dialog.selectFile(file.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -22,6 +22,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TCF_Preview7 *CF_Preview7 = nullptr;
 
 // The key table's view of this window's viewer.
@@ -227,11 +229,18 @@ void TCF_Preview7::buildToolBar()
     AdrockComboBox1->setEditable(false);
     AdrockComboBox1->addItems(PreviewZoom::items());
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    // The list keeps its width; the small dialog font lets its longest item fit.
+    // The small dialog font of the old toolkit; the list is at least as wide as designed and as
+    // wide as its longest item needs, whatever the style's arrow takes, and its group grows with it.
     QFont listFont = AdrockComboBox1->font();
     listFont.setPixelSize(11);
     AdrockComboBox1->setFont(listFont);
-    AdrockComboBox1->setGeometry(7, 21, 124, AdrockComboBox1->sizeHint().height());
+    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const QSize list = AdrockComboBox1->sizeHint();
+    const int listWidth = std::max(124, list.width());
+    AdrockComboBox1->setGeometry(7, 21, listWidth, list.height());
+    Panel3->resize(std::max(Panel3->width(), listWidth + 14), Panel3->height());
+    Label3->move((Panel3->width() - Label3->width()) / 2, Label3->y());
+    Panel4->resize(std::max(Panel4->width(), Panel3->geometry().right() + 1), Panel4->height());
 }
 
 void TCF_Preview7::buildPopupMenu()
@@ -370,7 +379,10 @@ void TCF_Preview7::SpeedButton6Click(QObject *) { ppViewer1->lastPage(); }
 
 void TCF_Preview7::NumEdit1Exit(QObject *)
 {
-    const int page = PreviewPageNumber::fromValue(NumEdit1->value());
+    // A page past the last one shows the last, one below 1 the first, and the box says which
+    // (its text selected while it has the focus, so the next number typed replaces it).
+    const int page = PreviewPageNumber::within(PreviewPageNumber::fromValue(NumEdit1->value()), ppViewer1->pageCount());
+    NumEdit1->setValue(page);
     if (page == ppViewer1->currentPage())
         return;
     ppViewer1->gotoPage(page);

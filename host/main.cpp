@@ -10,7 +10,8 @@
 //   r101-host ... --check [--line ID] [--date DD/MM/YYYY]       the preflight of a plant's database:
 //                                                               one line per check, exit status 0
 //                                                               only when none failed
-//   r101-host ... --run connect,company=2,modeless,press=B_Visualiza --screenshot FILE [--after MS]
+//   r101-host ... --run connect,company=2,modeless,set=cxDateEditDataAbate:15/12/2026,press=B_Visualiza
+//                 --screenshot FILE [--after MS]
 //                                                               scripted steps, then a picture
 //                                                               of every window, then exit
 
@@ -20,9 +21,12 @@
 #include "platform/ui/QtTranslation.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 #include <cstdio>
@@ -62,10 +66,15 @@ void saveScreenshot(const QString &path)
     canvas.save(path);
 }
 
-// Presses a visible button of any window by its name, as a user's click would.
-void pressButton(const QString &name)
+// Presses a visible button of any window by its name, as a user's click would; "WINDOW/NAME"
+// looks only in the window of that name (the preview's "&Imprime", not the form's).
+void pressButton(const QString &path)
 {
+    const QString window = path.contains(QLatin1Char('/')) ? path.section(QLatin1Char('/'), 0, 0) : QString();
+    const QString name = path.section(QLatin1Char('/'), -1);
     for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!window.isEmpty() && top->objectName() != window)
+            continue;
         for (QAbstractButton *button : top->findChildren<QAbstractButton *>(name)) {
             if (button->isVisible()) {
                 button->click();
@@ -74,6 +83,69 @@ void pressButton(const QString &name)
         }
     }
     std::fprintf(stderr, "r101-host: nenhum botão visível com o nome %s\n", qPrintable(name));
+}
+
+// Sets a control of any visible window by its name, as a user would: a list chooses the item
+// with that text, a text box (or the text box inside the named control) takes the text and is
+// left, which is when the module reads it.
+void setControl(const QString &name, const QString &value)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (QWidget *w : top->findChildren<QWidget *>(name)) {
+            if (!w->isVisible())
+                continue;
+            if (auto *list = qobject_cast<QComboBox *>(w)) {
+                const int index = list->findText(value);
+                if (index < 0)
+                    break;
+                list->setFocus();
+                list->setCurrentIndex(index);
+                emit list->activated(index);
+                return;
+            }
+            auto *edit = qobject_cast<QLineEdit *>(w);
+            if (!edit)
+                edit = w->findChild<QLineEdit *>();
+            if (edit) {
+                // Without a window manager (a test display) no window is activated by itself.
+                QApplication::setActiveWindow(edit->window());
+                edit->setFocus();
+                edit->setText(value);
+                // Enter, as the operator ends what they typed.
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QApplication::sendEvent(edit, &enter);
+                return;
+            }
+        }
+    }
+    std::fprintf(stderr, "r101-host: nenhum controle visível com o nome %s aceita \"%s\"\n", qPrintable(name), qPrintable(value));
+}
+
+// Runs the first step and, a moment later, the rest: a step that opens a modal window (a press
+// of "&Visualiza") does not hold back the steps that act inside that window.
+void runSteps(HostWindow *window, QStringList steps)
+{
+    if (steps.isEmpty())
+        return;
+    const QString step = steps.takeFirst();
+    const int pause = step.startsWith(QLatin1String("wait=")) ? step.mid(5).toInt() : 400;
+    QTimer::singleShot(pause, window, [window, steps] { runSteps(window, steps); });
+    if (step == QLatin1String("connect"))
+        window->connectModule();
+    else if (step.startsWith(QLatin1String("company=")))
+        window->changeCompany(step.mid(8).toDouble());
+    else if (step == QLatin1String("modal"))
+        window->openReport(true);
+    else if (step == QLatin1String("modeless"))
+        window->openReport(false);
+    else if (step == QLatin1String("exit"))
+        window->exitModule();
+    else if (step.startsWith(QLatin1String("press=")))
+        pressButton(step.mid(6));
+    else if (step.startsWith(QLatin1String("set=")) && step.contains(QLatin1Char(':')))
+        setControl(step.mid(4).section(QLatin1Char(':'), 0, 0), step.section(QLatin1Char(':'), 1));
 }
 
 enum class Output { Pdf, Xlsx };
@@ -135,7 +207,7 @@ int main(int argc, char **argv)
                                                                                 "(somente leitura) e termina: uma linha por verificação."));
     const QCommandLineOption lineOption(QStringLiteral("line"), QStringLiteral("Linha de produção para --pdf, --xlsx, --check, --period ou --archive (ID ou all)."), QStringLiteral("id"));
     const QCommandLineOption dateOption(QStringLiteral("date"), QStringLiteral("Data do abate para --pdf, --xlsx ou --check, dd/mm/aaaa."), QStringLiteral("data"));
-    const QCommandLineOption runOption(QStringLiteral("run"), QStringLiteral("Passos executados ao iniciar: connect, company=N, modal, modeless, press=BOTÃO, exit."), QStringLiteral("passos"));
+    const QCommandLineOption runOption(QStringLiteral("run"), QStringLiteral("Passos executados ao iniciar, um a cada 0,4 s: connect, company=N, modal, modeless, press=BOTÃO, set=CONTROLE:TEXTO, wait=MS, exit."), QStringLiteral("passos"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QStringLiteral("Salva uma imagem das janelas e termina."), QStringLiteral("arquivo"));
     const QCommandLineOption afterOption(QStringLiteral("after"), QStringLiteral("Milissegundos antes da captura de tela."), QStringLiteral("ms"), QStringLiteral("1500"));
     const QCommandLineOption periodOption(QStringLiteral("period"),
@@ -210,22 +282,7 @@ int main(int argc, char **argv)
         }
         if (parser.isSet(runOption)) {
             const QStringList steps = parser.value(runOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
-            QTimer::singleShot(0, &window, [&window, steps] {
-                for (const QString &step : steps) {
-                    if (step == QLatin1String("connect"))
-                        window.connectModule();
-                    else if (step.startsWith(QLatin1String("company=")))
-                        window.changeCompany(step.mid(8).toDouble());
-                    else if (step == QLatin1String("modal"))
-                        window.openReport(true);
-                    else if (step == QLatin1String("modeless"))
-                        window.openReport(false);
-                    else if (step == QLatin1String("exit"))
-                        window.exitModule();
-                    else if (step.startsWith(QLatin1String("press=")))
-                        pressButton(step.mid(6));
-                }
-            });
+            QTimer::singleShot(0, &window, [&window, steps] { runSteps(&window, steps); });
         }
         const int code = app.exec();
         window.exitModule();

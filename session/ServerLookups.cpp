@@ -28,6 +28,11 @@ QStringList logotipoEmpresaStatement()
     return {QStringLiteral("SELECT LOGOTIPO FROM ZELAN_FIS.EMPRESA"), QStringLiteral(" WHERE CODIGO_EMPRESA = ZELAN.PKG_ZELAN.GET_EMPRESA")};
 }
 
+QStringList logotipoEmpresaCodigoStatement()
+{
+    return {QStringLiteral("SELECT LOGOTIPO FROM ZELAN_FIS.EMPRESA"), QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")};
+}
+
 double DataHoraServidor()
 {
     return DataHoraServidor(mainConnection());
@@ -54,11 +59,12 @@ QImage LogotipoEmpresa()
     }
 }
 
-QImage LogotipoEmpresa(Connection &connection)
+namespace {
+
+// Runs a logo statement and decodes what it finds; every failure gives no logo.
+QImage readLogo(Query &q)
 {
     try {
-        Query q(&connection);
-        q.setSql(logotipoEmpresaStatement());
         q.open();
         if (q.isEmpty())
             return QImage();
@@ -66,8 +72,45 @@ QImage LogotipoEmpresa(Connection &connection)
         if (bytes.isNull())
             return QImage();
         return decodeLogoPicture(bytes.toByteArray());
-    } catch (...) {
+    } catch (const std::exception &e) {
         // A missing logo never stops the report.
+        qWarning("R101: the company logo could not be read: %s", e.what());
+        return QImage();
+    } catch (...) {
+        return QImage();
+    }
+}
+
+} // namespace
+
+QImage LogotipoEmpresa(Connection &connection)
+{
+    try {
+        Query q(&connection);
+        q.setSql(logotipoEmpresaStatement());
+        return readLogo(q);
+    } catch (...) {
+        return QImage();
+    }
+}
+
+QImage LogotipoEmpresa(double codigoEmpresa)
+{
+    try {
+        return LogotipoEmpresa(mainConnection(), codigoEmpresa);
+    } catch (...) {
+        return QImage();
+    }
+}
+
+QImage LogotipoEmpresa(Connection &connection, double codigoEmpresa)
+{
+    try {
+        Query q(&connection);
+        q.setSql(logotipoEmpresaCodigoStatement());
+        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+        return readLogo(q);
+    } catch (...) {
         return QImage();
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Single values read from the plant database on the main connection: the server's clock and
-// the current company's logo. Both open the connection first when it is closed.
+// a company's logo. Both open the connection first when it is closed.
 
 #include <QImage>
 #include <QStringList>
@@ -16,7 +16,13 @@ double DataHoraServidor(Connection &connection);
 // read. Never fails towards its caller.
 QImage LogotipoEmpresa();
 QImage LogotipoEmpresa(Connection &connection);
+// The same for a given company: a report of a line carries the letterhead of the company that
+// owns the line, which need not be the session's.
+QImage LogotipoEmpresa(double codigoEmpresa);
+QImage LogotipoEmpresa(Connection &connection, double codigoEmpresa);
 
-// The statements of the two look-ups, as they are sent.
+// The statements of the look-ups, as they are sent: the session's company's logo, and a given
+// company's (bound as :CODIGO_EMPRESA).
 QStringList dataHoraServidorStatement();
 QStringList logotipoEmpresaStatement();
+QStringList logotipoEmpresaCodigoStatement();

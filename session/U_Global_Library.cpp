@@ -50,6 +50,7 @@ TGlobal_Library::TGlobal_Library(QObject *owner) : QObject(owner)
     DBXConnection->ownMapRules = true;
     DBXConnection->mapRules = mapRules();
     DBXConnection->afterConnect = [this](Connection &c) { DBXConnectionAfterConnect(c); };
+    DBXConnection->beforeConnect = [](Connection &c) { requireSettings(c); };
 
     SQLconectionThreads = new Connection(QStringLiteral("OracleConnection"), this);
     SQLconectionThreads->setObjectName(QStringLiteral("SQLconectionThreads"));
@@ -119,6 +120,15 @@ QString TGlobal_Library::setEmpresaStatement()
 QString TGlobal_Library::setRoleStatement(const QString &password)
 {
     return QStringLiteral("SET ROLE ZELAN_USER IDENTIFIED BY \"%1\"").arg(password);
+}
+
+void TGlobal_Library::requireSettings(const Connection &connection)
+{
+    // DBSyncXE always names a database, even an empty one; without it the host never connected
+    // the module, which is what the operator must hear, not that a setting is missing.
+    if (!connection.params().contains(QStringLiteral("Database")))
+        throw ModuleError(QStringLiteral("O módulo R101 não está conectado ao banco de dados: a aplicação precisa chamar DBSyncXE "
+                                         "com as configurações de conexão antes de abrir o relatório."));
 }
 
 void TGlobal_Library::DBXConnectionAfterConnect(Connection &sender)

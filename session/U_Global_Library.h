@@ -35,6 +35,8 @@ public:
     // The company the session starts with: "DEFAULT COMPANY" read as a decimal number with the
     // locale's separator; 0 when absent, empty or not a number.
     static double defaultCompany(const Connection &connection);
+    // Refuses to open the main connection before DBSyncXE gave it its settings.
+    static void requireSettings(const Connection &connection);
     // The role password from the deployment settings, checked so it cannot change the statement
     // it is written into (a quoted identifier: 1 to 30 bytes, no quotation mark, no NUL). Throws
     // ModuleError (never quoting the value) when missing or malformed.

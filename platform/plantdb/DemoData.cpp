@@ -82,7 +82,8 @@ struct Company {
     const char *sif;
     const char *cidade;
     const char *uf;
-    enum Logo { WithPictureHeader, PlainBitmap, NoLogo } logo;
+    // Every company has a logo: a report prints the letterhead of the line's company.
+    enum Logo { WithPictureHeader, PlainBitmap, PampaBitmap } logo;
     int emissionDate;  // PARAMETROS.DATA_EMISSAO_RELATORIO; -1: the company has no row
 };
 
@@ -92,7 +93,7 @@ const Company Companies[] = {
     {2, "Frigorífico Campo Largo Ltda.", "Campo Largo", "23.456.789/0001-01", "3250",
      "Campo Grande", "MS", Company::PlainBitmap, 0},
     {3, "Frigorífico Pampa Sul Ltda.", "Pampa Sul", "34.567.890/0001-12", "4127", "Bagé", "RS",
-     Company::NoLogo, -1},
+     Company::PampaBitmap, -1},
 };
 
 struct Line {
@@ -283,6 +284,27 @@ QImage fieldLogo()
     return image;
 }
 
+QImage pampaLogo()
+{
+    QImage image(220, 90, QImage::Format_RGB32);
+    image.fill(QColor(250, 246, 232));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    // The open plain under a wide sky, and a lone tree.
+    p.setBrush(QColor(120, 160, 60));
+    p.drawRect(0, 58, 220, 32);
+    p.setBrush(QColor(150, 60, 40));
+    p.drawRect(0, 82, 220, 8);
+    p.setBrush(QColor(80, 55, 30));
+    p.drawRect(158, 30, 8, 30);
+    p.setBrush(QColor(40, 100, 45));
+    p.drawEllipse(QPointF(162, 28), 24, 16);
+    p.setBrush(QColor(150, 60, 40));
+    p.drawRect(12, 12, 110, 14);
+    return image;
+}
+
 QByteArray logoBytes(Company::Logo logo)
 {
     switch (logo) {
@@ -296,8 +318,8 @@ QByteArray logoBytes(Company::Logo logo)
     }
     case Company::PlainBitmap:
         return bitmapBytes(fieldLogo());
-    case Company::NoLogo:
-        break;
+    case Company::PampaBitmap:
+        return bitmapBytes(pampaLogo());
     }
     return {};
 }

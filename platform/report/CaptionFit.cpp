@@ -3,7 +3,6 @@
 #include "platform/report/TextMetrics.h"
 
 #include <QFontMetricsF>
-#include <QTextLayout>
 
 namespace {
 
@@ -11,26 +10,6 @@ QFont atPoints(QFont font, double points)
 {
     font.setPointSizeF(points);
     return font;
-}
-
-// The text broken at word boundaries (or anywhere inside a word longer than the width) into
-// lines no wider than widthMm, measured as the engine measures text.
-QStringList wrap(const QFont &font, const QString &text, double widthMm)
-{
-    QTextLayout layout(text, layoutFont(font));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(widthMm * kLayoutUnitsPerMm);
-        const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
-        if (!part.isEmpty())
-            lines.append(part);
-    }
-    layout.endLayout();
-    return lines;
 }
 
 bool allWithin(const QFont &font, const QStringList &lines, double widthMm)
@@ -62,7 +41,7 @@ FittedCaption CaptionFit::fit(const QFont &font, const QString &text, double wid
         const QFont f = atPoints(font, points);
         if (2 * lineHeightMm(f) > heightMm && points > kSmallestPoints + 1e-9)
             continue;
-        const QStringList lines = wrap(f, text, widthMm);
+        const QStringList lines = wrapText(f, text, widthMm);
         if (lines.size() <= 2 && allWithin(f, lines, widthMm)) {
             result = {f, lines, lineHeightMm(f)};
             return result;
@@ -70,7 +49,7 @@ FittedCaption CaptionFit::fit(const QFont &font, const QString &text, double wid
     }
     // Nothing fits: the smallest size, the first line whole and the rest shortened.
     const QFont smallest = atPoints(font, kSmallestPoints);
-    QStringList lines = wrap(smallest, text, widthMm);
+    QStringList lines = wrapText(smallest, text, widthMm);
     if (lines.size() > 2) {
         const QString rest = QStringList(lines.mid(1)).join(QLatin1Char(' '));
         const QFontMetricsF metrics(layoutFont(smallest));

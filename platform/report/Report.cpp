@@ -5,8 +5,9 @@
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportItem.h"
 #include "platform/report/ReportSubReport.h"
+#include "platform/ui/UserFolders.h"
 
-#include <QStandardPaths>
+#include <QDir>
 
 namespace {
 
@@ -39,8 +40,7 @@ Report::Report(QObject *parent)
 {
     for (int kind = ReportBand::Title; kind <= ReportBand::Footer; ++kind)
         m_bands[kind] = new ReportBand(ReportBand::Kind(kind), this);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    m_defaultFileName = (documents.isEmpty() ? QStringLiteral(".") : documents) + QStringLiteral("/Report.pdf");
+    m_defaultFileName = QDir(UserFolders::documents()).filePath(QStringLiteral("Report.pdf"));
 }
 
 Report::~Report() = default;

@@ -82,12 +82,20 @@ public:
     // Runs at the start of every generation, before the pipeline is opened.
     std::function<void()> beforePrint;
 
+    // The report's caption: the title of the PDF files and print jobs it makes (its name when
+    // empty). The creator names who made them: the module the report belongs to.
+    QString title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+    QString creator() const { return m_creator; }
+    void setCreator(const QString &creator) { m_creator = creator; }
+
     // Output settings for the printer.
     bool showPrintDialog() const { return m_showPrintDialog; }
     void setShowPrintDialog(bool show) { m_showPrintDialog = show; }
     bool allowPrintToFile() const { return m_allowPrintToFile; }
     void setAllowPrintToFile(bool allow) { m_allowPrintToFile = allow; }
-    // The PDF file offered when printing to a file: "Report.pdf" in the user's documents folder.
+    // The PDF file offered when printing to a file: "Report.pdf" in the user's documents folder,
+    // or in the home folder when there is none (UserFolders).
     QString defaultFileName() const { return m_defaultFileName; }
     void setDefaultFileName(const QString &fileName) { m_defaultFileName = fileName; }
     // Replaces the modal print dialog: it receives the set-up printer and returns false to
@@ -122,6 +130,10 @@ signals:
     void generated();
 
 private:
+    QString pdfTitle() const { return m_title.isEmpty() ? objectName() : m_title; }
+
+    QString m_title;
+    QString m_creator;
     int m_paperSize = PaperA4;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     QMarginsF m_marginsMm{6.35, 6.35, 6.35, 6.35};

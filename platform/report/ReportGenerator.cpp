@@ -1,6 +1,7 @@
 #include "platform/report/ReportGenerator.h"
 
 #include "platform/report/CaptionFit.h"
+#include "platform/report/MeetingFrames.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportGraphicItems.h"
@@ -230,6 +231,9 @@ ReportGenerator::BandOutput ReportGenerator::layoutBand(ReportBand *band, double
 {
     BandOutput out;
     ReportPipeline *pipeline = band->report()->pipeline();
+    // Frames that meet print their shared borders on one line; texts fitted into a frame fit
+    // it as it prints.
+    const BandFrames &frames = framesOf(band, originX);
     double rowsEnd = 0;
     for (ReportItem *item : band->items()) {
         if (!item->isVisible())
@@ -248,7 +252,7 @@ ReportGenerator::BandOutput ReportGenerator::layoutBand(ReportBand *band, double
             out.keepTogether = out.keepTogether || sub->keepTogether();
             continue;
         }
-        addItem(out.items, item, originX, pipeline);
+        addItem(out.items, item, originX, pipeline, frames);
     }
     double height = band->heightMm();
     if (band->canGrow()) {
@@ -257,6 +261,39 @@ ReportGenerator::BandOutput ReportGenerator::layoutBand(ReportBand *band, double
     }
     out.items.height = height;
     return out;
+}
+
+const ReportGenerator::BandFrames &ReportGenerator::framesOf(const ReportBand *band, double originX)
+{
+    // A band prints the same frames row after row: they are joined again only when the band's
+    // frames changed since its last row (an event may move or hide one).
+    std::vector<const ReportItem *> &items = m_frameItems;
+    std::vector<QRectF> &designed = m_frameRects;
+    items.clear();
+    designed.clear();
+    for (const ReportItem *item : band->items()) {
+        auto *shape = qobject_cast<const ReportShape *>(item);
+        if (shape && shape->isVisible() && shape->hasBorder() && shape->borderWidthMm() > 0) {
+            items.push_back(shape);
+            designed.push_back(shape->geometryMm().translated(originX, 0));
+        }
+    }
+    BandFrames &frames = m_bandFrames[band];
+    if (frames.items != items || frames.designed != designed) {
+        frames.items = items;
+        frames.designed = designed;
+        frames.rects = designed;
+        MeetingFrames::join(frames.rects);
+    }
+    return frames;
+}
+
+QRectF ReportGenerator::BandFrames::rectOf(const ReportItem *item, double originX) const
+{
+    const auto it = std::find(items.begin(), items.end(), item);
+    if (it != items.end())
+        return rects[size_t(it - items.begin())];
+    return item->geometryMm().translated(originX, 0);
 }
 
 std::vector<ReportGenerator::Block> ReportGenerator::childRows(Report &child, double originX)
@@ -333,18 +370,18 @@ void ReportGenerator::place(const Block &block, double y)
     m_document->addBand(m_document->internLayout(ops), float(y), texts);
 }
 
-void ReportGenerator::addItem(Block &block, ReportItem *item, double originX, ReportPipeline *pipeline)
+void ReportGenerator::addItem(Block &block, ReportItem *item, double originX, ReportPipeline *pipeline, const BandFrames &frames)
 {
     if (auto *textItem = qobject_cast<const ReportTextItem *>(item)) {
         auto *variable = qobject_cast<const ReportSystemVariable *>(item);
         if (variable && variable->variable() == ReportSystemVariable::PageNumber) {
-            addText(block, textItem, QStringLiteral("0"), originX);
+            addText(block, textItem, QStringLiteral("0"), originX, frames);
             PendingOp &op = block.ops.back();
             op.pageNumber = variable;
             op.origin = QPointF(originX, 0);
             return;
         }
-        addText(block, textItem, textOf(textItem, pipeline), originX);
+        addText(block, textItem, textOf(textItem, pipeline), originX, frames);
         return;
     }
 
@@ -357,7 +394,7 @@ void ReportGenerator::addItem(Block &block, ReportItem *item, double originX, Re
         style.penWidthMm = shape->hasBorder() ? float(shape->borderWidthMm()) : 0.0f;
         style.fill = rgbaOrNone(shape->fillColor());
         op.kind = PageElement::Rectangle;
-        op.rect = box;
+        op.rect = frames.rectOf(item, originX);
         op.style = styleFor(item, MainStyle, style).index;
     } else if (auto *line = qobject_cast<const ReportLine *>(item)) {
         DisplayStyle style;
@@ -393,7 +430,8 @@ void ReportGenerator::addItem(Block &block, ReportItem *item, double originX, Re
     block.ops.push_back(std::move(op));
 }
 
-void ReportGenerator::addText(Block &block, const ReportTextItem *item, const QString &text, double originX)
+void ReportGenerator::addText(Block &block, const ReportTextItem *item, const QString &text, double originX,
+                              const BandFrames &frames)
 {
     DisplayStyle style;
     style.font = item->font();
@@ -420,26 +458,38 @@ void ReportGenerator::addText(Block &block, const ReportTextItem *item, const QS
     }
     if (text.isEmpty())
         return;
-    if (item->cell() && !fitsItsCell(item, text, r, width, originX)) {
-        addFittedText(block, item, text, item->cell()->geometryMm().translated(originX, 0), name);
-        return;
+    if (item->cell()) {
+        const QRectF cell = frames.rectOf(item->cell(), originX);
+        if (!fitsItsCell(item, text, r, width, cell)) {
+            addFittedText(block, item, text, cell, name);
+            return;
+        }
     }
-    PendingOp op;
-    op.kind = PageElement::Text;
-    op.rect = r;
-    op.name = name;
-    op.style = styleIndex;
-    op.text = text;
-    block.ops.push_back(std::move(op));
+    auto addLine = [&](const QString &line) {
+        PendingOp op;
+        op.kind = PageElement::Text;
+        op.rect = r;
+        op.name = name;
+        op.style = styleIndex;
+        op.text = line;
+        block.ops.push_back(std::move(op));
+    };
+    if (!item->wordWrap())
+        return addLine(text);
+    // As many lines as a word-wrapped item needs, one below the other.
+    for (const QString &line : item->linesFor(text)) {
+        addLine(line);
+        r.translate(0, lineHeight);
+    }
 }
 
 bool ReportGenerator::fitsItsCell(const ReportTextItem *item, const QString &text, const QRectF &box, double autoWidth,
-                                  double originX) const
+                                  const QRectF &cell) const
 {
     const double width = item->autoSize() ? autoWidth : textWidthMm(item->font(), text);
     double left = box.left();
     if (!item->autoSize()) {
-        // A fixed box cuts what it cannot hold (the painter's rule), whatever the cell.
+        // A fixed box shrinks or cuts what it cannot hold (the page walk's rule), whatever the cell.
         if (width > box.width() + 1 / kLayoutUnitsPerMm)
             return false;
         if (item->alignment() & Qt::AlignRight)
@@ -447,7 +497,6 @@ bool ReportGenerator::fitsItsCell(const ReportTextItem *item, const QString &tex
         else if (item->alignment() & Qt::AlignHCenter)
             left = box.left() + (box.width() - width) / 2;
     }
-    const QRectF cell = item->cell()->geometryMm().translated(originX, 0);
     return left >= cell.left() - kEpsilon && left + width <= cell.right() + kEpsilon;
 }
 

@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class FormatSettings;
@@ -58,6 +59,14 @@ private:
         bool keepTogether = false;
         double height() const;
     };
+    // The bordered frames of a band as they print: edges that meet joined (MeetingFrames).
+    struct BandFrames {
+        std::vector<const ReportItem *> items;
+        std::vector<QRectF> designed; // page x, band y
+        std::vector<QRectF> rects;    // joined
+        // The item's frame as it prints, or its own box when it is no such frame.
+        QRectF rectOf(const ReportItem *item, double originX) const;
+    };
     struct CachedStyle {
         DisplayStyle style;
         quint16 index = 0;
@@ -80,9 +89,11 @@ private:
     void placeBodyBand(BandOutput output);
     void place(const Block &block, double y);
 
-    void addItem(Block &block, ReportItem *item, double originX, ReportPipeline *pipeline);
-    void addText(Block &block, const ReportTextItem *item, const QString &text, double originX);
-    bool fitsItsCell(const ReportTextItem *item, const QString &text, const QRectF &box, double autoWidth, double originX) const;
+    // The band's frames as they print; valid until the band is laid out again.
+    const BandFrames &framesOf(const ReportBand *band, double originX);
+    void addItem(Block &block, ReportItem *item, double originX, ReportPipeline *pipeline, const BandFrames &frames);
+    void addText(Block &block, const ReportTextItem *item, const QString &text, double originX, const BandFrames &frames);
+    bool fitsItsCell(const ReportTextItem *item, const QString &text, const QRectF &box, double autoWidth, const QRectF &cell) const;
     void addFittedText(Block &block, const ReportTextItem *item, const QString &text, const QRectF &cell, quint32 name);
     QString textOf(const ReportTextItem *item, ReportPipeline *pipeline) const;
     const CachedStyle &styleFor(const ReportItem *item, int role, const DisplayStyle &style);
@@ -104,4 +115,9 @@ private:
     bool m_pageHasBody = false;
 
     QHash<QPair<const ReportItem *, int>, CachedStyle> m_styles;
+    // Joined frames by band (references stay valid as the map grows), and room to collect a
+    // band's frames in.
+    std::unordered_map<const ReportBand *, BandFrames> m_bandFrames;
+    std::vector<const ReportItem *> m_frameItems;
+    std::vector<QRectF> m_frameRects;
 };

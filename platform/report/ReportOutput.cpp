@@ -12,6 +12,7 @@
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportPdfWriter.h"
 #include "platform/report/PrintProgress.h"
+#include "platform/ui/FileWriteFailure.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,9 +41,10 @@ void applyPageLayout(QPagedPaintDevice &device, const Report &report)
 // the first page, so a job stopped before it has sent nothing.
 class PageOutput {
 public:
-    PageOutput(QPagedPaintDevice &device, const QString &failure)
+    // `failure` words the error when the device refuses the job, at the time it does.
+    PageOutput(QPagedPaintDevice &device, std::function<QString()> failure)
         : m_device(device)
-        , m_failure(failure)
+        , m_failure(std::move(failure))
     {
     }
 
@@ -52,7 +54,7 @@ public:
     {
         if (!m_pagePainter) {
             if (!m_painter.begin(&m_device))
-                throw ModuleError(m_failure);
+                throw ModuleError(m_failure());
             m_pagePainter = std::make_unique<ReportPainter>(document);
         } else {
             m_device.newPage();
@@ -65,7 +67,7 @@ public:
     void finish()
     {
         if (m_painter.isActive() && !m_painter.end())
-            throw ModuleError(m_failure);
+            throw ModuleError(m_failure());
     }
 
     // Closes a job that was dropped; what the device says about it no longer matters.
@@ -77,7 +79,7 @@ public:
 
 private:
     QPagedPaintDevice &m_device;
-    QString m_failure;
+    std::function<QString()> m_failure;
     QPainter m_painter;
     std::unique_ptr<ReportPainter> m_pagePainter;
 };
@@ -114,7 +116,6 @@ bool Report::print()
 bool Report::printToPrinter()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(objectName().isEmpty() ? QStringLiteral("Report") : objectName());
     printer.setDuplex(QPrinter::DuplexNone);
     printer.setFullPage(true);
     applyPageLayout(printer, *this);
@@ -131,13 +132,20 @@ bool Report::printToPrinter()
 
 bool Report::printTo(QPrinter &printer)
 {
+    printer.setDocName(pdfTitle());
+    printer.setCreator(m_creator);
     printer.setFullPage(true);
     applyPageLayout(printer, *this);
     const QPageRanges ranges = printer.pageRanges();
     const bool allPages = printer.printRange() != QPrinter::PageRange || ranges.isEmpty();
-    const QString failure = printer.outputFileName().isEmpty()
-        ? QStringLiteral("A impressora \"%1\" não conseguiu imprimir o relatório.").arg(printer.printerName())
-        : QStringLiteral("Não foi possível imprimir o relatório no arquivo \"%1\".").arg(printer.outputFileName());
+    const QString outputFile = printer.outputFileName();
+    const QString printerName = printer.printerName();
+    auto failure = [outputFile, printerName] {
+        if (outputFile.isEmpty())
+            return QStringLiteral("A impressora \"%1\" não conseguiu imprimir o relatório.").arg(printerName);
+        return QStringLiteral("Não foi possível imprimir o relatório no arquivo \"%1\": %2.")
+            .arg(outputFile, FileWriteFailure::reason(outputFile));
+    };
     auto wanted = [&](int page) { return allPages || ranges.contains(page); };
     // A first pass counts the pages and keeps none of them: the progress knows the job's size
     // from its first page, and a generation that fails does so before anything is printed.
@@ -186,39 +194,44 @@ bool Report::printTo(QPrinter &printer)
 int Report::exportPdf(const QString &fileName)
 {
     int pages = 0;
-    const QString failure = QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\".").arg(fileName);
+    // Every failure names the file and why it could not be written.
+    auto failure = [&](const QString &systemMessage) {
+        return ModuleError(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2.")
+                               .arg(fileName, FileWriteFailure::reason(fileName, systemMessage)));
+    };
     // The file is written aside and takes the name only when complete: a generation that fails
     // half-way leaves no partial file, and a file of that name from before stays.
     auto write = [&](const std::function<void(QIODevice &)> &pages) {
         QSaveFile file(fileName);
         file.setDirectWriteFallback(true);
         if (!file.open(QIODevice::WriteOnly))
-            throw ModuleError(failure);
+            throw failure(file.errorString());
         pages(file);
         if (!file.commit())
-            throw ModuleError(failure);
+            throw failure(file.errorString());
     };
     try {
         write([&](QIODevice &file) {
             const QSizeF points = pageSize().sizePoints();
-            ReportPdfWriter writer(file, m_orientation == QPageLayout::Landscape ? points.transposed() : points, objectName());
+            ReportPdfWriter writer(file, m_orientation == QPageLayout::Landscape ? points.transposed() : points, pdfTitle(), m_creator);
             ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
                 if (!writer.paintPage(document, index))
-                    throw ModuleError(failure);
+                    throw failure(file.errorString());
                 pages = index + 1;
                 return true;
             });
             if (!writer.finish())
-                throw ModuleError(failure);
+                throw failure(file.errorString());
         });
     } catch (const ReportPdfWriter::UnsupportedFont &) {
         // A font cairo cannot be given as Qt shaped it: Qt's own engine writes the file.
         write([&](QIODevice &file) {
             QPdfWriter writer(&file);
             writer.setResolution(1200);
-            writer.setTitle(objectName());
+            writer.setTitle(pdfTitle());
+            writer.setCreator(m_creator);
             applyPageLayout(writer, *this);
-            PageOutput output(writer, failure);
+            PageOutput output(writer, [&] { return QString(failure(file.errorString()).message()); });
             ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
                 output.paint(document, index);
                 pages = index + 1;

@@ -5,15 +5,88 @@
 
 #include <QPainter>
 
+namespace {
+
+// The page walk's canvas on a painter whose unit is the layout unit.
+class PainterCanvas : public ReportPageCanvas {
+public:
+    explicit PainterCanvas(QPainter &painter)
+        : m_painter(painter)
+        , m_pen(painter.pen())
+    {
+        m_painter.setBrush(Qt::NoBrush);
+    }
+
+    void text(const PlacedText &text) override
+    {
+        if (text.clipped) {
+            m_painter.save(); // the pen survives: restore() brings back the same one
+            m_painter.setClipRect(text.box, Qt::IntersectClip);
+        }
+        if (m_pen.color().rgba() != text.color)
+            usePen(text.color, m_pen.widthF(), m_pen.capStyle());
+        if (text.scale == 1) {
+            for (const QGlyphRun &run : text.shape->runs)
+                m_painter.drawGlyphRun(text.origin, run);
+        } else {
+            // Smaller about the baseline: the text keeps its line.
+            m_painter.save();
+            m_painter.translate(text.origin + QPointF(0, text.baseline));
+            m_painter.scale(text.scale, text.scale);
+            for (const QGlyphRun &run : text.shape->runs)
+                m_painter.drawGlyphRun(QPointF(0, -text.baseline), run);
+            m_painter.restore();
+        }
+        if (text.clipped)
+            m_painter.restore();
+    }
+
+    void rectangle(const QRectF &rect, QRgb fill, QRgb pen, double penWidth) override
+    {
+        if (qAlpha(fill) != 0)
+            m_painter.fillRect(rect, QColor::fromRgba(fill));
+        if (penWidth > 0) {
+            usePen(pen, penWidth, Qt::SquareCap);
+            m_painter.drawRect(rect);
+        }
+    }
+
+    void line(const QPointF &from, const QPointF &to, QRgb color, double width) override
+    {
+        usePen(color, width, Qt::FlatCap);
+        m_painter.drawLine(from, to);
+    }
+
+    void image(const QRectF &rect, quint32, const QImage &image) override
+    {
+        m_painter.drawImage(rect, image);
+    }
+
+private:
+    // Pages repeat one pen for frames and text; every pen change costs an output device (a PDF
+    // file above all) a state change, so only real changes reach the painter.
+    void usePen(QRgb color, double width, Qt::PenCapStyle cap)
+    {
+        if (m_pen.color().rgba() == color && m_pen.widthF() == width && m_pen.capStyle() == cap)
+            return;
+        m_pen = QPen(QColor::fromRgba(color), width, Qt::SolidLine, cap);
+        m_painter.setPen(m_pen);
+    }
+
+    QPainter &m_painter;
+    QPen m_pen;
+};
+
+} // namespace
+
 ReportPainter::ReportPainter(const ReportDocument &document)
-    : m_document(document)
-    , m_shaper(document)
+    : m_walk(document)
 {
 }
 
 void ReportPainter::paintPage(QPainter &painter, int pageIndex, const QRectF &target)
 {
-    const QSizeF paper = m_document.pageSizeMm();
+    const QSizeF paper = m_walk.document().pageSizeMm();
     if (paper.isEmpty() || target.isEmpty())
         return;
     painter.save();
@@ -22,64 +95,8 @@ void ReportPainter::paintPage(QPainter &painter, int pageIndex, const QRectF &ta
     painter.scale(target.width() / (paper.width() * kLayoutUnitsPerMm),
                   target.height() / (paper.height() * kLayoutUnitsPerMm));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-
-    constexpr double u = kLayoutUnitsPerMm;
-    // Pages repeat one pen for frames and text; every pen change costs an output device (a PDF
-    // file above all) a state change, so only real changes reach the painter.
-    QPen pen = painter.pen();
-    auto usePen = [&](QRgb color, double width, Qt::PenCapStyle cap) {
-        if (pen.color().rgba() == color && pen.widthF() == width && pen.capStyle() == cap)
-            return;
-        pen = QPen(QColor::fromRgba(color), width, Qt::SolidLine, cap);
-        painter.setPen(pen);
-    };
-    painter.setBrush(Qt::NoBrush);
-    const ReportDocument::Page &page = m_document.page(pageIndex);
-    for (const ReportDocument::BandInstance &band : page.bands) {
-        quint32 text = band.firstText;
-        for (const DisplayOp &op : m_document.layout(band.layout)) {
-            const DisplayStyle &style = m_document.style(op.style);
-            const QRectF r(op.x * u, (op.y + band.y) * u, op.w * u, op.h * u);
-            switch (op.kind) {
-            case PageElement::Text: {
-                const TextShaper::ShapedText &shape = m_shaper.shaped(m_document.string(page.texts.at(text++)), op.style);
-                double x = r.left();
-                if (style.alignment & Qt::AlignRight)
-                    x = r.right() - shape.width;
-                else if (style.alignment & Qt::AlignHCenter)
-                    x = r.left() + (r.width() - shape.width) / 2;
-                // Text wider than its box is cut at the box's edges.
-                const bool clip = shape.width > r.width() + 1;
-                if (clip) {
-                    painter.save(); // the pen survives: restore() brings back the same one
-                    painter.setClipRect(r, Qt::IntersectClip);
-                }
-                if (pen.color().rgba() != style.color)
-                    usePen(style.color, pen.widthF(), pen.capStyle());
-                for (const QGlyphRun &run : shape.runs)
-                    painter.drawGlyphRun(QPointF(x, r.top()), run);
-                if (clip)
-                    painter.restore();
-                break;
-            }
-            case PageElement::Rectangle:
-                if (qAlpha(style.fill) != 0)
-                    painter.fillRect(r, QColor::fromRgba(style.fill));
-                if (style.penWidthMm > 0) {
-                    usePen(style.color, style.penWidthMm * u, Qt::SquareCap);
-                    painter.drawRect(r);
-                }
-                break;
-            case PageElement::Line:
-                usePen(style.color, style.penWidthMm * u, Qt::FlatCap);
-                painter.drawLine(r.topLeft(), r.bottomRight());
-                break;
-            case PageElement::Image:
-                painter.drawImage(r, m_document.image(op.image));
-                break;
-            }
-        }
-    }
+    PainterCanvas canvas(painter);
+    m_walk.walk(pageIndex, canvas);
     painter.restore();
 }
 

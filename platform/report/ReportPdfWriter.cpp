@@ -1,8 +1,8 @@
 #include "platform/report/ReportPdfWriter.h"
 
 #include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPageWalk.h"
 #include "platform/report/TextMetrics.h"
-#include "platform/report/TextShaper.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -62,12 +62,13 @@ void setSource(cairo_t *cr, QRgb color)
 
 } // namespace
 
-struct ReportPdfWriter::Private {
+// The page walk's canvas on a cairo context whose unit is the layout unit.
+struct ReportPdfWriter::Private : ReportPageCanvas {
     explicit Private(QIODevice &out)
         : device(out)
     {
     }
-    ~Private()
+    ~Private() override
     {
         for (cairo_surface_t *image : images)
             cairo_surface_destroy(image);
@@ -91,14 +92,19 @@ struct ReportPdfWriter::Private {
 
     bool healthy() const { return !writeFailed && cairo_status(cr) == CAIRO_STATUS_SUCCESS; }
 
+    void text(const PlacedText &text) override;
+    void rectangle(const QRectF &rect, QRgb fill, QRgb pen, double penWidth) override;
+    void line(const QPointF &from, const QPointF &to, QRgb color, double width) override;
+    void image(const QRectF &rect, quint32 imageIndex, const QImage &image) override;
+
     cairo_font_face_t *faceFor(const QRawFont &font);
-    cairo_surface_t *imageFor(quint32 index);
-    // Texts in one font and colour go out as one run of glyphs: far fewer operations for cairo
-    // to track and write than one per text. A frame or line that does not touch the texts
+    cairo_surface_t *imageFor(quint32 index, const QImage &source);
+    // Texts in one font, size and colour go out as one run of glyphs: far fewer operations for
+    // cairo to track and write than one per text. A frame or line that does not touch the texts
     // waiting in the run is drawn before them (the order of things apart does not show); one
     // that does, an image or a clip sends the run first, so what overlaps keeps its order.
-    void drawText(const TextShaper::ShapedText &shape, double x, double top, double height, QRgb color);
-    void flushIfOverlapping(double x, double y, double w, double h, double reach);
+    void drawText(const PlacedText &text);
+    void flushIfOverlapping(const QRectF &area, double reach);
     void flush();
 
     QIODevice &device;
@@ -106,7 +112,7 @@ struct ReportPdfWriter::Private {
     cairo_surface_t *surface = nullptr;
     cairo_t *cr = nullptr;
     const ReportDocument *document = nullptr;
-    std::unique_ptr<TextShaper> shaper;
+    std::unique_ptr<ReportPageWalk> walk;
     QHash<QString, cairo_font_face_t *> faces; // by family and style
     QHash<quint32, cairo_surface_t *> images;  // by the document's image index
     cairo_font_face_t *batchFace = nullptr;
@@ -160,12 +166,11 @@ cairo_font_face_t *ReportPdfWriter::Private::faceFor(const QRawFont &font)
     return cairoFace;
 }
 
-cairo_surface_t *ReportPdfWriter::Private::imageFor(quint32 index)
+cairo_surface_t *ReportPdfWriter::Private::imageFor(quint32 index, const QImage &source)
 {
     auto it = images.constFind(index);
     if (it != images.constEnd())
         return it.value();
-    const QImage &source = document->image(index);
     const bool alpha = source.hasAlphaChannel();
     // Both formats are 32-bit words 0xAARRGGBB (premultiplied), the layout cairo expects.
     const QImage image = source.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
@@ -182,32 +187,36 @@ cairo_surface_t *ReportPdfWriter::Private::imageFor(quint32 index)
     return surface;
 }
 
-void ReportPdfWriter::Private::drawText(const TextShaper::ShapedText &shape, double x, double top, double height, QRgb color)
+void ReportPdfWriter::Private::drawText(const PlacedText &text)
 {
-    for (const QGlyphRun &run : shape.runs) {
+    for (const QGlyphRun &run : text.shape->runs) {
         const QRawFont font = run.rawFont();
         cairo_font_face_t *face = faceFor(font);
-        if (face != batchFace || font.pixelSize() != batchSize || color != batchColor) {
+        const double size = font.pixelSize() * text.scale;
+        if (face != batchFace || size != batchSize || text.color != batchColor) {
             flush();
             batchFace = face;
-            batchSize = font.pixelSize();
-            batchColor = color;
+            batchSize = size;
+            batchColor = text.color;
         }
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < indexes.size(); ++i)
-            glyphs.push_back({indexes.at(i), x + positions.at(i).x(), top + positions.at(i).y()});
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            const QPointF at = text.glyphPosition(positions.at(i));
+            glyphs.push_back({indexes.at(i), at.x(), at.y()});
+        }
         // Glyphs may reach out of their advances and below the line by a fraction of the size.
-        const double overhang = font.pixelSize() / 2;
-        glyphBoxes.emplace_back(x - overhang, top - overhang, shape.width + 2 * overhang, std::max(height, font.pixelSize()) + 2 * overhang);
+        const double overhang = size / 2;
+        glyphBoxes.emplace_back(text.origin.x() - overhang, text.box.top() - overhang, text.width() + 2 * overhang,
+                                std::max(text.box.height(), size) + 2 * overhang);
     }
 }
 
-void ReportPdfWriter::Private::flushIfOverlapping(double x, double y, double w, double h, double reach)
+void ReportPdfWriter::Private::flushIfOverlapping(const QRectF &area, double reach)
 {
-    const QRectF area = QRectF(x, y, w, h).normalized().adjusted(-reach, -reach, reach, reach);
+    const QRectF reached = area.normalized().adjusted(-reach, -reach, reach, reach);
     for (const QRectF &box : glyphBoxes) {
-        if (box.intersects(area)) {
+        if (box.intersects(reached)) {
             flush();
             return;
         }
@@ -226,12 +235,75 @@ void ReportPdfWriter::Private::flush()
     glyphBoxes.clear();
 }
 
-ReportPdfWriter::ReportPdfWriter(QIODevice &device, const QSizeF &paperPoints, const QString &title)
+void ReportPdfWriter::Private::text(const PlacedText &text)
+{
+    if (!text.clipped) {
+        drawText(text);
+        return;
+    }
+    flush();
+    cairo_save(cr);
+    cairo_rectangle(cr, text.box.x(), text.box.y(), text.box.width(), text.box.height());
+    cairo_clip(cr);
+    drawText(text);
+    flush();
+    cairo_restore(cr);
+}
+
+void ReportPdfWriter::Private::rectangle(const QRectF &rect, QRgb fill, QRgb pen, double penWidth)
+{
+    flushIfOverlapping(rect, penWidth);
+    if (qAlpha(fill) != 0) {
+        setSource(cr, fill);
+        cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
+        cairo_fill(cr);
+    }
+    if (penWidth > 0) {
+        setSource(cr, pen);
+        cairo_set_line_width(cr, penWidth);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+        cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
+        cairo_stroke(cr);
+    }
+}
+
+void ReportPdfWriter::Private::line(const QPointF &from, const QPointF &to, QRgb color, double width)
+{
+    flushIfOverlapping(QRectF(from, to), width);
+    setSource(cr, color);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_move_to(cr, from.x(), from.y());
+    cairo_line_to(cr, to.x(), to.y());
+    cairo_stroke(cr);
+}
+
+void ReportPdfWriter::Private::image(const QRectF &rect, quint32 imageIndex, const QImage &source)
+{
+    flush();
+    cairo_surface_t *picture = imageFor(imageIndex, source);
+    const int iw = cairo_image_surface_get_width(picture);
+    const int ih = cairo_image_surface_get_height(picture);
+    if (iw <= 0 || ih <= 0 || rect.width() <= 0 || rect.height() <= 0)
+        return;
+    cairo_save(cr);
+    cairo_translate(cr, rect.x(), rect.y());
+    cairo_scale(cr, rect.width() / iw, rect.height() / ih);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+ReportPdfWriter::ReportPdfWriter(QIODevice &device, const QSizeF &paperPoints, const QString &title, const QString &creator)
     : d(std::make_unique<Private>(device))
 {
     d->surface = cairo_pdf_surface_create_for_stream(&Private::write, d.get(), paperPoints.width(), paperPoints.height());
     if (!title.isEmpty())
         cairo_pdf_surface_set_metadata(d->surface, CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
+    if (!creator.isEmpty())
+        cairo_pdf_surface_set_metadata(d->surface, CAIRO_PDF_METADATA_CREATOR, creator.toUtf8().constData());
     d->cr = cairo_create(d->surface);
     // Glyphs go where Qt placed them: no hinting of outlines or advances.
     cairo_font_options_t *options = cairo_font_options_create();
@@ -249,86 +321,13 @@ bool ReportPdfWriter::paintPage(const ReportDocument &document, int pageIndex)
         return false;
     if (d->document != &document) {
         d->document = &document;
-        d->shaper = std::make_unique<TextShaper>(document);
+        d->walk = std::make_unique<ReportPageWalk>(document);
     }
     cairo_t *cr = d->cr;
     cairo_save(cr);
     // From here on one unit is one layout unit (kLayoutDpi), as in ReportPainter.
     cairo_scale(cr, 72.0 / kLayoutDpi, 72.0 / kLayoutDpi);
-    constexpr double u = kLayoutUnitsPerMm;
-    const ReportDocument::Page &page = document.page(pageIndex);
-    for (const ReportDocument::BandInstance &band : page.bands) {
-        quint32 text = band.firstText;
-        for (const DisplayOp &op : document.layout(band.layout)) {
-            const DisplayStyle &style = document.style(op.style);
-            const double x = op.x * u, y = (op.y + band.y) * u, w = op.w * u, h = op.h * u;
-            switch (op.kind) {
-            case PageElement::Text: {
-                const TextShaper::ShapedText &shape = d->shaper->shaped(document.string(page.texts.at(text++)), op.style);
-                double left = x;
-                if (style.alignment & Qt::AlignRight)
-                    left = x + w - shape.width;
-                else if (style.alignment & Qt::AlignHCenter)
-                    left = x + (w - shape.width) / 2;
-                // Text wider than its box is cut at the box's edges.
-                const bool clip = shape.width > w + 1;
-                if (clip) {
-                    d->flush();
-                    cairo_save(cr);
-                    cairo_rectangle(cr, x, y, w, h);
-                    cairo_clip(cr);
-                }
-                d->drawText(shape, left, y, h, style.color);
-                if (clip) {
-                    d->flush();
-                    cairo_restore(cr);
-                }
-                break;
-            }
-            case PageElement::Rectangle:
-                d->flushIfOverlapping(x, y, w, h, style.penWidthMm * u);
-                if (qAlpha(style.fill) != 0) {
-                    setSource(cr, style.fill);
-                    cairo_rectangle(cr, x, y, w, h);
-                    cairo_fill(cr);
-                }
-                if (style.penWidthMm > 0) {
-                    setSource(cr, style.color);
-                    cairo_set_line_width(cr, style.penWidthMm * u);
-                    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-                    cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
-                    cairo_rectangle(cr, x, y, w, h);
-                    cairo_stroke(cr);
-                }
-                break;
-            case PageElement::Line:
-                d->flushIfOverlapping(x, y, w, h, style.penWidthMm * u);
-                setSource(cr, style.color);
-                cairo_set_line_width(cr, style.penWidthMm * u);
-                cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-                cairo_move_to(cr, x, y);
-                cairo_line_to(cr, x + w, y + h);
-                cairo_stroke(cr);
-                break;
-            case PageElement::Image: {
-                d->flush();
-                cairo_surface_t *image = d->imageFor(op.image);
-                const int iw = cairo_image_surface_get_width(image);
-                const int ih = cairo_image_surface_get_height(image);
-                if (iw <= 0 || ih <= 0 || w <= 0 || h <= 0)
-                    break;
-                cairo_save(cr);
-                cairo_translate(cr, x, y);
-                cairo_scale(cr, w / iw, h / ih);
-                cairo_set_source_surface(cr, image, 0, 0);
-                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-                cairo_paint(cr);
-                cairo_restore(cr);
-                break;
-            }
-            }
-        }
-    }
+    d->walk->walk(pageIndex, *d);
     d->flush();
     cairo_restore(cr);
     cairo_show_page(cr);

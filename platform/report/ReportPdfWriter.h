@@ -26,7 +26,7 @@ public:
 
     // Pages of paperPoints (the paper's size in whole points, as Qt's printer and PDF writer give
     // it) go to `device` (open for writing), which must outlive the writer.
-    ReportPdfWriter(QIODevice &device, const QSizeF &paperPoints, const QString &title);
+    ReportPdfWriter(QIODevice &device, const QSizeF &paperPoints, const QString &title, const QString &creator = {});
     ~ReportPdfWriter();
     ReportPdfWriter(const ReportPdfWriter &) = delete;
     ReportPdfWriter &operator=(const ReportPdfWriter &) = delete;

@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+
 ReportTextItem::ReportTextItem(ReportBand *band, const QString &name)
     : ReportItem(band, name)
     , m_font(QStringLiteral("Arial"), 10)
@@ -39,6 +41,21 @@ QRectF ReportTextItem::textRectMm(double textWidthMm) const
         r.setLeft(r.center().x() - textWidthMm / 2);
     r.setWidth(textWidthMm);
     return r;
+}
+
+QStringList ReportTextItem::linesFor(const QString &text) const
+{
+    if (!m_wordWrap || m_autoSize || text.isEmpty() || textWidthMm(m_font, text) <= widthMm())
+        return {text};
+    return wrapText(m_font, text, widthMm());
+}
+
+double ReportTextItem::heightForTextMm(const QString &text) const
+{
+    const QStringList lines = linesFor(text);
+    if (lines.size() <= 1)
+        return std::max(heightMm(), lineHeightMm(m_font));
+    return lines.size() * lineHeightMm(m_font);
 }
 
 void ReportTextItem::fitToText(const QString &text)

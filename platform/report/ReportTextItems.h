@@ -2,8 +2,9 @@
 // Items that print one line of text: fixed labels, field values, sums and system variables.
 // Text is drawn from the top of the item's box, aligned left, right or centred in its width.
 // An auto-sized item takes the width of its text, keeping its left edge (left-aligned), its
-// right edge (right-aligned) or its centre (centred) where the layout put it; text that does not
-// fit a fixed-width box is cut at the box's edges, unless the item is given a cell (see setCell).
+// right edge (right-aligned) or its centre (centred) where the layout put it. Text that does not
+// fit a fixed-width box prints smaller, and a figure never loses a character (see
+// ReportPageWalk), unless the item is given a cell (see setCell).
 
 #include "platform/report/ReportItem.h"
 
@@ -31,6 +32,15 @@ public:
     // Where text of the given width prints, in millimetres relative to the band.
     QRectF textRectMm(double textWidthMm) const;
 
+    // A word-wrapped item of fixed width prints a text too wide for it on as many lines as it
+    // needs, one below the other from its top; a band that can grow grows with it.
+    bool wordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool wrap) { m_wordWrap = wrap; }
+    // The lines the item prints `text` on (one, unless it wraps).
+    QStringList linesFor(const QString &text) const;
+    // The height `text` takes as this item prints it, in millimetres.
+    double heightForTextMm(const QString &text) const;
+
     // The frame of the same band that the text must stay inside. Text that already fits prints
     // as it always does; text that does not prints smaller and, if need be, on two lines,
     // centred in the frame (see CaptionFit). Not owned; null for none.
@@ -49,6 +59,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_autoSize = false;
     bool m_transparent = true;
+    bool m_wordWrap = false;
     QColor m_fillColor = Qt::white;
     const ReportItem *m_cell = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QTextLayout>
 #include <cmath>
 
 namespace {
@@ -38,4 +39,27 @@ double textWidthMm(const QFont &font, const QString &text)
 double lineHeightMm(const QFont &font)
 {
     return metricsFor(font).height() / kLayoutUnitsPerMm;
+}
+
+double ascentMm(const QFont &font)
+{
+    return metricsFor(font).ascent() / kLayoutUnitsPerMm;
+}
+
+QStringList wrapText(const QFont &font, const QString &text, double widthMm)
+{
+    QTextLayout layout(text, layoutFont(font));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(widthMm * kLayoutUnitsPerMm);
+        const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
+        if (!part.isEmpty())
+            lines.append(part);
+    }
+    layout.endLayout();
+    return lines;
 }

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 constexpr double kLayoutDpi = 7200.0;
 constexpr double kLayoutUnitsPerMm = kLayoutDpi / 25.4;
@@ -17,3 +18,8 @@ QFont layoutFont(const QFont &font);
 double textWidthMm(const QFont &font, const QString &text);
 // Height of one line (ascent + descent), in millimetres.
 double lineHeightMm(const QFont &font);
+// From the top of a line to its baseline, in millimetres.
+double ascentMm(const QFont &font);
+// The text broken at word boundaries (or anywhere inside a word longer than the width) into
+// lines no wider than widthMm, measured as the engine measures text.
+QStringList wrapText(const QFont &font, const QString &text, double widthMm);

@@ -2,18 +2,18 @@
 
 #include "platform/Errors.h"
 #include "platform/ui/AppServices.h"
+#include "platform/ui/FileWriteFailure.h"
 #include "platform/ui/FormatSettings.h"
-#include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
-#include "session/ServerLookups.h"
-
-#include <QDateTime>
-#include <memory>
 #include "reports/r101/R101Report.h"
 #include "reports/r101/R101Workbook.h"
+#include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
+#include "session/ServerLookups.h"
 #include "session/U_Global_Library.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <functional>
+#include <memory>
 
 namespace R101EntryPoint {
 
@@ -108,7 +108,7 @@ void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
         const QString path = QString::fromUtf8(pdfPath);
         report.ppRelatorio.exportPdf(path);
         if (!QFileInfo::exists(path))
-            throw ModuleError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(path));
+            throw ModuleError(QStringLiteral("Não foi possível gravar o arquivo PDF %1: %2.").arg(path, FileWriteFailure::reason(path)));
     });
 }
 

@@ -4,9 +4,11 @@
 #include "platform/report/ReportGraphicItems.h"
 #include "platform/report/ReportSubReport.h"
 #include "platform/report/ReportTextItems.h"
+#include "platform/report/TextMetrics.h"
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 
 namespace {
 
@@ -22,6 +24,9 @@ constexpr double kTextHeight = 3.2;
 // The origin group's title and second-row band as designed; the column plan narrows them.
 constexpr double kOriginTitleX = 173.038;
 constexpr double kOriginTitleWidth = 111.654;
+// The legend under the totals, and the note that can come between them.
+constexpr double kLegendTop = 7.673;
+constexpr double kNoteTop = kDetailHeight + 0.8;
 
 QFont arial(double points, bool bold = false, bool italic = false, const QString &family = QStringLiteral("Arial"))
 {
@@ -199,16 +204,27 @@ void buildFooter(ReportBand *f)
     auto *rule = new ReportLine(f, QStringLiteral("ppLine1"));
     rule->setGeometryMm(0, 0, kPrintableWidth, 0.5);
     rule->setWeight(0.75);
-    label(f, QStringLiteral("ppLabel2"), QStringLiteral("BRAVONIK Software"), 0, 0.529, 48.154, 3.7,
-          arial(9, false, false, QStringLiteral("Verdana")));
-    label(f, QStringLiteral("ppLabel9"), QStringLiteral("Usuário:"), 107.95, 0.529, 14, 3.7, arial(10));
-    field(f, QStringLiteral("ppDBText7"), QStringLiteral("USUARIO"), 121.973, 0.529, 39.688, 3.7, arial(10));
-    label(f, QStringLiteral("ppLabel3"), QStringLiteral("Emissão:"), 213.255, 0.265, 16, 3.7, arial(10));
-    auto *emission = text<ReportSystemVariable>(f, QStringLiteral("ppSystemVariable1"), 229.659, 0.265, 33.867, 3.7, arial(10));
+    const QFont arial10 = arial(10);
+    QList<ReportTextItem *> texts;
+    texts << label(f, QStringLiteral("ppLabel2"), QStringLiteral("BRAVONIK Software"), 0, 0.529, 48.154, 3.7,
+                   arial(9, false, false, QStringLiteral("Verdana")));
+    texts << label(f, QStringLiteral("ppLabel9"), QStringLiteral("Usuário:"), 107.95, 0.529, 14, 3.7, arial10);
+    texts << field(f, QStringLiteral("ppDBText7"), QStringLiteral("USUARIO"), 121.973, 0.529, 39.688, 3.7, arial10);
+    texts << label(f, QStringLiteral("ppLabel3"), QStringLiteral("Emissão:"), 213.255, 0.265, 16, 3.7, arial10);
+    auto *emission = text<ReportSystemVariable>(f, QStringLiteral("ppSystemVariable1"), 229.659, 0.265, 33.867, 3.7, arial10);
     emission->setVariable(ReportSystemVariable::PrintDateTime);
-    label(f, QStringLiteral("ppLabel4"), QStringLiteral("Pag.:"), 265.642, 0.265, 9.5, 3.7, arial(10));
-    auto *page = text<ReportSystemVariable>(f, QStringLiteral("ppSystemVariable3"), 275.167, 0.265, 8.202, 3.7, arial(10), Qt::AlignRight);
+    texts << emission;
+    texts << label(f, QStringLiteral("ppLabel4"), QStringLiteral("Pag.:"), 265.642, 0.265, 9.5, 3.7, arial10);
+    auto *page = text<ReportSystemVariable>(f, QStringLiteral("ppSystemVariable3"), 275.167, 0.265, 8.202, 3.7, arial10, Qt::AlignRight);
     page->setVariable(ReportSystemVariable::PageNumber);
+    texts << page;
+    // The footer reads as one line: every text sits on the baseline of "Emissão:", whatever its
+    // font. Measuring needs the application's font database; without one the designed tops stay.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    const double baseline = 0.265 + ascentMm(arial10);
+    for (ReportTextItem *t : texts)
+        t->setTopMm(baseline - ascentMm(t->font()));
 }
 
 void buildLegend(Report &child, ReportPipeline *legend)
@@ -219,8 +235,9 @@ void buildLegend(Report &child, ReportPipeline *legend)
     title->setHeightMm(14.552);
     label(title, QStringLiteral("ppLabelLegenda"), QStringLiteral("Legenda"), 0.529, 1.852, 30, 4, arial(9, true));
     shape(title, QStringLiteral("ppShapeLegenda"), 0.265, 7.144, 148.432, 7.408, true);
+    // The divider's line is centred on x 14.288, where the frames of the rows below meet.
     auto *divider = new ReportLine(title, QStringLiteral("ppLineLegenda"));
-    divider->setGeometryMm(14.288, 7.144, 0.5, 7.408);
+    divider->setGeometryMm(14.288 - 0.5 * 25.4 / 72 / 2, 7.144, 0.5, 7.408);
     divider->setPosition(ReportLine::Left);
     divider->setWeight(0.5);
     label(title, QStringLiteral("ppLabelSigla"), QStringLiteral("Sigla"), 1.323, 9.2, 11.113, 3.5, arial(8), Qt::AlignRight);
@@ -253,8 +270,14 @@ void buildSummary(ReportBand *s, ReportPipeline *legend)
         sum->setFieldName(QStringLiteral("COLUNA%1").arg(n));
         sum->setDisplayFormat(QStringLiteral("#,0.0;-#,0.0"));
     }
+    // Header rows the column plan has no column for, with their day totals; shown by
+    // showUnprintedRows.
+    auto *note = label(s, QStringLiteral("ppLblNaoExibidas"), QString(), 0.529, kNoteTop, kPrintableWidth - 0.529, kTextHeight,
+                       arial(7));
+    note->setWordWrap(true);
+    note->setVisible(false);
     auto *sub = new ReportSubReport(s, QStringLiteral("ppSubReport2"));
-    sub->setGeometryMm(0, 7.673, kPrintableWidth, 5.027);
+    sub->setGeometryMm(0, kLegendTop, kPrintableWidth, 5.027);
     sub->setKeepTogether(true);
     buildLegend(*sub->childReport(), legend);
 }
@@ -291,6 +314,19 @@ void restoreDesignedSlots(Report &report)
     place(QStringLiteral("ppLblProcedencia"), 196.586, 32.8, 25.658, 3.2);
 }
 
+void showUnprintedRows(Report &report, const QString &note)
+{
+    auto *label = report.findItem<ReportLabel>(QStringLiteral("ppLblNaoExibidas"));
+    ReportItem *legend = report.findItem(QStringLiteral("ppSubReport2"));
+    if (!label || !legend)
+        return;
+    label->setText(note);
+    label->setVisible(!note.isEmpty());
+    // The legend moves down by the room the note takes, and back when there is none.
+    const double room = note.isEmpty() ? 0.0 : label->topMm() - kDetailHeight + label->heightForTextMm(note);
+    legend->setTopMm(kLegendTop + room);
+}
+
 QStringList slotItemNames(int slot)
 {
     return {QStringLiteral("lblMtv%1").arg(slot), QStringLiteral("rtlbl%1").arg(slot), QStringLiteral("rtTxt%1").arg(slot),
@@ -300,6 +336,9 @@ QStringList slotItemNames(int slot)
 void build(Report &report, ReportPipeline *lots, ReportPipeline *legend)
 {
     report.setObjectName(QStringLiteral("ppRelatorio"));
+    // What the PDF files and print jobs are called, and who made them.
+    report.setTitle(QStringLiteral("R101 - Resumo Desclassificações Rastreabilidade"));
+    report.setCreator(QStringLiteral("Módulo de relatórios R101"));
     report.setPaperSize(Report::PaperA4);
     report.setOrientation(QPageLayout::Landscape);
     report.setMarginsMm(QMarginsF(6.35, 6.35, 6.35, 6.35));

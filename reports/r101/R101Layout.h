@@ -24,6 +24,10 @@ void build(Report &report, ReportPipeline *lots, ReportPipeline *legend);
 // geometry and texts, undoing whatever an earlier column plan changed.
 void restoreDesignedSlots(Report &report);
 
+// Under the totals, the note naming the header rows that have no printed column (an empty
+// note hides it); the legend moves down to make room and back when the note goes.
+void showUnprintedRows(Report &report, const QString &note);
+
 // Names of the six items of a slot, in the order header caption, caption frame, cell frame,
 // cell text, total frame, total.
 QStringList slotItemNames(int slot);

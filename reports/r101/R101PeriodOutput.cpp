@@ -2,11 +2,11 @@
 
 #include "platform/Errors.h"
 #include "platform/ui/FormatSettings.h"
+#include "platform/ui/UserFolders.h"
 #include "reports/r101/R101PeriodReport.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace R101PeriodOutput {
 
@@ -17,8 +17,7 @@ QPair<QDate, QDate> defaultPeriod(const QDate &lastDay)
 
 QString defaultFolder()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return UserFolders::documents();
 }
 
 QString proposedPath(const QString &folder, double line, const QDate &first, const QDate &last, const QString &suffix)

@@ -460,8 +460,10 @@ void R101Preflight::reportRun(Connection &connection, double line, double compan
                    return rows(quint64(data.cdsLegendaHabilitacao.recordCount()));
                })
             && step(QStringLiteral("Logotipo da empresa"), [&] {
+                   // The letterhead is that of the company owning the line.
                    Query q(&connection);
-                   q.setSql(logotipoEmpresaStatement());
+                   q.setSql(logotipoEmpresaCodigoStatement());
+                   q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(company);
                    q.open();
                    if (q.isEmpty() || q.value(QStringLiteral("LOGOTIPO")).isNull())
                        return QStringLiteral("sem logotipo (o relatório sai sem ele)");

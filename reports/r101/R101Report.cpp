@@ -2,6 +2,8 @@
 
 #include "platform/report/ReportGraphicItems.h"
 #include "platform/report/ReportTextItems.h"
+#include "platform/report/ReportValueFormat.h"
+#include "platform/ui/FormatSettings.h"
 #include "reports/r101/R101Layout.h"
 #include "session/ServerLookups.h"
 
@@ -20,7 +22,7 @@ R101Report::R101Report(Connection *connection)
     : data(connection),
       ppBDEPipeline1(&data.cds_Relatorio),
       ppBDEPipeline3(&data.cdsLegendaHabilitacao),
-      logoSource([] { return LogotipoEmpresa(); })
+      logoSource([](double codigoEmpresa) { return LogotipoEmpresa(codigoEmpresa); })
 {
     R101Layout::build(ppRelatorio, &ppBDEPipeline1, &ppBDEPipeline3);
     ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
@@ -36,6 +38,7 @@ void R101Report::loadLots()
 
 void R101Report::readEmissionSwitch(double codigoEmpresa)
 {
+    lineCompany = codigoEmpresa;
     ImprimiDataEmissao = data.emissionDateSwitch(codigoEmpresa);
 }
 
@@ -58,6 +61,8 @@ void R101Report::MontaColunas()
     }
 
     Query &rows = data.Q_SiglasCabecalho;
+    // Where the last printed origin column ends (mm); 0 when none is printed.
+    double originEnd = 0;
     int p = 1;
     for (rows.first(); !rows.eof(); rows.next(), ++p) {
         const QString cabecalho = rows.value(QStringLiteral("CABECALHO")).toString();
@@ -85,6 +90,8 @@ void R101Report::MontaColunas()
                 accumulated += captionFrame->width();
             }
         }
+        if (origin && p >= 8 && p <= R101Layout::SlotCount && captionFrame)
+            originEnd = captionFrame->geometryMm().right();
     }
 
     const double width = accumulated - accumulated * 1.5 / 100;
@@ -94,6 +101,12 @@ void R101Report::MontaColunas()
     if (title && band && titleLabel) {
         title->setWidth(width);
         band->setWidth(width);
+        // 98.5 % of the frames' widths, which overlap, misses the last column's edge by up to a
+        // millimetre: the title and its grey row end where their last column ends.
+        if (originEnd > title->leftMm()) {
+            title->setWidthMm(originEnd - title->leftMm());
+            band->setWidthMm(originEnd - band->leftMm());
+        }
         titleLabel->setLeft(title->left() + title->width() / 2 - titleLabel->width() / 2);
     }
 }
@@ -106,13 +119,22 @@ void R101Report::PreencheQuantidades()
 void R101Report::ppRelatorioBeforePrint()
 {
     auto *logo = ppRelatorio.findItem<ReportImage>(QStringLiteral("ppImage1"));
-    if (!logo || !logo->isVisible() || logo->tag() != 0)
+    if (!logo || !logo->isVisible())
         return;
-    // Fetched at most once per report, even when it fails or there is none.
+    // Fetched at most once per company, even when it fails or there is none. The letterhead is
+    // that of the company owning the line: a run for another company's line drops the logo it
+    // holds before fetching that company's, so no report mixes two companies' letterheads.
+    if (logo->tag() != 0 && m_logoCompany == lineCompany)
+        return;
+    if (logo->tag() != 0)
+        logo->setPicture(QImage());
     logo->setTag(1);
+    m_logoCompany = lineCompany;
     try {
-        const QImage picture = logoSource ? logoSource() : QImage();
+        const QImage picture = logoSource ? logoSource(lineCompany) : QImage();
         logo->setPicture(picture.copy());
+    } catch (const std::exception &e) {
+        qWarning("R101: no logo for company %g: %s", lineCompany, e.what());
     } catch (...) {
     }
 }
@@ -140,4 +162,23 @@ void R101Report::ppSummaryBand1BeforePrint()
         }
     }
     data.openLegend(chosenLine(), chosenDate());
+    R101Layout::showUnprintedRows(ppRelatorio, unprintedRowsNote());
+}
+
+QString R101Report::unprintedRowsNote()
+{
+    Query &rows = data.Q_SiglasCabecalho;
+    if (!rows.active())
+        return {};
+    QStringList parts;
+    int p = 1;
+    for (rows.first(); !rows.eof(); rows.next(), ++p) {
+        if (p <= R101Layout::SlotCount)
+            continue;
+        const QString total = formatReportValue(data.dayTotal(p), QStringLiteral("#,0.0;-#,0.0"), FormatSettings::global());
+        parts << rows.value(QStringLiteral("CABECALHO")).toString() + QLatin1Char(' ') + total;
+    }
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("Não exibidas por falta de espaço: ") + parts.join(QStringLiteral(" · "));
 }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <array>
 #include <functional>
+#include <limits>
 
 class Connection;
 
@@ -33,8 +34,11 @@ public:
     // The chosen line (the lookup's key value) and date; the form connects its controls here.
     std::function<double()> chosenLine = [] { return 0.0; };
     std::function<QDate()> chosenDate = [] { return QDate(); };
-    // Where the logo comes from (the session's company logo).
-    std::function<QImage()> logoSource;
+    // The company that owns the chosen line, whose letterhead the report carries; set by
+    // readEmissionSwitch, which is given that company.
+    double lineCompany = 0;
+    // Where a company's logo comes from.
+    std::function<QImage(double codigoEmpresa)> logoSource;
 
     // Steps of a report run, in the run's order.
     void loadLots();
@@ -47,4 +51,12 @@ public:
     void ppHeaderBand1BeforePrint();
     void ppDetailBand1BeforePrint();
     void ppSummaryBand1BeforePrint();
+
+    // "Não exibidas por falta de espaço: ..." naming every header row past the printed columns
+    // with its day total; empty when every header row has its column.
+    QString unprintedRowsNote();
+
+private:
+    // The company whose logo the image holds; NaN before the first fetch.
+    double m_logoCompany = std::numeric_limits<double>::quiet_NaN();
 };

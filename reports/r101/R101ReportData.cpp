@@ -66,30 +66,27 @@ void R101ReportData::openHeaderRows(double idLinhaProducao, const QDate &dataAba
 
 void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &dataAbate)
 {
-    // The columns to fill, and which of them each abbreviation can reach: header row p has
-    // COLUNAp when the lot rows have it; header rows sharing a key share the figure. A header row
-    // without an abbreviation matches no count and keeps 0.
+    // Every header row's figure, and which rows each abbreviation can reach: header row p goes to
+    // COLUNAp when the lot rows have it, else aside (countsWithoutColumn); header rows sharing a
+    // key share the figure. A header row without an abbreviation matches no count and keeps 0.
     struct Target {
         QString group;
         qint64 condemnation;
         qint64 notSeized;
-        int column;
+        int headerRow;
     };
-    QList<int> columns;
+    QList<int> fields; // by header row: the COLUNA field's index, -1 for none
     QHash<QString, QList<Target>> targetsBySigla;
-    int p = 1;
-    for (Q_SiglasCabecalho.first(); !Q_SiglasCabecalho.eof(); Q_SiglasCabecalho.next(), ++p) {
-        Field *field = cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(p));
-        if (!field)
-            continue;
+    for (Q_SiglasCabecalho.first(); !Q_SiglasCabecalho.eof(); Q_SiglasCabecalho.next()) {
+        const Field *field = cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(fields.size() + 1));
         const QString sigla = Q_SiglasCabecalho.value(QStringLiteral("SIGLA")).toString();
         if (!sigla.isEmpty()) {
             targetsBySigla[sigla].append({Q_SiglasCabecalho.value(QStringLiteral("TIPO_GRUPO")).toString(),
                                           qRound64(Q_SiglasCabecalho.value(QStringLiteral("CONDENACAO")).toDouble()),
                                           qRound64(Q_SiglasCabecalho.value(QStringLiteral("NAO_APREENDIDAS")).toDouble()),
-                                          int(columns.size())});
+                                          int(fields.size())});
         }
-        columns.append(field->index());
+        fields.append(field ? field->index() : -1);
     }
 
     // The day's figures, lot by lot, read as they come: a busy day has tens of thousands.
@@ -118,23 +115,59 @@ void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &da
                 continue;
             QList<double> &figures = figuresByLot[qint64(row[lotColumn].toDouble())];
             if (figures.isEmpty())
-                figures.fill(0.0, columns.size());
-            figures[target.column] = row[quantityColumn].toDouble();
+                figures.fill(0.0, fields.size());
+            figures[target.headerRow] = row[quantityColumn].toDouble();
         }
     });
     Q_QuantidadesDia.close();
 
-    if (!columns.isEmpty()) {
-        // Straight into the rows: the lot rows are only being filled in, nobody edits them yet.
+    // Straight into the rows: the lot rows are only being filled in, nobody edits them yet.
+    countsWithoutColumn.clear();
+    const int withoutColumn = int(fields.count(-1));
+    if (!fields.isEmpty()) {
         const int lotId = cds_Relatorio.fieldByName(QStringLiteral("ID_LOTE_ABATE")).index();
-        const QList<double> none(columns.size(), 0.0);
+        const QList<double> none(fields.size(), 0.0);
         for (int r = 0; r < cds_Relatorio.recordCount(); ++r) {
             const QList<double> &figures = figuresByLot.value(qint64(cds_Relatorio.valueAt(r, lotId).toDouble()), none);
-            for (int c = 0; c < columns.size(); ++c)
-                cds_Relatorio.setValueAt(r, columns[c], figures[c]);
+            QList<double> aside;
+            aside.reserve(withoutColumn);
+            for (int c = 0; c < fields.size(); ++c) {
+                if (fields[c] >= 0)
+                    cds_Relatorio.setValueAt(r, fields[c], figures[c]);
+                else
+                    aside.append(figures[c]);
+            }
+            if (withoutColumn > 0)
+                countsWithoutColumn.append(aside);
         }
     }
     cds_Relatorio.first();
+}
+
+int R101ReportData::asideIndex(int headerRow) const
+{
+    // Header rows without a field come after those with one, in order.
+    int firstAside = 1;
+    while (cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(firstAside)))
+        ++firstAside;
+    return headerRow - firstAside;
+}
+
+double R101ReportData::count(int row, int headerRow) const
+{
+    if (const Field *field = cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(headerRow)))
+        return cds_Relatorio.valueAt(row, field->index()).toDouble();
+    return countsWithoutColumn.value(row).value(asideIndex(headerRow));
+}
+
+double R101ReportData::dayTotal(int headerRow) const
+{
+    const Field *field = cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(headerRow));
+    const int aside = field ? -1 : asideIndex(headerRow);
+    double total = 0;
+    for (int row = 0; row < cds_Relatorio.recordCount(); ++row)
+        total += field ? cds_Relatorio.valueAt(row, field->index()).toDouble() : countsWithoutColumn.value(row).value(aside);
+    return total;
 }
 
 void R101ReportData::preencheQuantidadesPorLote()

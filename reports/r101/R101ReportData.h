@@ -46,11 +46,24 @@ public:
     // For every lot row and header row p: COLUNAp := the lot's count for that header row (0 when
     // it has none), from one run of the day's counts for the line and date. Header rows with the
     // same key get the same figure; header rows past the last COLUNA field (the 20th to 22nd)
-    // have no column and are skipped. Leaves cds_Relatorio on its first row.
+    // have no column: their counts go to countsWithoutColumn. Leaves cds_Relatorio on its first
+    // row.
     void preencheQuantidades(double idLinhaProducao, const QDate &dataAbate);
+    // The counts of the header rows that have no COLUNA field, by lot row (cds_Relatorio's
+    // order) and then in header row order; empty when every header row has its field.
+    QList<QList<double>> countsWithoutColumn;
+    // The count of lot row `row` (from 0) for header row `headerRow` (from 1), wherever it is
+    // kept; 0 when there is none.
+    double count(int row, int headerRow) const;
+    // The sum of a header row's counts over the day's lots.
+    double dayTotal(int headerRow) const;
     // The same figures from one run of the per-lot count per lot and header row: the reference
     // definition, far slower over a network (lots x header rows round trips).
     void preencheQuantidadesPorLote();
     // Closes, binds and reopens the legend.
     void openLegend(double idLinhaProducao, const QDate &dataAbate);
+
+private:
+    // Where a header row without a COLUNA field is in countsWithoutColumn's rows.
+    int asideIndex(int headerRow) const;
 };

@@ -1,6 +1,7 @@
 #include "reports/r101/R101Workbook.h"
 
 #include "platform/Errors.h"
+#include "platform/ui/FileWriteFailure.h"
 #include "platform/ui/FormatSettings.h"
 #include "reports/r101/R101Report.h"
 #include "reports/r101/XlsxSheet.h"
@@ -268,18 +269,20 @@ R101Workbook R101Workbook::fromReport(R101Report &report, const QDateTime &print
         book.emission = printedAt;
 
     Query &rows = data.Q_SiglasCabecalho;
-    for (rows.first(); !rows.eof() && book.captions.size() < MaxColumns; rows.next())
+    for (rows.first(); !rows.eof(); rows.next())
         book.captions << rows.value(QStringLiteral("CABECALHO")).toString();
 
     DataSet &lots = data.cds_Relatorio;
-    for (lots.first(); !lots.eof(); lots.next()) {
+    int row = 0;
+    for (lots.first(); !lots.eof(); lots.next(), ++row) {
         Lot lot;
         lot.lote = lots.fieldByName(QStringLiteral("LOTE")).asString();
         lot.recebidos = lots.fieldByName(QStringLiteral("TOTAL_RECEBIDO")).value();
         lot.habilitacao = lots.fieldByName(QStringLiteral("DESTINO")).asString();
-        for (int slot = 1; slot <= book.captions.size(); ++slot) {
-            const Field *column = lots.findField(QStringLiteral("COLUNA%1").arg(slot));
-            lot.counts << (column ? column->value() : QVariant());
+        for (int headerRow = 1; headerRow <= book.captions.size(); ++headerRow) {
+            // A count column as the lot row holds it; header rows without one, as counted.
+            const Field *column = lots.findField(QStringLiteral("COLUNA%1").arg(headerRow));
+            lot.counts << (column ? column->value() : QVariant(data.count(row, headerRow)));
         }
         book.lots << lot;
     }
@@ -316,13 +319,17 @@ void R101Workbook::write(const QString &path) const
         throw ModuleError(QStringLiteral("Informe o arquivo em que a planilha deve ser gravada."));
     const QFileInfo target(path);
     if (target.isDir())
-        throw ModuleError(QStringLiteral("A planilha não pôde ser gravada: %1 é uma pasta, não um arquivo.").arg(path));
+        throw ModuleError(QStringLiteral("A planilha não pôde ser gravada: %1.").arg(FileWriteFailure::reason(path)));
 
     // Written beside the target under a temporary name and renamed at the end: a failure never
     // leaves a half-written workbook, and an existing file stays as it was until then.
+    // Every failure names the file and why it could not be written.
+    auto failure = [&](const QString &systemMessage) {
+        return ModuleError(QStringLiteral("A planilha não pôde ser gravada em %1: %2.").arg(path, FileWriteFailure::reason(path, systemMessage)));
+    };
     QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
     if (!part.open())
-        throw ModuleError(QStringLiteral("A planilha não pôde ser gravada em %1: a pasta não existe ou não permite gravar arquivos.").arg(path));
+        throw failure(part.errorString());
     const QString partPath = part.fileName();
     part.close();
 
@@ -335,13 +342,17 @@ void R101Workbook::write(const QString &path) const
         lxw_workbook_free(wb);
         throw;
     }
+    errno = 0;
     const lxw_error closed = workbook_close(wb);
-    if (closed != LXW_NO_ERROR)
-        throw ModuleError(QStringLiteral("A planilha não pôde ser gravada em %1: %2.").arg(path, QString::fromUtf8(lxw_strerror(closed))));
+    if (closed != LXW_NO_ERROR) {
+        // The library names its own step; the system's error, when it set one, says why.
+        const int error = errno;
+        throw failure(error ? QString::fromLocal8Bit(std::strerror(error)) : QString::fromUtf8(lxw_strerror(closed)));
+    }
 
     giveUsualPermissions(partPath);
     if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         const int error = errno;
-        throw ModuleError(QStringLiteral("A planilha não pôde ser gravada em %1: %2.").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        throw failure(QString::fromLocal8Bit(std::strerror(error)));
     }
 }

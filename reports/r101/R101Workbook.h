@@ -1,10 +1,9 @@
 #pragma once
 // Report R101 as an XLSX workbook: the day's table for spreadsheets. The content is copied from
 // a report whose data steps have run (lots, emission switch, column plan, counts), the very
-// data sets the PDF prints from, so both outputs show the same numbers; only the writing
-// differs. Writing goes to a temporary file beside the target, renamed over it at the end.
-
-#include "reports/r101/R101Layout.h"
+// data sets the PDF prints from, so both outputs show the same numbers. A sheet has no page
+// width to respect: it carries every header row as a column with its sum, those the printed
+// report names in its note for lack of room included. Writing goes to a temporary file beside the target, renamed over it at the end.
 
 #include <QDate>
 #include <QDateTime>
@@ -17,8 +16,6 @@ class R101Report;
 
 class R101Workbook {
 public:
-    // The first header rows the layout has slots for; later ones are not printed.
-    static constexpr int MaxColumns = R101Layout::SlotCount;
     // Columns before the counts: Lote, Recebidos, Habilitação.
     static constexpr int FixedColumns = 3;
     // Rows above the first lot: title block, group titles and the two caption rows.
@@ -48,7 +45,8 @@ public:
     QDate day;
     QString sif;
     std::optional<QDateTime> emission;
-    QStringList captions;  // of the printed count columns, in slot order
+    // Of the count columns: every header row, in order, those the PDF has no room for too.
+    QStringList captions;
     QList<Lot> lots;
     QList<LegendRow> legend;
 };

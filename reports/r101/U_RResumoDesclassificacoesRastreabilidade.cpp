@@ -6,25 +6,19 @@
 #include "forms/ToolBarParts.h"
 #include "platform/ui/AppServices.h"
 #include "platform/ui/FormatSettings.h"
+#include "platform/ui/UserFolders.h"
 #include "reports/r101/R101PeriodWindow.h"
 #include "reports/r101/R101Workbook.h"
 #include "session/U_Global_Library.h"
 
-#include <QDateEdit>
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
 #include <QLabel>
 #include <QShowEvent>
 
 TF_RResumoDesclassificacoesRastreabilidade *F_RResumoDesclassificacoesRastreabilidade = nullptr;
 
 namespace {
-
-// The toolkit's "dd/mm/yyyy" in Qt's notation.
-QString qtDateFormat()
-{
-    return QStringLiteral("dd/MM/yyyy");
-}
 
 QString askWorkbookPath(QWidget *parent, const QString &proposed)
 {
@@ -47,16 +41,18 @@ TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabi
     DBLookupComboBoxLinha = new DataLookupComboBox(this);
     DBLookupComboBoxLinha->setObjectName(QStringLiteral("DBLookupComboBoxLinha"));
     DBLookupComboBoxLinha->setGeometry(116, 92, 370, 23);
+    // Two companies may describe their lines alike ("Abate Bovinos"): those show their number.
+    DBLookupComboBoxLinha->repeatedText = [](const QString &text, const QVariant &key) {
+        return QStringLiteral("%1 (linha %2)").arg(text, FormatSettings::global().floatToText(key.toDouble()));
+    };
     DBLookupComboBoxLinha->setListSource(&m_report->data.cds_LinhaProducao, QStringLiteral("ID_LINHA_PRODUCAO"), QStringLiteral("DESCRICAO"));
 
     Label2 = new QLabel(QStringLiteral("Data do Abate"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2->setGeometry(8, 128, 100, 21);
-    cxDateEditDataAbate = new QDateEdit(this);
+    cxDateEditDataAbate = new TDateEdit(this);
     cxDateEditDataAbate->setObjectName(QStringLiteral("cxDateEditDataAbate"));
-    cxDateEditDataAbate->setDisplayFormat(qtDateFormat());
-    cxDateEditDataAbate->setCalendarPopup(true);
     cxDateEditDataAbate->setGeometry(116, 128, 120, 23);
 
     setTabOrder(DBLookupComboBoxLinha, cxDateEditDataAbate);
@@ -118,6 +114,10 @@ void TF_RResumoDesclassificacoesRastreabilidade::FormShow()
 void TF_RResumoDesclassificacoesRastreabilidade::B_VisualizaClick(QObject *Sender)
 {
     TCF_Print_Form7::B_VisualizaClick(Sender);
+    // A date just refused as the box was left: the operator is told why, and no report runs for
+    // a date that was not the one typed.
+    if (cxDateEditDataAbate->takeRefusal())
+        return;
     R101Report &r = *m_report;
     // The whole run, printing and the preview's pages included, reads one state of the database.
     const Connection::ConsistentRead run(r.data.Q_Relatorio.connection());
@@ -157,7 +157,7 @@ QString TF_RResumoDesclassificacoesRastreabilidade::proposedWorkbookPath() const
 {
     const QString name = QStringLiteral("R101-%1-%2.xlsx")
                              .arg(FormatSettings::global().floatToText(chosenLine()), chosenDate().toString(QStringLiteral("dd-MM-yyyy")));
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+    return QDir(UserFolders::documents()).filePath(name);
 }
 
 void TF_RResumoDesclassificacoesRastreabilidade::B_PlanilhaClick(QWidget *window)
@@ -165,7 +165,11 @@ void TF_RResumoDesclassificacoesRastreabilidade::B_PlanilhaClick(QWidget *window
     const QString path = chooseWorkbookPath ? chooseWorkbookPath(window, proposedWorkbookPath()) : QString();
     if (path.isEmpty())
         return;
-    const AppServices::HourglassCursor busy;
-    // The run on show: the data sets the preview prints from, not a new run.
-    R101Workbook::fromReport(*m_report).write(path);
+    {
+        const AppServices::HourglassCursor busy;
+        // The run on show: the data sets the preview prints from, not a new run.
+        R101Workbook::fromReport(*m_report).write(path);
+    }
+    AppServices::messageBox(window, QMessageBox::Information, QStringLiteral("Planilha"),
+                            QStringLiteral("A planilha foi gravada em %1.").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }

@@ -5,6 +5,7 @@
 // "Planilha" button that saves the same run as an XLSX workbook.
 
 #include "forms/C_Print_Form7.h"
+#include "forms/DateEdit.h"
 #include "reports/r101/R101Report.h"
 
 #include <functional>
@@ -12,7 +13,6 @@
 
 class DataLookupComboBox;
 class TCF_Preview7;
-class QDateEdit;
 class QLabel;
 class TF_R101Periodo;
 
@@ -25,7 +25,7 @@ public:
     QLabel *Label1;
     DataLookupComboBox *DBLookupComboBoxLinha;
     QLabel *Label2;
-    QDateEdit *cxDateEditDataAbate;
+    TDateEdit *cxDateEditDataAbate;
 
     // The report with its data chains, layout and events.
     R101Report &report() { return *m_report; }
@@ -49,7 +49,7 @@ public:
     void addWorkbookButton(TCF_Preview7 &preview);
     // The "Planilha" click: asks where to save and writes the workbook of the run on show.
     void B_PlanilhaClick(QWidget *window);
-    // R101-<line>-<dd-mm-yyyy>.xlsx in the user's documents folder.
+    // R101-<line>-<dd-mm-yyyy>.xlsx in the user's documents folder (or home, UserFolders).
     QString proposedWorkbookPath() const;
 
     // Asks where to save the workbook, proposing a path; an empty answer means the user gave

@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -233,6 +234,16 @@ private slots:
             QCOMPARE(form.ppViewer1->zoomSetting(), PageViewerState::PageWidth);
             QCOMPARE(form.AdrockComboBox1->currentText(), QString("Largura da Página"));
             QCOMPARE(form.AdrockComboBox1->count(), 9);
+            // Every zoom item fits the list's text field whole, and the list its group.
+            QStyleOptionComboBox option;
+            option.initFrom(form.AdrockComboBox1);
+            const QRect field = form.AdrockComboBox1->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                             QStyle::SC_ComboBoxEditField, form.AdrockComboBox1);
+            for (int i = 0; i < form.AdrockComboBox1->count(); ++i)
+                QVERIFY2(form.AdrockComboBox1->fontMetrics().horizontalAdvance(form.AdrockComboBox1->itemText(i)) <= field.width(),
+                         qPrintable(form.AdrockComboBox1->itemText(i)));
+            QVERIFY(form.AdrockComboBox1->width() >= 124);
+            QVERIFY(form.Panel3->rect().contains(form.AdrockComboBox1->geometry()));
             QCOMPARE(form.NumEdit1->value(), 1.0);
             QVERIFY(form.NumEdit1->hasFocus());
             QCOMPARE(form.L_Status->text(), QString("Página 1 de %1").arg(form.ppViewer1->pageCount()));
@@ -294,11 +305,23 @@ private slots:
             QVERIFY(form.AdrockComboBox1->hasFocus());
             QCOMPARE(form.ppViewer1->currentPage(), 2);
 
-            // Pages that do not exist are passed on; the viewer stays where it is.
+            // A page past the last shows the last, and the box says so with its text selected:
+            // the next number typed replaces it. Below 1, the first.
+            const int last = form.ppViewer1->pageCount();
             QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
             QTest::keyClicks(form.NumEdit1, "9");
             QTest::keyClick(form.NumEdit1, Qt::Key_Return);
-            QCOMPARE(form.ppViewer1->currentPage(), 2);
+            QCOMPARE(form.ppViewer1->currentPage(), last);
+            QCOMPARE(form.NumEdit1->value(), double(last));
+            QCOMPARE(form.NumEdit1->selectedText(), QString::number(last));
+            QTest::keyClicks(form.NumEdit1, "9");
+            QTest::keyClick(form.NumEdit1, Qt::Key_Return);
+            QCOMPARE(form.NumEdit1->value(), double(last));
+            QVERIFY(form.L_Status->text().startsWith(QString("Página %1 de ").arg(last)));
+            QTest::keyClicks(form.NumEdit1, "0");
+            QTest::keyClick(form.NumEdit1, Qt::Key_Return);
+            QCOMPARE(form.ppViewer1->currentPage(), 1);
+            QCOMPARE(form.NumEdit1->value(), 1.0);
             QVERIFY(m_shown.isEmpty());
         }));
     }

@@ -192,9 +192,9 @@ private slots:
         const int before = statementsExecuted(connection);
         int logoStatement = 0;
         const auto logo = clean->report().logoSource;
-        clean->report().logoSource = [&] {
+        clean->report().logoSource = [&](double company) {
             logoStatement = statementsExecuted(connection) - before + 1;
-            return logo();
+            return logo(company);
         };
         const Run reference = press(*clean, buttonOf(*clean));
         const int statements = statementsExecuted(connection) - before;

@@ -122,18 +122,19 @@ private slots:
         QVERIFY2(!pinned, "libr101.so stayed loaded after dlclose");
     }
 
-    // Before DBSyncXE there is no database: every export that needs one fails with a clear
-    // error, a modeless form shows the error and stays closable, LibExit still works.
+    // Before DBSyncXE the module is not connected: every export that needs the database fails
+    // saying so, a modeless form shows the message and stays closable, LibExit still works.
     void everyExportBeforeDBSyncXE()
     {
         load();
         ModalCloser closer;
-        QVERIFY(failureOf([&] { lib.setEmpresa(1); }).contains(QStringLiteral("nenhum banco de dados")));
-        QVERIFY(failureOf([&] { lib.open(0, 1); }).contains(QStringLiteral("nenhum banco de dados")));
-        QVERIFY(failureOf([&] { lib.exportPdf(1, "15/12/2026", "/dev/null"); }).contains(QStringLiteral("nenhum banco de dados")));
+        const QString notConnected = QStringLiteral("não está conectado ao banco de dados: a aplicação precisa chamar DBSyncXE");
+        QVERIFY(failureOf([&] { lib.setEmpresa(1); }).contains(notConnected));
+        QVERIFY(failureOf([&] { lib.open(0, 1); }).contains(notConnected));
+        QVERIFY(failureOf([&] { lib.exportPdf(1, "15/12/2026", "/dev/null"); }).contains(notConnected));
         QCOMPARE(failureOf([&] { lib.open(0, 0); }), QString());
         QTRY_COMPARE(closer.boxTexts().size(), 1);
-        QVERIFY2(closer.boxTexts().first().contains(QStringLiteral("nenhum banco de dados")), qPrintable(closer.boxTexts().first()));
+        QVERIFY2(closer.boxTexts().first().contains(notConnected), qPrintable(closer.boxTexts().first()));
         QCOMPARE(reportForms().size(), 1);
         reportForms().first()->close();
         QCOMPARE(failureOf([&] { lib.libExit(); }), QString());

@@ -25,8 +25,8 @@ private slots:
         LibraryExports lib;
         const QString loadError = lib.load(R101_LIBRARY_PATH);
         QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
-        // Before DBSyncXE the connection has no database: the driver's error, not a crash.
-        QVERIFY(failureOf([&] { lib.setEmpresa(17); }).contains("nenhum banco de dados"));
+        // Before DBSyncXE the module was never connected, and says so; no crash.
+        QVERIFY(failureOf([&] { lib.setEmpresa(17); }).contains("não está conectado"));
         QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, nullptr); }).contains("nulo"));
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
         QCOMPARE(failureOf([&] { lib.setEmpresa(17); }), QString());

@@ -167,6 +167,44 @@ private slots:
         QVERIFY(nonZero > 0);
     }
 
+    // Header rows past the last COLUNA field (the 20th to 22nd) have no column in the lot rows:
+    // their counts are kept aside, for the workbook's columns and the printed report's note, and
+    // must be the reference's like every other.
+    void headerRowsWithoutAColumnKeepTheirCounts()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("plant.db");
+        DemoOptions options;
+        options.days = 1;
+        options.lotsPerDay = 30;
+        options.carcassesPerLot = 12;
+        options.extraDestinations = 5;
+        options.seed = 2026;
+        options.endDate = QDate(2026, 12, 15);
+        DemoData::createFile(path, options);
+        const R101Reference reference(path);
+        DemoSession session(path);
+        R101ReportData data(session.library.DBXConnection);
+        const qint64 line = DemoData::MainLine;
+        QList<ReferenceHeader> headers;
+        moduleCounts(data, line, options.endDate, &headers);
+        QVERIFY2(headers.size() > 19, qPrintable(QString::number(headers.size())));
+        const QList<ReferenceLot> lots = reference.lots(line, options.endDate, reference.headers(line, options.endDate));
+        QCOMPARE(data.cds_Relatorio.recordCount(), lots.size());
+        QCOMPARE(data.countsWithoutColumn.size(), lots.size());
+        QList<double> totals(headers.size(), 0.0);
+        for (int row = 0; row < lots.size(); ++row) {
+            for (int p = 1; p <= headers.size(); ++p) {
+                QVERIFY2(data.count(row, p) == lots[row].counts[p - 1],
+                         qPrintable(QString("lot %1, header row %2").arg(lots[row].lote).arg(p)));
+                totals[p - 1] += lots[row].counts[p - 1];
+            }
+        }
+        for (int p = 1; p <= headers.size(); ++p)
+            QCOMPARE(data.dayTotal(p), totals[p - 1]);
+        QVERIFY(totals.last() > 0);
+    }
+
     void dayCountsEqualThePerLotCount_data()
     {
         QTest::addColumn<int>("days");

@@ -6,6 +6,7 @@
 #include "platform/report/ReportBand.h"
 #include "platform/ui/AppServices.h"
 #include "platform/ui/FormatSettings.h"
+#include "platform/ui/UserFolders.h"
 #include "reports/r101/EntryPoint.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 #include "forms/DataLookupComboBox.h"
@@ -14,7 +15,7 @@
 #include "tests/fixtures/SessionFixture.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -62,11 +63,15 @@ private:
 private slots:
     void initTestCase()
     {
-        plant = std::make_unique<PlantFixture>();
+        // Two companies whose slaughter lines are described alike, as plants name them.
+        plant = std::make_unique<PlantFixture>(QList<qint64>{1, 2});
+        plant->addCompany();
         plant->addCompany();
         plant->setParametros(1, 1);
         plant->addStandardControlPoints();
         const qint64 line = plant->addLine();
+        plant->addLine({.empresa = 2});
+        plant->addLine({.empresa = 2, .descricao = "Graxaria Norte"});
         const qint64 ue = plant->addDestination("UE", "União Europeia", 1);
         const qint64 lot = plant->addLot({.ordemCompra = plant->addPurchaseOrder(line), .data = QDate::currentDate(), .destino = ue, .curral = {3}});
         plant->addCarcass({.lote = lot, .camara = ue, .camaraB = ue});
@@ -132,7 +137,7 @@ private slots:
         QVERIFY(first && second && first != second);
         QVERIFY(first->isVisible() && second->isVisible());
         QVERIFY(warnings.isEmpty());
-        QCOMPARE(second->DBLookupComboBoxLinha->currentText(), QString("Abate Bovinos"));
+        QCOMPARE(second->DBLookupComboBoxLinha->currentText(), QString("Abate Bovinos (linha 1)"));
         QCOMPARE(second->cxDateEditDataAbate->date(), QDate::currentDate());
         QPointer<QWidget> closed(first);
         first->close();
@@ -140,6 +145,19 @@ private slots:
         QVERIFY(closed.isNull());
         delete second;
         R101EntryPoint::setClocks(nullptr, nullptr);
+    }
+
+    // Lines described alike show their number; a description of its own stands alone.
+    void linesDescribedAlikeShowTheirNumber()
+    {
+        auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+        form->show();
+        QStringList items;
+        for (int i = 0; i < form->DBLookupComboBoxLinha->count(); ++i)
+            items << form->DBLookupComboBoxLinha->itemText(i);
+        QCOMPARE(items, (QStringList{"Abate Bovinos (linha 1)", "Abate Bovinos (linha 2)", "Graxaria Norte"}));
+        QCOMPARE(form->chosenLine(), 1.0);
+        delete form;
     }
 
     void previewAndPrintAreToldApartBySender()
@@ -166,6 +184,31 @@ private slots:
         // Both ran the whole report: the lot is loaded and counted.
         QCOMPARE(form->report().data.cds_Relatorio.recordCount(), 1);
         QVERIFY(form->ImprimiDataEmissao());
+        delete form;
+    }
+
+    // An impossible date typed before pressing "&Visualiza": the box refuses it as the press
+    // takes the focus, the operator is told why, and no report runs for any day.
+    void anImpossibleDateRunsNoReport()
+    {
+        auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        int previews = 0;
+        form->openPreview = [&](Report &) { ++previews; };
+        const QDate before = form->cxDateEditDataAbate->date();
+        form->cxDateEditDataAbate->setFocus();
+        form->cxDateEditDataAbate->lineEdit()->selectAll();
+        QTest::keyClicks(form->cxDateEditDataAbate->lineEdit(), "31022026");
+        form->B_Visualiza->Click();
+        QCOMPARE(previews, 0);
+        QCOMPARE(form->cxDateEditDataAbate->date(), before);
+        QTRY_COMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains("31/02/2026 não existe"), qPrintable(warnings.first()));
+        // The next press runs the report for the date the box kept.
+        form->B_Visualiza->Click();
+        QCOMPARE(previews, 1);
+        QVERIFY(errors.isEmpty());
         delete form;
     }
 
@@ -214,13 +257,15 @@ private slots:
         QCOMPARE(proposals.size(), 2);
         const QString expectedName = QStringLiteral("R101-%1-%2.xlsx").arg(form->chosenLine()).arg(QDate::currentDate().toString("dd-MM-yyyy"));
         QCOMPARE(QFileInfo(proposals.first()).fileName(), expectedName);
-        QCOMPARE(QFileInfo(proposals.first()).absolutePath(),
-                 QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+        QCOMPARE(QFileInfo(proposals.first()).absolutePath(), UserFolders::documents());
+        QVERIFY(QFileInfo(proposals.first()).isAbsolute() && QFileInfo(UserFolders::documents()).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dia.xlsx"});
         QFile written(chosen);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.read(2), QByteArray("PK"));
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(' ')));
+        // It says where it saved; giving up said nothing.
+        QCOMPARE(warnings, QStringList{"A planilha foi gravada em " + QFileInfo(chosen).absoluteFilePath() + "."});
 
         // A workbook that cannot be written: a clear message, the preview stays usable.
         closeNextModal(nullptr, [&] {
@@ -228,7 +273,7 @@ private slots:
             CF_Preview7->findChild<SpeedButton *>("B_Planilha")->click();
         });
         form->B_Visualiza->Click();
-        QVERIFY2(errors.join(' ').contains("a pasta não existe"), qPrintable(errors.join(' ')));
+        QVERIFY2(errors.join(' ').contains("no/such/folder não existe"), qPrintable(errors.join(' ')));
         delete form;
     }
 };

@@ -3,8 +3,10 @@
 
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportGraphicItems.h"
+#include "platform/report/ReportPageWalk.h"
 #include "platform/report/ReportTextItems.h"
 #include "platform/report/TextMetrics.h"
+#include "platform/ui/FormatSettings.h"
 #include "reports/r101/R101Layout.h"
 #include "reports/r101/R101Report.h"
 #include "tests/fixtures/PlantFixture.h"
@@ -92,7 +94,7 @@ std::unique_ptr<R101Report> reportFor(const SessionFixture &session, qint64 line
     auto report = std::make_unique<R101Report>(session.connection());
     report->chosenLine = [line] { return double(line); };
     report->chosenDate = [day] { return day; };
-    report->logoSource = [] { return QImage(); };
+    report->logoSource = [](double) { return QImage(); };
     return report;
 }
 
@@ -202,8 +204,12 @@ private slots:
             }
         }
         QCOMPARE(r.findItem("rtTxt17")->widthMm(), 11.905);
-        QVERIFY(qAbs(width(r, "ppTitProc") - frames * 0.985) < 1e-9);
-        QVERIFY(qAbs(width(r, "ppTipoCondenacoes") - frames * 0.985) < 1e-9);
+        // The origin title and its grey row end where the last origin column ends, not at
+        // 98.5 % of the overlapping frames' widths, which misses that edge.
+        QVERIFY(qAbs(frames * 0.985 - width(r, "ppTitProc")) < 0.05);
+        const double lastColumnEnd = r.findItem("rtlbl" + QString::number(lastVisible))->geometryMm().right();
+        for (const char *name : {"ppTitProc", "ppTipoCondenacoes"})
+            QVERIFY2(qAbs(r.findItem(name)->geometryMm().right() - lastColumnEnd) < 1e-9, name);
         ReportItem *title = r.findItem("ppTitProc");
         ReportItem *label = r.findItem("ppLblProcedencia");
         QVERIFY(qAbs((label->left() + label->width() / 2) - (title->left() + title->width() / 2)) < 1e-9);
@@ -337,7 +343,7 @@ private slots:
         SessionFixture session(plant.fx);
         auto report = reportFor(session, plant.line);
         int fetches = 0;
-        report->logoSource = [&fetches]() -> QImage {
+        report->logoSource = [&fetches](double) -> QImage {
             ++fetches;
             throw std::runtime_error("no logo");
         };
@@ -346,6 +352,40 @@ private slots:
         report->ppRelatorio.generate();
         QCOMPARE(fetches, 1);
         QCOMPARE(report->ppRelatorio.findItem("ppImage1")->tag(), 1);
+    }
+
+    // The letterhead is that of the company owning the line: a run for another company's line
+    // fetches that company's logo (once) and never prints the one fetched before.
+    void theLetterheadIsThatOfTheLinesCompany()
+    {
+        Plant plant(1);
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        QList<double> fetched;
+        report->logoSource = [&fetched](double company) -> QImage {
+            fetched << company;
+            if (company == 4)
+                throw std::runtime_error("unreadable");
+            QImage logo(4, 2, QImage::Format_RGB32);
+            logo.fill(QColor::fromRgb(int(company) * 40, 0, 0));
+            return logo;
+        };
+        auto *image = report->ppRelatorio.findItem<ReportImage>("ppImage1");
+        auto runFor = [&](double company) {
+            run(*report, company);
+            report->ppRelatorio.generate();
+        };
+        runFor(1);
+        runFor(1);
+        QCOMPARE(fetched, QList<double>{1});
+        runFor(3);
+        QCOMPARE(fetched, (QList<double>{1, 3}));
+        QCOMPARE(image->picture().pixelColor(0, 0), QColor::fromRgb(120, 0, 0));
+        runFor(4);
+        QCOMPARE(fetched, (QList<double>{1, 3, 4}));
+        QVERIFY(image->picture().isNull());
+        runFor(4);
+        QCOMPARE(fetched.size(), 3);
     }
 
     void eachRunStartsFromTheDesignedLayout()
@@ -431,6 +471,131 @@ private slots:
         const QString text = pdfText(dir.filePath("captions.pdf"));
         for (const char *word : {"Contusão", "Traseiro", "Inspeção", "Visceral", "Habilitação", "Desclassificações"})
             QVERIFY2(text.contains(QString::fromUtf8(word)), qPrintable(text));
+    }
+
+    // Header rows past the 18 printed columns are named under the totals with their day totals;
+    // a day whose rows all have their column prints as it always did.
+    void unprintedRowsAreNamedUnderTheTotals_data()
+    {
+        QTest::addColumn<int>("origins");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("every row printed") << 9 << QString();
+        QTest::newRow("TOTAL the 19th row") << 10 << "Não exibidas por falta de espaço: TOTAL 10,0";
+        QTest::newRow("two origins and TOTAL") << 12 << "Não exibidas por falta de espaço: D10 1,0 · D11 1,0 · TOTAL 12,0";
+    }
+    void unprintedRowsAreNamedUnderTheTotals()
+    {
+        QFETCH(int, origins);
+        QFETCH(QString, note);
+        Plant plant(origins);
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        run(*report);
+        const QList<PageElement> page = [&] {
+            report->ppRelatorio.generate();
+            const auto document = report->ppRelatorio.document();
+            return document->elements(document->pageCount() - 1);
+        }();
+        QStringList printed;
+        double noteBottom = 0, totalsBottom = 0, legendTop = 1e9;
+        for (const PageElement &e : page) {
+            if (e.itemName == "ppLblNaoExibidas") {
+                printed << e.text;
+                noteBottom = std::max(noteBottom, e.rectMm.top() + lineHeightMm(e.font));
+            } else if (e.itemName == "ppShape2") {
+                totalsBottom = e.rectMm.bottom();
+            } else if (e.itemName == "ppLabelLegenda") {
+                legendTop = e.rectMm.top();
+            }
+        }
+        QCOMPARE(printed.join(' '), note);
+        QVERIFY(totalsBottom > 0);
+        const std::unique_ptr<Report> designed = designedLayout();
+        const double designedGap = designed->findItem("ppSubReport2")->topMm() + designed->findItem("ppLabelLegenda")->topMm()
+            - designed->findItem("ppShape2")->geometryMm().bottom();
+        if (note.isEmpty()) {
+            // As designed: the legend right under the totals.
+            QVERIFY(qAbs(legendTop - totalsBottom - designedGap) < 1e-3);
+        } else {
+            // Under the totals, with the legend moved below it.
+            QVERIFY(noteBottom > totalsBottom && noteBottom < legendTop);
+            QVERIFY(legendTop - totalsBottom > designedGap);
+        }
+        // The next run of a day that fits puts everything back.
+        if (!note.isEmpty()) {
+            report->ppRelatorio.findItem<ReportLabel>("ppLblNaoExibidas")->setText("x");
+            report->data.Q_SiglasCabecalho.close();
+            report->ppSummaryBand1BeforePrint();
+            QVERIFY(!report->ppRelatorio.findItem("ppLblNaoExibidas")->isVisible());
+            QCOMPARE(report->ppRelatorio.findItem("ppSubReport2")->topMm(), designed->findItem("ppSubReport2")->topMm());
+        }
+    }
+
+    // The widest figures a day gives: a lot of 99.999 head with 99.999,0 in every column, and the
+    // totals of a 12,000-lot day (18.370 head, 17.994,0 in a column). Every output draws through
+    // the one page walk; there, each figure must print whole, legible and inside its frame.
+    void figuresPrintWholeInsideTheirFrames_data()
+    {
+        QTest::addColumn<double>("received");
+        QTest::addColumn<double>("count");
+        QTest::newRow("a lot of 99.999 head") << 99999.0 << 99999.0;
+        QTest::newRow("the 12,000-lot day's totals") << 18370.0 << 17994.0;
+    }
+    void figuresPrintWholeInsideTheirFrames()
+    {
+        QFETCH(double, received);
+        QFETCH(double, count);
+        Plant plant(9);
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        run(*report);
+        DataSet &lots = report->data.cds_Relatorio;
+        lots.first();
+        lots.edit();
+        lots.fieldByName("TOTAL_RECEBIDO").setAsFloat(received);
+        for (int p = 1; p <= 18; ++p)
+            lots.fieldByName(QStringLiteral("COLUNA%1").arg(p)).setAsFloat(count);
+        lots.post();
+        report->ppRelatorio.generate();
+        const auto document = report->ppRelatorio.document();
+
+        struct Recorder : ReportPageCanvas {
+            QList<QRectF> frames;
+            QList<PlacedText> figures;
+            void text(const PlacedText &t) override { figures << t; }
+            void rectangle(const QRectF &r, QRgb, QRgb, double penWidth) override
+            {
+                if (penWidth > 0)
+                    frames << r;
+            }
+            void line(const QPointF &, const QPointF &, QRgb, double) override {}
+            void image(const QRectF &, quint32, const QImage &) override {}
+        } recorder;
+        ReportPageWalk walk(*document);
+        walk.walk(document->pageCount() - 1, recorder);
+        const QStringList texts = document->texts(document->pageCount() - 1);
+        QCOMPARE(texts.size(), recorder.figures.size());
+        const QString wideCount = count == 99999.0 ? "99.999,0" : "17.994,0";
+        int checked = 0;
+        for (int i = 0; i < texts.size(); ++i) {
+            if (!ReportPageWalk::isFigure(texts[i]) || texts[i].size() < 6)
+                continue;
+            const PlacedText &t = recorder.figures[i];
+            QVERIFY2(!t.clipped && t.scale >= 5.0 / 7.0, qPrintable(texts[i]));
+            // Its frame, the narrowest one around its box; the footer's figures have none.
+            QRectF frame;
+            for (const QRectF &f : recorder.frames) {
+                if (f.contains(t.box.center()) && (frame.isNull() || f.width() < frame.width()))
+                    frame = f;
+            }
+            if (frame.isNull())
+                continue;
+            QVERIFY2(t.origin.x() >= frame.left() && t.origin.x() + t.width() <= frame.right(),
+                     qPrintable(QString("%1 reaches past its frame").arg(texts[i])));
+            checked += texts[i] == wideCount;
+        }
+        QVERIFY(texts.contains(FormatSettings::global().formatFloat("#,0", received)));
+        QVERIFY2(checked >= 17, qPrintable(QString::number(checked))); // every count column of the lot and its total
     }
 
     void pdfReadsAsThePlantExpects()

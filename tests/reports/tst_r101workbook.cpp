@@ -164,14 +164,17 @@ private slots:
             QCOMPARE(sheet.cell("C5").value("type").toString(), QString("datetime"));
         }
 
-        // Captions: the header rows up to the last slot, in the report's two rows.
+        // Captions: every header row, those the printed report has no slot for included, in
+        // the report's two rows.
         QStringList captions;
         Query &rows = data.Q_SiglasCabecalho;
         for (rows.first(); !rows.eof(); rows.next())
             captions << rows.value("CABECALHO").toString();
-        if (extraDestinations > 0)
-            QVERIFY(captions.size() > 18);
-        const int slotCount = qMin(int(captions.size()), 18);
+        if (extraDestinations > 0) {
+            QVERIFY(captions.size() > 19);
+            QCOMPARE(captions.last(), QString("TOTAL"));
+        }
+        const int slotCount = int(captions.size());
         QVERIFY(slotCount >= 9);
         const int lastColumn = 2 + slotCount;
         const QStringList merged = sheet.merged();
@@ -202,6 +205,7 @@ private slots:
         double received = 0;
         QList<double> sums(slotCount, 0.0);
         for (lots.first(); !lots.eof(); lots.next(), ++row) {
+            const int lotRow = row - 10;
             const QString lote = lots.fieldByName("LOTE").asString();
             QCOMPARE(sheet.cell(cellRef(row, 0)).value("type").toString(), QString("str"));
             QCOMPARE(sheet.text(cellRef(row, 0)), lote);
@@ -212,7 +216,8 @@ private slots:
             received += heads.asFloat();
             QCOMPARE(sheet.text(cellRef(row, 2)), lots.fieldByName("DESTINO").asString());
             for (int p = 1; p <= slotCount; ++p) {
-                const double count = lots.fieldByName(QStringLiteral("COLUNA%1").arg(p)).asFloat();
+                const Field *field = lots.findField(QStringLiteral("COLUNA%1").arg(p));
+                const double count = field ? field->asFloat() : data.count(lotRow, p);
                 const QJsonObject c = sheet.cell(cellRef(row, 2 + p));
                 QVERIFY2(c.value("value").toDouble() == count, qPrintable(QStringLiteral("lot %1, column %2").arg(lote).arg(p)));
                 QCOMPARE(c.value("format").toString(), QString("#,##0.0"));
@@ -292,7 +297,7 @@ private slots:
         QTest::newRow("bad date") << 1.0 << QByteArray("31/02/2026") << "r.xlsx" << "não é uma data válida";
         QTest::newRow("empty path") << 1.0 << QByteArray("15/12/2026") << "" << "precisa de um caminho de saída";
         QTest::newRow("missing folder") << 1.0 << QByteArray("15/12/2026") << "no/such/folder/r.xlsx"
-                                        << "a pasta não existe ou não permite gravar arquivos";
+                                        << "no/such/folder não existe";
         QTest::newRow("a folder, not a file") << 1.0 << QByteArray("15/12/2026") << "taken" << "é uma pasta, não um arquivo";
     }
     void aFailingExportLeavesNothingBehind()

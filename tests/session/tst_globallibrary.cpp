@@ -194,11 +194,20 @@ private slots:
     {
         QFETCH(QString, company);
         QFETCH(bool, hasLogo);
-        SessionFixture session(*plant, company, false);
-        const QImage image = LogotipoEmpresa();
+        QImage image;
+        {
+            SessionFixture session(*plant, company, false);
+            image = LogotipoEmpresa();
+        }
         QCOMPARE(!image.isNull(), hasLogo);
         if (hasLogo)
             QCOMPARE(image.size(), QSize(8, 4));
+        // The same company's logo asked for by its code, from a session on another company.
+        SessionFixture other(*plant, company == "1" ? "2" : "1", false);
+        const QImage byCode = LogotipoEmpresa(company.toDouble());
+        QCOMPARE(!byCode.isNull(), hasLogo);
+        if (hasLogo)
+            QCOMPARE(byCode, image);
     }
 
     void logoFailuresAreSwallowed()

@@ -140,6 +140,7 @@ int run(const QString &outputPath)
     step = QStringLiteral("server look-ups");
     DataHoraServidor();
     LogotipoEmpresa();
+    LogotipoEmpresa(1.0);
 
     step = QStringLiteral("R101 report run");
     {

@@ -418,7 +418,11 @@ private slots:
         const QByteArray second = logo(2);
         QVERIFY(second.startsWith("BM"));
         QVERIFY(!QImage::fromData(second, "BMP").isNull());
-        QVERIFY(logo(3).isNull());
+        // The third company's too: a report of its line prints its own letterhead.
+        const QByteArray third = logo(3);
+        QVERIFY(third.startsWith("BM"));
+        QVERIFY(!QImage::fromData(third, "BMP").isNull());
+        QVERIFY(third != second);
     }
 
     void demoLogins()

@@ -3,6 +3,7 @@
 #include "ReportTestKit.h"
 
 #include "platform/Errors.h"
+#include "platform/report/MeetingFrames.h"
 #include "platform/report/ReportValueFormat.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/ui/FormatSettings.h"
@@ -424,6 +425,84 @@ private slots:
         }
     }
 
+    // Frames of the classic layouts overlap their neighbours by a screen pixel (0.265 mm) to
+    // share a border, sometimes by two or not at all: where they meet, their borders must land on
+    // one line, the start of the frame that begins there.
+    void framesThatMeetShareOneLine_data()
+    {
+        QTest::addColumn<QRectF>("first");
+        QTest::addColumn<QRectF>("second");
+        QTest::addColumn<QRectF>("firstJoined");
+        QTest::addColumn<QRectF>("secondJoined");
+        const QRectF cell(42.326, 0, 10.052, 4.763); // ends at 52.378
+        QTest::newRow("one pixel over") << cell << QRectF(52.114, 0, 17.46, 4.763) << QRectF(42.326, 0, 9.788, 4.763)
+                                        << QRectF(52.114, 0, 17.46, 4.763);
+        QTest::newRow("two pixels over") << QRectF(0.265, 0, 14.552, 4.763) << QRectF(14.288, 0, 134.409, 4.763)
+                                         << QRectF(0.265, 0, 14.023, 4.763) << QRectF(14.288, 0, 134.409, 4.763);
+        QTest::newRow("side by side, a hair apart") << QRectF(120.65, 0, 17.724, 4.763) << QRectF(138.377, 0, 23.548, 4.763)
+                                                    << QRectF(120.65, 0, 17.727, 4.763) << QRectF(138.377, 0, 23.548, 4.763);
+        QTest::newRow("a title over its columns") << QRectF(173.038, 31.75, 111.672, 5.556) << QRectF(173.052, 37.041, 11.115, 4.763)
+                                                  << QRectF(173.038, 31.75, 111.672, 5.291) << QRectF(173.038, 37.041, 11.129, 4.763);
+        QTest::newRow("a millimetre apart: two frames") << cell << QRectF(53.378, 0, 10, 4.763) << cell << QRectF(53.378, 0, 10, 4.763);
+        QTest::newRow("rows apart: nothing meets") << cell << QRectF(52.114, 10, 17.46, 4.763) << cell << QRectF(52.114, 10, 17.46, 4.763);
+    }
+    void framesThatMeetShareOneLine()
+    {
+        QFETCH(QRectF, first);
+        QFETCH(QRectF, second);
+        QFETCH(QRectF, firstJoined);
+        QFETCH(QRectF, secondJoined);
+        std::vector<QRectF> frames{first, second};
+        MeetingFrames::join(frames);
+        COMPARE_MM(frames[0], firstJoined);
+        COMPARE_MM(frames[1], secondJoined);
+
+        // The generator prints bordered frames joined, borderless fills as designed, and fits a
+        // caption into its frame as the frame prints.
+        Report report;
+        report.headerBand()->setHeightMm(60);
+        auto *a = new ReportShape(report.headerBand(), "a");
+        a->setGeometryMm(first);
+        auto *b = new ReportShape(report.headerBand(), "b");
+        b->setGeometryMm(second);
+        auto *fill = new ReportShape(report.headerBand(), "fill");
+        fill->setGeometryMm(first);
+        fill->setBorder(false);
+        fill->setFillColor(Qt::gray);
+        report.generate();
+        COMPARE_MM(named(*report.document(), 0, "a").value(0).rectMm, firstJoined.translated(kMargin, kMargin));
+        COMPARE_MM(named(*report.document(), 0, "b").value(0).rectMm, secondJoined.translated(kMargin, kMargin));
+        COMPARE_MM(named(*report.document(), 0, "fill").value(0).rectMm, first.translated(kMargin, kMargin));
+    }
+
+    // A word-wrapped label prints a text too wide for it on as many lines as it needs, each
+    // within its width, and its band grows to hold them; a text that fits keeps one line.
+    void wordWrappedTextTakesTheLinesItNeeds()
+    {
+        SmallReport r;
+        r.addLots(1);
+        auto *note = new ReportLabel(r.report.summaryBand(), "lblNota");
+        note->setGeometryMm(1, 12, 40, 4);
+        note->setWordWrap(true);
+        const QString text = "Não exibidas por falta de espaço: HAL 51,0 · MI 18,0 · NE 12,5 · TOTAL 242,0";
+        note->setText(text);
+        r.report.generate();
+        const QList<PageElement> lines = named(*r.report.document(), 0, "lblNota");
+        QVERIFY(lines.size() >= 3);
+        QCOMPARE(note->linesFor(text).size(), lines.size());
+        QString joined;
+        for (int i = 0; i < lines.size(); ++i) {
+            QVERIFY2(textWidthMm(lines[i].font, lines[i].text) <= 40, qPrintable(lines[i].text));
+            COMPARE_MM(lines[i].rectMm.top(), kBodyTop + kDetailHeight + 12 + i * lineHeightMm(note->font()));
+            joined += (i ? " " : "") + lines[i].text;
+        }
+        QCOMPARE(joined, text);
+        QVERIFY(qAbs(note->heightForTextMm(text) - lines.size() * lineHeightMm(note->font())) < 1e-9);
+        note->setText("HAL 51,0");
+        r.report.generate();
+        QCOMPARE(textsNamed(*r.report.document(), 0, "lblNota"), QStringList{"HAL 51,0"});
+    }
+
     void textIsMeasuredInArialMetrics()
     {
         // Arial resolves to its metric-compatible substitute, so widths match the layout's.
@@ -493,6 +572,7 @@ private slots:
         report.setOrientation(QPageLayout::Landscape);
         QCOMPARE(report.pageSizeMm(), QSizeF(297, 210));
         QVERIFY(report.defaultFileName().endsWith("/Report.pdf"));
+        QVERIFY(QDir::isAbsolutePath(report.defaultFileName()));
     }
 
     void valuesPrintWithTheLocaleFormats_data()

@@ -5,9 +5,12 @@
 
 #include "platform/Errors.h"
 #include "platform/report/ReportGenerator.h"
+#include "platform/report/ReportPageWalk.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/TextMetrics.h"
 #include "platform/report/TextShaper.h"
 #include "platform/ui/FormatSettings.h"
+#include "platform/ui/UserFolders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -234,7 +237,7 @@ private slots:
         watch.start();
         QVERIFY(!r.report.print());
         watch.stop();
-        QCOMPARE(proposed, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Report.pdf");
+        QCOMPARE(proposed, QDir(UserFolders::documents()).filePath("Report.pdf"));
     }
 
     void screenDeviceOnlyGenerates()
@@ -308,6 +311,37 @@ private slots:
             QFAIL("no error for an unwritable file");
         } catch (const ModuleError &e) {
             QVERIFY2(e.message().contains(file), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("no/such/folder não existe"), qPrintable(e.message()));
+        }
+        // Printing to such a file says the same.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(file);
+        try {
+            r.report.printTo(printer);
+            QFAIL("no error for an unwritable file");
+        } catch (const ModuleError &e) {
+            QVERIFY2(e.message().contains("no/such/folder não existe"), qPrintable(e.message()));
+        }
+    }
+
+    // The PDF files and print jobs carry the report's caption as their title and the module that
+    // made them as their creator.
+    void pdfsCarryTheReportsCaptionAndCreator()
+    {
+        SmallReport r;
+        r.addLots(1);
+        r.report.setTitle("R101 - Resumo Desclassificações Rastreabilidade");
+        r.report.setCreator("Módulo de relatórios R101");
+        const QString exported = m_dir.filePath("titled.pdf");
+        const QString printed = m_dir.filePath("titled-printed.pdf");
+        r.report.exportPdf(exported);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(printed);
+        QVERIFY(r.report.printTo(printer));
+        for (const QString &file : {exported, printed}) {
+            const QString info = poppler("pdfinfo", {file});
+            QVERIFY2(info.contains(QRegularExpression("Title:\\s+R101 - Resumo Desclassificações Rastreabilidade\n")), qPrintable(info));
+            QVERIFY2(info.contains(QRegularExpression("Creator:\\s+Módulo de relatórios R101\n")), qPrintable(info));
         }
     }
 
@@ -376,6 +410,11 @@ private slots:
         cover->setGeometryMm(149, 0.5, 47, 8);
         cover->setFillColor(QColor(200, 220, 200));
         cover->setBorder(false);
+        // A figure too wide for its box even at the smallest size prints whole beyond it.
+        auto *wide = new ReportLabel(r.report.headerBand(), "lblLargo");
+        wide->setGeometryMm(230, 2, 6, 5);
+        wide->setAlignment(Qt::AlignRight);
+        wide->setText("99.999.999,0");
         const QString exported = m_dir.filePath("exported.pdf");
         const QString printed = m_dir.filePath("printed.pdf");
         r.report.exportPdf(exported);
@@ -456,6 +495,69 @@ private slots:
                 QVERIFY2((positions[i] - wholePositions[i]).manhattanLength() < 1e-6, qPrintable(QString("%1, glyph %2").arg(text).arg(i)));
             QVERIFY2(qAbs(shaped.width - line.naturalTextWidth()) < 1e-6, qPrintable(text));
         }
+    }
+
+    // Every output places texts through the one page walk: a text wider than its box prints
+    // smaller, down to 5 pt, on its own baseline; a figure that still does not fit prints whole
+    // beyond its box where its alignment puts it, any other text is cut at the box.
+    void textsFitTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("boxMm");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("expected"); // 0 as it is, 1 smaller inside, 2 smallest beyond, 3 smallest and cut
+        QTest::newRow("fits: as it is") << "1.234,5" << 7.0 << 10.0 << int(Qt::AlignRight) << 0;
+        QTest::newRow("a day's total a little too wide") << "17.994,0" << 7.0 << 8.188 << int(Qt::AlignRight) << 1;
+        QTest::newRow("a head count") << "99.999" << 7.0 << 6.5 << int(Qt::AlignRight) << 1;
+        QTest::newRow("a figure far too wide, right") << "74.174.741,17" << 7.0 << 5.0 << int(Qt::AlignRight) << 2;
+        QTest::newRow("a date far too wide, left") << "16/12/2026 16:23:45" << 10.0 << 8.0 << int(Qt::AlignLeft) << 2;
+        QTest::newRow("a figure far too wide, centred") << "-1.000.000,0" << 8.0 << 4.0 << int(Qt::AlignHCenter) << 2;
+        QTest::newRow("words far too wide") << "Um texto que não cabe na caixa" << 10.0 << 12.0 << int(Qt::AlignLeft) << 3;
+    }
+    void textsFitTheirBoxes()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, points);
+        QFETCH(double, boxMm);
+        QFETCH(int, alignment);
+        QFETCH(int, expected);
+        ReportDocument document(QSizeF(297, 210));
+        DisplayStyle style;
+        style.font = QFont("Arial");
+        style.font.setPointSizeF(points);
+        style.alignment = quint16(alignment);
+        const quint16 index = document.internStyle(style);
+        ReportPageWalk walk(document);
+        const QRectF box(100 * kLayoutUnitsPerMm, 20 * kLayoutUnitsPerMm, boxMm * kLayoutUnitsPerMm, 4 * kLayoutUnitsPerMm);
+        const PlacedText placed = walk.place(text, index, box);
+
+        const double smallest = 5.0 / points;
+        const double tolerance = 1; // layout units
+        switch (expected) {
+        case 0:
+            QCOMPARE(placed.scale, 1.0);
+            break;
+        case 1:
+            QVERIFY2(placed.scale < 1 && placed.scale > smallest, qPrintable(QString::number(placed.scale)));
+            QVERIFY(qAbs(placed.width() - box.width()) < tolerance);
+            break;
+        default:
+            QCOMPARE(placed.scale, smallest);
+            QVERIFY(placed.width() > box.width());
+        }
+        QCOMPARE(placed.clipped, expected == 3);
+        QCOMPARE(ReportPageWalk::isFigure(text), expected != 3);
+        // Where the alignment puts it, at the width it prints.
+        if (alignment == Qt::AlignRight)
+            QVERIFY(qAbs(placed.origin.x() + placed.width() - box.right()) < tolerance);
+        else if (alignment == Qt::AlignLeft)
+            QVERIFY(qAbs(placed.origin.x() - box.left()) < tolerance);
+        else
+            QVERIFY(qAbs(placed.origin.x() + placed.width() / 2 - box.center().x()) < tolerance);
+        // Smaller about its baseline: the line stays where its neighbours' is.
+        const QPointF first = placed.shape->runs.first().positions().first();
+        QVERIFY(qAbs(placed.glyphPosition(first).y() - (box.top() + first.y())) < 1e-6);
     }
 
     void painterDrawsTheDisplayList()

@@ -1,0 +1,50 @@
+#include "platform/ui/FileWriteFailure.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Below this, a write that failed is taken to have found the disk full.
+constexpr qint64 kNearlyFullBytes = 64 * 1024;
+
+bool saysSystem(const QString &message, int error)
+{
+    return !message.isEmpty() && message.contains(QString::fromLocal8Bit(std::strerror(error)), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+namespace FileWriteFailure {
+
+QString reason(const QString &path, const QString &systemMessage)
+{
+    const QFileInfo file(path);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    if (file.isDir())
+        return QStringLiteral("%1 é uma pasta, não um arquivo").arg(QDir::toNativeSeparators(file.absoluteFilePath()));
+    const QFileInfo dir(file.absolutePath());
+    if (!dir.exists())
+        return QStringLiteral("a pasta %1 não existe").arg(folder);
+    if (!dir.isDir())
+        return QStringLiteral("%1 não é uma pasta").arg(folder);
+    if (saysSystem(systemMessage, ENOSPC) || saysSystem(systemMessage, EDQUOT))
+        return QStringLiteral("o disco está cheio");
+    if (saysSystem(systemMessage, EROFS))
+        return QStringLiteral("a pasta %1 está num disco somente para leitura").arg(folder);
+    if (saysSystem(systemMessage, EACCES) || saysSystem(systemMessage, EPERM) || !dir.isWritable()
+        || (file.exists() && !file.isWritable()))
+        return QStringLiteral("não há permissão para gravar na pasta %1").arg(folder);
+    const QStorageInfo storage(file.absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < kNearlyFullBytes)
+        return QStringLiteral("o disco está cheio");
+    if (!systemMessage.isEmpty())
+        return QStringLiteral("o sistema respondeu \"%1\"").arg(systemMessage);
+    return QStringLiteral("o sistema não aceitou a gravação");
+}
+
+} // namespace FileWriteFailure

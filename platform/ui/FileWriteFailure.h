@@ -1,0 +1,15 @@
+#pragma once
+// Why a file could not be written, said so that an operator can act on it: the folder does not
+// exist, there is no permission to write there, the disk is full. Every output that writes a
+// file (PDF, printing to a file, the workbook) names the reason with this.
+
+#include <QString>
+
+namespace FileWriteFailure {
+
+// The reason as a clause for a message ("a pasta /x não existe", "não há permissão para gravar
+// na pasta /x", "o disco está cheio"). The file system is looked at first; then the system's
+// own message (a Qt errorString) is recognised or, failing that, quoted as it is.
+QString reason(const QString &path, const QString &systemMessage = {});
+
+} // namespace FileWriteFailure
