@@ -25,7 +25,7 @@ QStringList runOrThrow(TGlobal_Library &library, const QDate &day)
     R101Report report(library.DBXConnection);
     report.chosenLine = [] { return double(DemoData::MainLine); };
     report.chosenDate = [day] { return day; };
-    report.logoSource = [] { return QImage(); };
+    report.logoSource = [](double) { return QImage(); };
     report.loadLots();
     report.readEmissionSwitch(1);
     report.MontaColunas();

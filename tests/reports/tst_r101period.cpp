@@ -54,7 +54,7 @@ struct DailyTotal {
 DailyTotal dailyTotal(Connection *connection, const R101Reference &reference, qint64 line, const QDate &day)
 {
     R101Report report(connection);
-    report.logoSource = [] { return QImage(); };
+    report.logoSource = [](double) { return QImage(); };
     report.chosenLine = [line] { return double(line); };
     report.chosenDate = [day] { return day; };
     report.loadLots();
