@@ -24,7 +24,8 @@ PositionalStatement positionalStatement(const QString &statement)
         return out;
     }
     out.text.reserve(statement.size());
-    for (const SqlLexer::Token &t : lexed.tokens) {
+    for (qsizetype i = 0; i < lexed.tokens.size(); ++i) {
+        const SqlLexer::Token &t = lexed.tokens.at(i);
         switch (t.kind) {
         case SqlLexer::Kind::Placeholder:
             out.text += QLatin1Char('?');
@@ -43,7 +44,7 @@ PositionalStatement positionalStatement(const QString &statement)
             break;
         }
         case SqlLexer::Kind::String:
-            out.text += SqlLexer::standardQuoted(t);
+            out.text += SqlLexer::standardQuoted(lexed.tokens, i);
             break;
         default:
             out.text += t.text;

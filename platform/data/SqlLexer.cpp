@@ -147,6 +147,21 @@ QString standardQuoted(const Token &t)
     return (national ? QStringLiteral("N'") : QStringLiteral("'")) + body + QLatin1Char('\'');
 }
 
+QString standardQuoted(const QList<Token> &tokens, qsizetype i)
+{
+    const Token &t = tokens.at(i);
+    if (!t.isAlternativeQuote())
+        return t.text;
+    const auto isLiteral = [&](qsizetype k) { return k >= 0 && k < tokens.size() && tokens.at(k).kind == Kind::String; };
+    QString text = standardQuoted(t);
+    // An alternative quote before this one has put the blank there already.
+    if (isLiteral(i - 1) && !tokens.at(i - 1).isAlternativeQuote())
+        text.prepend(QLatin1Char(' '));
+    if (isLiteral(i + 1))
+        text.append(QLatin1Char(' '));
+    return text;
+}
+
 QString join(const QList<Token> &tokens)
 {
     QString s;

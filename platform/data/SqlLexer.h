@@ -42,6 +42,10 @@ Result tokenize(const QString &sql);
 // The same literal in standard quoting: 'it''s' for q'[it's]', N'...' for nq'[...]'.
 QString standardQuoted(const Token &alternativeQuote);
 
+// The same for tokens[i] in its place: where a literal touches it on either side ("''q'[x]'"),
+// a blank keeps the two apart, since "'''x'" would read back as one literal.
+QString standardQuoted(const QList<Token> &tokens, qsizetype i);
+
 // Joins the tokens' texts.
 QString join(const QList<Token> &tokens);
 

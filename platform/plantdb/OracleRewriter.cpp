@@ -113,7 +113,13 @@ QList<Token> rewriteTokens(const QString &statement, const QList<Token> &in)
             continue;
         }
         if (t.isAlternativeQuote()) {
-            out.append({Kind::String, SqlLexer::standardQuoted(t)});
+            // Kept apart from a literal it touches, which it would otherwise run into.
+            const QString quoted = SqlLexer::standardQuoted(in, i);
+            if (quoted.startsWith(QLatin1Char(' ')))
+                out.append({Kind::Space, QStringLiteral(" ")});
+            out.append({Kind::String, quoted.trimmed()});
+            if (quoted.endsWith(QLatin1Char(' ')))
+                out.append({Kind::Space, QStringLiteral(" ")});
             continue;
         }
         if (t.isSymbol("(")) {

@@ -97,6 +97,8 @@ private slots:
         // Hints keep their place and text.
         QCOMPARE(positionalStatement("SELECT /*+ INDEX(T IX) */ 1 FROM T").text, QString("SELECT /*+ INDEX(T IX) */ 1 FROM T"));
         QCOMPARE(positionalStatement("SELECT nq'<a'b>' FROM T").text, QString("SELECT N'a''b' FROM T"));
+        // Beside another literal, a blank keeps the two literals two.
+        QCOMPARE(positionalStatement("SELECT ''q'[x]''' FROM T").text, QString("SELECT '' 'x' '' FROM T"));
     }
 };
 

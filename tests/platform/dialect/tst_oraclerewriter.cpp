@@ -71,6 +71,9 @@ private slots:
         QTest::newRow("session time zone") << "select sessiontimezone z, tz_offset(sessiontimezone) o from dual"
                                            << "SELECT SESSIONTIMEZONE() Z, TZ_OFFSET(SESSIONTIMEZONE()) O FROM DUAL";
         QTest::newRow("alternative quoting") << "select q'[it's]', Nq'{x}' from dual" << "SELECT 'it''s', N'x' FROM DUAL";
+        // Standard quoting must not run into a literal it touches: "'''it''s'" would be one literal.
+        QTest::newRow("alternative quoting beside literals")
+            << "select ''q'[it's]', q'[a]'q'[b]''' from dual" << "SELECT '' 'it''s', 'a' 'b' '' FROM DUAL";
         QTest::newRow("trailing semicolon") << "select 1 from dual;" << "SELECT 1 FROM DUAL";
     }
     void rewrites()
