@@ -45,6 +45,8 @@ QString refusal(const QString &text, const QDate &kept)
         why = QStringLiteral("A data está incompleta: digite o dia, o mês e o ano, no formato dd/mm/aaaa.");
     else if (p.month < 1 || p.month > 12)
         why = QStringLiteral("A data %1 não existe: não há mês %2.").arg(typed, QString::number(p.month).rightJustified(2, QLatin1Char('0')));
+    else if (p.day < 1)
+        why = QStringLiteral("A data %1 não existe: não há dia 00.").arg(typed);
     else if (p.year < 1)
         why = QStringLiteral("A data %1 não existe: não há ano 0.").arg(typed);
     else

@@ -176,7 +176,8 @@ QString R101Report::unprintedRowsNote()
         if (p <= R101Layout::SlotCount)
             continue;
         const QString total = formatReportValue(data.dayTotal(p), QStringLiteral("#,0.0;-#,0.0"), FormatSettings::global());
-        parts << rows.value(QStringLiteral("CABECALHO")).toString() + QLatin1Char(' ') + total;
+        // A no-break space: a wrapped note never parts a row's name from its total.
+        parts << rows.value(QStringLiteral("CABECALHO")).toString() + QChar(0x00A0) + total;
     }
     if (parts.isEmpty())
         return {};

@@ -34,7 +34,7 @@ private slots:
         QTest::newRow("31 February") << "31/02/2026" << QDate() << "A data 31/02/2026 não existe: o mês 02/2026 tem 28 dias.";
         QTest::newRow("29 February of a common year") << "29/02/2027" << QDate() << "o mês 02/2027 tem 28 dias";
         QTest::newRow("31 April") << "31/04/2026" << QDate() << "o mês 04/2026 tem 30 dias";
-        QTest::newRow("day 00") << "00/05/2026" << QDate() << "A data 00/05/2026 não existe";
+        QTest::newRow("day 00") << "00/05/2026" << QDate() << "A data 00/05/2026 não existe: não há dia 00.";
         QTest::newRow("month 13") << "10/13/2026" << QDate() << "não há mês 13";
         QTest::newRow("year 0") << "10/10/0000" << QDate() << "não há ano 0";
         QTest::newRow("incomplete") << "1/2/2026" << QDate() << "A data está incompleta";

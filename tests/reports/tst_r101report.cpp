@@ -480,8 +480,9 @@ private slots:
         QTest::addColumn<int>("origins");
         QTest::addColumn<QString>("note");
         QTest::newRow("every row printed") << 9 << QString();
-        QTest::newRow("TOTAL the 19th row") << 10 << "Não exibidas por falta de espaço: TOTAL 10,0";
-        QTest::newRow("two origins and TOTAL") << 12 << "Não exibidas por falta de espaço: D10 1,0 · D11 1,0 · TOTAL 12,0";
+        // A row's name and its total are joined by a no-break space, so a wrap never parts them.
+        QTest::newRow("TOTAL the 19th row") << 10 << "Não exibidas por falta de espaço: TOTAL\u00A010,0";
+        QTest::newRow("two origins and TOTAL") << 12 << "Não exibidas por falta de espaço: D10\u00A01,0 · D11\u00A01,0 · TOTAL\u00A012,0";
     }
     void unprintedRowsAreNamedUnderTheTotals()
     {
