@@ -16,6 +16,8 @@
  * Errors: no entry point catches a failure. A failing call does not return normally: it throws
  * a C++ exception derived from std::exception whose what() is a readable sentence (UTF-8). A host
  * written in C++ calls the entry points inside try { ... } catch (const std::exception &) { ... }.
+ * A host written in C cannot catch it: the C++ runtime then ends the process through
+ * std::terminate (an abort; GCC's runtime prints the message on standard error first).
  * Calling any entry point but LibExit after LibExit throws the same way; a second LibExit
  * does nothing.
  *

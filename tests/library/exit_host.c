@@ -4,8 +4,11 @@
  * is done: a crash while the process ends turns a good export into a failed job.
  *
  * Usage: exit_host LIBRARY SETTINGS_FILE PDF LINE DATE [libexit] [unload]
- * Exit status: 0 when every call returned, 1 when the export failed, 2 on a usage or load error.
- * No C++ exception reaches this host: the export only fails when the module cannot be reached. */
+ * Exit status: 0 when every call returned, 2 on a usage or load error. A failing call throws a
+ * C++ exception, which C code cannot catch: the C++ runtime ends the process with std::terminate
+ * (abort, SIGABRT) after printing the module's message on standard error, so a failed export is
+ * a crashed job, never a success. A host that must report failures in its own way is written in
+ * C++ and catches std::exception (app_host.cpp does). */
 
 #include "r101/r101.h"
 

@@ -5,7 +5,9 @@
 //
 // Then the ways a host ends: a C host and a Python host (ctypes) export a day and end with or
 // without LibExit, with or without unloading the library, on an X display, offscreen or with no
-// display at all. Each must exit with status 0 after writing its PDF.
+// display at all; a C++ host with a QApplication of its own ends the same ways, destroying its
+// application before or after unloading, or not at all. Each must exit with status 0 after
+// writing its PDF.
 
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
@@ -53,6 +55,21 @@ public:
 private:
     QProcess m_server;
 };
+
+// Sanitizer options are added after the ones the caller set: the caller's stay in force, and
+// where both name an option the last one, ours, wins.
+void appendOptions(QProcessEnvironment &environment, const QString &name, const QString &options)
+{
+    const QString current = environment.value(name);
+    environment.insert(name, current.isEmpty() ? options : current + QLatin1Char(':') + options);
+}
+
+// A process that ends with Qt's font database still loaded leaves fontconfig's own blocks
+// behind; only those are suppressed (see the file).
+void suppressFontconfigAtExit(QProcessEnvironment &environment)
+{
+    appendOptions(environment, QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" R101_EXIT_SUPPRESSIONS));
+}
 
 } // namespace
 
@@ -115,7 +132,7 @@ private slots:
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
         if (!unload)
-            environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" R101_EXIT_SUPPRESSIONS));
+            suppressFontconfigAtExit(environment);
         QProcess host;
         host.setProcessEnvironment(environment);
         QStringList arguments{application, QStringLiteral(R101_LIBRARY_PATH), m_settingsFile, pdf, QString::number(m_line),
@@ -171,20 +188,8 @@ private slots:
         QFETCH(QString, display);
         QFETCH(QStringList, ending);
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(QString::fromLatin1(name));
-        if (display == QLatin1String("offscreen")) {
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        } else if (display == QLatin1String("x11")) {
-            if (m_display.isEmpty()) {
-                QString error;
-                m_display = m_xserver.start(&error);
-                QVERIFY2(!m_display.isEmpty(), qPrintable(error));
-            }
-            environment.insert(QStringLiteral("DISPLAY"), m_display);
-        }
-
+        QProcessEnvironment environment;
+        QVERIFY(displayEnvironment(display, &environment));
         QString program = QStringLiteral(R101_EXIT_HOST_PATH);
         QStringList arguments;
         if (host == QLatin1String("python")) {
@@ -195,15 +200,113 @@ private slots:
             // be loaded first. The interpreter's own allocations at exit are not the module's.
             if (!QByteArray(R101_ASAN_RUNTIME).isEmpty()) {
                 environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(R101_ASAN_RUNTIME));
-                environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                                   environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+                appendOptions(environment, QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
             }
         }
-        // A process that ends with Qt's font database still loaded leaves fontconfig's own blocks
-        // behind; only those are suppressed (see the file).
         if (!ending.contains(QLatin1String("unload")))
-            environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" R101_EXIT_SUPPRESSIONS));
-        const QString pdf = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("-"))
+            suppressFontconfigAtExit(environment);
+        runHost(program, arguments, environment, ending);
+    }
+
+    // A host whose QApplication is its own: the module makes none and releases only its own
+    // objects, whether the host's application is gone before the library is unloaded, after
+    // it, or is still alive when the process ends. A QApplication needs a display: a host
+    // without one is the QCoreApplication case above.
+    void applicationHostEndings_data()
+    {
+        QTest::addColumn<QString>("display");  // x11, offscreen
+        QTest::addColumn<QStringList>("ending");
+        const QList<QPair<const char *, QStringList>> endings = {
+            {"libexit+unload, application destroyed after unloading", {"libexit", "unload", "quit"}},
+            {"libexit+unload, application destroyed before unloading", {"libexit", "quit", "unload"}},
+            {"libexit+unload, application alive at exit", {"libexit", "unload"}},
+            {"libexit, application destroyed", {"libexit", "quit"}},
+            {"libexit, application alive at exit", {"libexit"}},
+            {"unload, application destroyed after unloading", {"unload", "quit"}},
+            {"unload, application destroyed before unloading", {"quit", "unload"}},
+            {"unload, application alive at exit", {"unload"}},
+            {"plain exit, application destroyed", {"quit"}},
+            {"plain exit, application alive at exit", {}},
+        };
+        for (const char *display : {"x11", "offscreen"}) {
+            for (const auto &[name, ending] : endings)
+                QTest::addRow("%s, %s", display, name) << QString::fromLatin1(display) << ending;
+        }
+    }
+    void applicationHostEndings()
+    {
+        QFETCH(QString, display);
+        QFETCH(QStringList, ending);
+
+        QProcessEnvironment environment;
+        QVERIFY(displayEnvironment(display, &environment));
+        // The font database is the host's: it goes with the host's application, and is still
+        // loaded at exit when the application is.
+        if (!ending.contains(QLatin1String("quit")))
+            suppressFontconfigAtExit(environment);
+        runHost(QStringLiteral(R101_APPLICATION_HOST_PATH), {}, environment, ending);
+    }
+
+    // A C program cannot catch the C++ exception of a failing call: the C++ runtime ends the
+    // process (std::terminate, abort) with the module's message on standard error. A scheduler
+    // sees a failed job, never a success.
+    void cHostFailingCall()
+    {
+        const QString settingsFile = m_dir.filePath(QStringLiteral("missing-database.settings"));
+        QFile settings(settingsFile);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("SERVER NAME=" + QFile::encodeName(m_dir.filePath(QStringLiteral("missing.db"))) + "\nUSER NAME=R101\n");
+        settings.close();
+        QProcessEnvironment environment;
+        QVERIFY(displayEnvironment(QStringLiteral("offscreen"), &environment));
+        const QString pdf = m_dir.filePath(QStringLiteral("failing-call.pdf"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(R101_EXIT_HOST_PATH),
+                      {QStringLiteral(R101_LIBRARY_PATH), settingsFile, pdf, QString::number(m_line),
+                       PlantFixture::defaultDay().toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("libexit"),
+                       QStringLiteral("unload")});
+        QVERIFY2(process.waitForFinished(120000), "the host did not end within two minutes");
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitStatus() == QProcess::CrashExit, qPrintable(out + err));
+        QVERIFY2(err.contains(QStringLiteral("não existe")) && err.contains(QLatin1String("missing.db")), qPrintable(err));
+        QVERIFY(!out.contains(QLatin1String("done")));
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
+private:
+    // The host's environment for one kind of display: an X server of the test's own, Qt's
+    // offscreen platform, or none at all.
+    bool displayEnvironment(const QString &display, QProcessEnvironment *environment)
+    {
+        *environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment->remove(QString::fromLatin1(name));
+        if (display == QLatin1String("offscreen")) {
+            environment->insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else if (display == QLatin1String("x11")) {
+            if (m_display.isEmpty()) {
+                QString error;
+                m_display = m_xserver.start(&error);
+                if (m_display.isEmpty()) {
+                    qWarning("%s", qPrintable(error));
+                    return false;
+                }
+            }
+            environment->insert(QStringLiteral("DISPLAY"), m_display);
+        }
+        return true;
+    }
+
+    // Runs a host through the day's export and its ending: it must end normally with status 0,
+    // say "done" and leave the PDF behind.
+    void runHost(const QString &program, QStringList arguments, const QProcessEnvironment &environment,
+                 const QStringList &ending)
+    {
+        const QString pdf = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-')
+                                           + QString::fromLatin1(QTest::currentDataTag())
+                                                 .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("-"))
                                            + QStringLiteral(".pdf"));
         arguments << QStringLiteral(R101_LIBRARY_PATH) << m_settingsFile << pdf << QString::number(m_line)
                   << PlantFixture::defaultDay().toString(QStringLiteral("dd/MM/yyyy")) << ending;
