@@ -21,7 +21,7 @@ bool saysSystem(const QString &message, int error)
 
 namespace FileWriteFailure {
 
-QString reason(const QString &path, const QString &systemMessage)
+std::optional<QString> knownReason(const QString &path, const QString &systemMessage)
 {
     const QFileInfo file(path);
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
@@ -42,6 +42,13 @@ QString reason(const QString &path, const QString &systemMessage)
     const QStorageInfo storage(file.absolutePath());
     if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < kNearlyFullBytes)
         return QStringLiteral("o disco está cheio");
+    return std::nullopt;
+}
+
+QString reason(const QString &path, const QString &systemMessage)
+{
+    if (const std::optional<QString> known = knownReason(path, systemMessage))
+        return *known;
     if (!systemMessage.isEmpty())
         return QStringLiteral("o sistema respondeu \"%1\"").arg(systemMessage);
     return QStringLiteral("o sistema não aceitou a gravação");

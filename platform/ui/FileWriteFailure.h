@@ -4,6 +4,7 @@
 // file (PDF, printing to a file, the workbook) names the reason with this.
 
 #include <QString>
+#include <optional>
 
 namespace FileWriteFailure {
 
@@ -11,5 +12,9 @@ namespace FileWriteFailure {
 // na pasta /x", "o disco está cheio"). The file system is looked at first; then the system's
 // own message (a Qt errorString) is recognised or, failing that, quoted as it is.
 QString reason(const QString &path, const QString &systemMessage = {});
+
+// The same reason when the file system or the system's message shows one; nothing when all that
+// is left is to quote the system, so a caller that knows more (a library's own error) says that.
+std::optional<QString> knownReason(const QString &path, const QString &systemMessage = {});
 
 } // namespace FileWriteFailure

@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataType.h"
 #include "platform/data/Query.h"
+#include "platform/ui/FileWriteFailure.h"
 #include "platform/ui/FormatSettings.h"
 #include "reports/r101/R101PeriodStatements.h"
 #include "reports/r101/R101Report.h"
@@ -42,6 +43,17 @@ void requireReplaceable(const QString &path)
         throw ModuleError(QStringLiteral("%1 é um link simbólico; o arquivo não foi substituído.").arg(info.fileName()));
     if (info.exists() && !info.isFile())
         throw ModuleError(QStringLiteral("%1 existe e não é um arquivo comum; não foi substituído.").arg(info.fileName()));
+}
+
+// The options' mistakes, before anything is written.
+void checkOptions(const R101Archive::Options &options)
+{
+    if (options.folder.isEmpty())
+        throw ModuleError(QStringLiteral("Informe a pasta do arquivo de relatórios."));
+    if (!options.first.isValid() || !options.last.isValid())
+        throw ModuleError(QStringLiteral("O arquivo de relatórios precisa de uma data inicial e de uma data final válidas."));
+    if (options.last < options.first)
+        throw ModuleError(QStringLiteral("A data final (%1) é anterior à data inicial (%2).").arg(dateText(options.last), dateText(options.first)));
 }
 
 QString reasonOf(const std::exception &e)
@@ -141,163 +153,229 @@ QList<R101Archive::Line> R101Archive::chooseLines(const Options &options)
     return {visible.value(*options.line)};
 }
 
+// One run: its choices, what the folder's earlier manifest says, and the result so far.
+struct R101Archive::Pass {
+    const Options &options;
+    QDir folder;
+    QStringList suffixes;
+    QHash<QString, Entry> earlier;  // the earlier manifest's rows by file name
+    int total = 0;                  // line-days of the run
+    int n = 0;                      // line-days looked at so far
+    Result result;
+};
+
 R101Archive::Result R101Archive::run(const Options &options)
 {
-    if (options.folder.isEmpty())
-        throw ModuleError(QStringLiteral("Informe a pasta do arquivo de relatórios."));
-    if (!options.first.isValid() || !options.last.isValid())
-        throw ModuleError(QStringLiteral("O arquivo de relatórios precisa de uma data inicial e de uma data final válidas."));
-    if (options.last < options.first)
-        throw ModuleError(QStringLiteral("A data final (%1) é anterior à data inicial (%2).").arg(dateText(options.last), dateText(options.first)));
-    const QDir folder(options.folder);
-    if (!QDir().mkpath(folder.absolutePath()) || !QFileInfo(folder.absolutePath()).isDir())
+    checkOptions(options);
+    Pass pass{options, QDir(options.folder), {QStringLiteral("pdf")}, {}, 0, 0, {}};
+    if (!QDir().mkpath(pass.folder.absolutePath()) || !QFileInfo(pass.folder.absolutePath()).isDir())
         throw ModuleError(QStringLiteral("A pasta %1 não existe e não pôde ser criada.").arg(options.folder));
-    const QString manifestPath = folder.filePath(manifestName());
+    const QString manifestPath = pass.folder.filePath(manifestName());
     requireReplaceable(manifestPath);
     if (!m_connection)
         throw ModuleError(QStringLiteral("O módulo não está conectado ao banco de dados."));
 
     // What an earlier run left: its rows by file name, trusted only while the file still matches.
-    QList<Entry> earlierRows;
-    if (QFile previous(manifestPath); previous.exists() && previous.open(QIODevice::ReadOnly))
-        earlierRows = parseManifest(previous.read(16 * 1024 * 1024));
-    QHash<QString, Entry> earlier;
-    for (const Entry &e : std::as_const(earlierRows))
+    const QList<Entry> earlierRows = readEarlierManifest(manifestPath);
+    for (const Entry &e : earlierRows)
         if (!e.file.isEmpty())
-            earlier.insert(e.file, e);
+            pass.earlier.insert(e.file, e);
 
     const QList<Line> lines = chooseLines(options);
-    const int days = int(options.first.daysTo(options.last)) + 1;
-    const int total = int(lines.size()) * days;
-    QStringList suffixes = {QStringLiteral("pdf")};
+    pass.total = int(lines.size()) * (int(options.first.daysTo(options.last)) + 1);
     if (options.workbooks)
-        suffixes << QStringLiteral("xlsx");
+        pass.suffixes << QStringLiteral("xlsx");
+    for (const Line &line : lines)
+        archiveLine(line, pass);
 
-    Result result;
-    int n = 0;
-    for (const Line &line : lines) {
-        // The lots of each day of the period, in one statement for the line.
-        QHash<QDate, int> lotsOfDay;
-        QString lineFailure;
-        try {
-            Query totals(m_connection);
-            totals.setSql(R101PeriodStatements::lotesDia());
-            totals.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(double(line.id));
-            totals.paramByName(QStringLiteral("PRIMEIRO_DIA")).setAsDate(options.first);
-            totals.paramByName(QStringLiteral("ULTIMO_DIA")).setAsDate(options.last);
-            totals.forEachRow([&](const QList<QVariant> &row) {
-                const QDate day = convertToFieldType(row[totals.fieldIndex(QStringLiteral("DIA"))], DataType::DateTime).toDateTime().date();
-                lotsOfDay[day] += int(qRound64(row[totals.fieldIndex(QStringLiteral("LOTES"))].toDouble()));
-            });
-        } catch (const std::exception &e) {
-            lineFailure = reasonOf(e);
-        }
+    keepOtherRows(earlierRows, lines, pass);
+    std::sort(pass.result.manifest.begin(), pass.result.manifest.end(), [](const Entry &a, const Entry &b) {
+        return std::tie(a.line, a.date, a.file) < std::tie(b.line, b.date, b.file);
+    });
+    writeManifest(manifestPath, pass.result.manifest);
+    return pass.result;
+}
 
-        // One report for the line's days: its layout is built once.
-        QDate chosenDay;
-        std::unique_ptr<R101Report> report;
-        for (QDate day = options.first; day <= options.last; day = day.addDays(1)) {
-            ++n;
-            const QString prefix = QStringLiteral("[%1/%2] linha %3, %4").arg(n).arg(total).arg(line.id).arg(dateText(day));
-            ++result.reports;
-            if (!lineFailure.isEmpty()) {
-                result.failures << prefix + QStringLiteral(": ") + lineFailure;
-                say(prefix + QStringLiteral(": FALHA: ") + lineFailure);
-                continue;
-            }
-            if (lotsOfDay.value(day) == 0) {
-                result.manifest << Entry{line.id, day, 0, std::nullopt, QString(), QString()};
-                ++result.withoutLots;
-                say(prefix + QStringLiteral(": sem lotes"));
-                continue;
-            }
+QList<R101Archive::Entry> R101Archive::readEarlierManifest(const QString &path) const
+{
+    QFile previous(path);
+    if (!previous.exists())
+        return {};
+    // Half a manifest would keep some files and forget others: one too big to read is not read
+    // at all, and every report of the run is written again.
+    const QString ignored = QStringLiteral("O manifesto anterior %1 %2; todos os relatórios do período são refeitos e as linhas de "
+                                           "outros períodos que ele listava deixam de constar.");
+    const QString limit = QStringLiteral("passa de %1 MB, o tamanho que o arquivo de relatórios lê").arg(ManifestReadLimit / (1024 * 1024));
+    if (previous.size() > ManifestReadLimit) {
+        say(ignored.arg(QDir::toNativeSeparators(path), limit));
+        return {};
+    }
+    if (!previous.open(QIODevice::ReadOnly)) {
+        say(ignored.arg(QDir::toNativeSeparators(path), QStringLiteral("não pôde ser lido")));
+        return {};
+    }
+    const QByteArray text = previous.read(ManifestReadLimit + 1);
+    if (text.size() > ManifestReadLimit) {  // it grew as it was read
+        say(ignored.arg(QDir::toNativeSeparators(path), limit));
+        return {};
+    }
+    return parseManifest(text);
+}
 
-            QList<Entry> kept;
-            QStringList toWrite;
-            for (const QString &suffix : suffixes) {
-                const QString name = fileName(line.id, day, suffix);
-                const QString path = folder.filePath(name);
-                const auto old = earlier.constFind(name);
-                if (old != earlier.constEnd() && !QFileInfo(path).isSymLink() && sha256Of(path) == old->sha256)
-                    kept << *old;
-                else
-                    toWrite << suffix;
-            }
-            if (toWrite.isEmpty()) {
-                result.manifest << kept;
-                result.unchanged += int(kept.size());
-                say(prefix + QStringLiteral(": inalterado"));
-                continue;
-            }
-
-            try {
-                if (!report) {
-                    report = std::make_unique<R101Report>(m_connection);
-                    const double id = double(line.id);
-                    report->chosenLine = [id] { return id; };
-                    report->chosenDate = [&chosenDay] { return chosenDay; };
-                }
-                chosenDay = day;
-                QList<Entry> written;
-                QStringList notes;
-                {
-                    // The day's report reads one state of the database, its outputs included.
-                    const Connection::ConsistentRead read(m_connection);
-                    report->loadLots();
-                    report->readEmissionSwitch(line.company);
-                    report->MontaColunas();
-                    report->PreencheQuantidades();
-                    const int lots = report->data.cds_Relatorio.recordCount();
-                    for (const QString &suffix : std::as_const(toWrite)) {
-                        const QString name = fileName(line.id, day, suffix);
-                        const QString path = folder.filePath(name);
-                        requireReplaceable(path);
-                        Entry entry{line.id, day, lots, std::nullopt, name, QString()};
-                        if (suffix == QLatin1String("pdf")) {
-                            entry.pages = report->ppRelatorio.exportPdf(path);
-                            notes << QStringLiteral("%1 (%2 página(s))").arg(name).arg(*entry.pages);
-                        } else {
-                            R101Workbook::fromReport(*report).write(path);
-                            notes << name;
-                        }
-                        entry.sha256 = sha256Of(path);
-                        if (entry.sha256.isEmpty())
-                            throw ModuleError(QStringLiteral("%1 foi gravado mas não pôde ser lido de volta.").arg(name));
-                        written << entry;
-                    }
-                }
-                result.manifest << kept << written;
-                result.unchanged += int(kept.size());
-                result.written += int(written.size());
-                say(prefix + QStringLiteral(": gravado ") + notes.join(QStringLiteral(", ")));
-            } catch (const std::exception &e) {
-                const QString reason = reasonOf(e);
-                result.failures << prefix + QStringLiteral(": ") + reason;
-                say(prefix + QStringLiteral(": FALHA: ") + reason);
-            }
-        }
+void R101Archive::archiveLine(const Line &line, Pass &pass)
+{
+    // The line's days read one state of the database: the lots counted for a day are those its
+    // report lists, and a kept file's row carries the day's lots as they are now.
+    std::optional<Connection::ConsistentRead> read;
+    QHash<QDate, int> lotsOfDay;
+    QString lineFailure;
+    try {
+        read.emplace(m_connection);
+        lotsOfDay = countLots(line, pass.options);
+    } catch (const std::exception &e) {
+        lineFailure = reasonOf(e);
     }
 
-    // Rows of other lines and days, from runs over other periods, stay while they hold: the
-    // folder's manifest lists everything in it that is still as it was written.
+    // One report for the line's days: its layout is built once.
+    LineReport report{line, nullptr, QDate()};
+    for (QDate day = pass.options.first; day <= pass.options.last; day = day.addDays(1)) {
+        ++pass.n;
+        ++pass.result.reports;
+        const QString prefix = QStringLiteral("[%1/%2] linha %3, %4").arg(pass.n).arg(pass.total).arg(line.id).arg(dateText(day));
+        if (!lineFailure.isEmpty()) {
+            fail(prefix, lineFailure, pass);
+            continue;
+        }
+        const int lots = lotsOfDay.value(day);
+        if (lots == 0) {
+            pass.result.manifest << Entry{line.id, day, 0, std::nullopt, QString(), QString()};
+            ++pass.result.withoutLots;
+            say(prefix + QStringLiteral(": sem lotes"));
+            continue;
+        }
+        try {
+            archiveDay(report, day, lots, prefix, pass);
+        } catch (const std::exception &e) {
+            fail(prefix, reasonOf(e), pass);
+        }
+    }
+}
+
+QHash<QDate, int> R101Archive::countLots(const Line &line, const Options &options) const
+{
+    // The lots of each day of the period, in one statement for the line.
+    QHash<QDate, int> lotsOfDay;
+    Query totals(m_connection);
+    totals.setSql(R101PeriodStatements::lotesDia());
+    totals.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(double(line.id));
+    totals.paramByName(QStringLiteral("PRIMEIRO_DIA")).setAsDate(options.first);
+    totals.paramByName(QStringLiteral("ULTIMO_DIA")).setAsDate(options.last);
+    totals.forEachRow([&](const QList<QVariant> &row) {
+        const QDate day = convertToFieldType(row[totals.fieldIndex(QStringLiteral("DIA"))], DataType::DateTime).toDateTime().date();
+        lotsOfDay[day] += int(qRound64(row[totals.fieldIndex(QStringLiteral("LOTES"))].toDouble()));
+    });
+    return lotsOfDay;
+}
+
+void R101Archive::archiveDay(LineReport &report, const QDate &day, int lots, const QString &prefix, Pass &pass)
+{
+    // A file is kept while its earlier row names it with the same SHA-256 and the day still has
+    // the lots it had: the row is the day's as it is now. A day whose lots changed since is a
+    // different report, written again.
+    QList<Entry> kept;
+    QStringList toWrite;
+    for (const QString &suffix : std::as_const(pass.suffixes)) {
+        const QString name = fileName(report.line.id, day, suffix);
+        const QString path = pass.folder.filePath(name);
+        const auto old = pass.earlier.constFind(name);
+        if (old != pass.earlier.constEnd() && old->lots == lots && !QFileInfo(path).isSymLink() && sha256Of(path) == old->sha256)
+            kept << Entry{report.line.id, day, lots, old->pages, name, old->sha256};
+        else
+            toWrite << suffix;
+    }
+    if (toWrite.isEmpty()) {
+        pass.result.manifest << kept;
+        pass.result.unchanged += int(kept.size());
+        say(prefix + QStringLiteral(": inalterado"));
+        return;
+    }
+
+    QStringList notes;
+    const QList<Entry> written = writeFiles(report, day, toWrite, pass.folder, notes);
+    pass.result.manifest << kept << written;
+    pass.result.unchanged += int(kept.size());
+    pass.result.written += int(written.size());
+    say(prefix + QStringLiteral(": gravado ") + notes.join(QStringLiteral(", ")));
+}
+
+// Runs the day's report and writes its files of the given kinds; `notes` names each for the
+// progress line.
+QList<R101Archive::Entry> R101Archive::writeFiles(LineReport &report, const QDate &day, const QStringList &suffixes, const QDir &folder,
+                                                  QStringList &notes)
+{
+    if (!report.report) {
+        report.report = std::make_unique<R101Report>(m_connection);
+        const double id = double(report.line.id);
+        report.report->chosenLine = [id] { return id; };
+        report.report->chosenDate = [&report] { return report.day; };
+    }
+    report.day = day;
+    // The day's report reads one state of the database, its outputs included.
+    const Connection::ConsistentRead read(m_connection);
+    R101Report &r = *report.report;
+    r.loadLots();
+    r.readEmissionSwitch(report.line.company);
+    r.MontaColunas();
+    r.PreencheQuantidades();
+    const int listed = r.data.cds_Relatorio.recordCount();
+    QList<Entry> written;
+    for (const QString &suffix : suffixes) {
+        const QString name = fileName(report.line.id, day, suffix);
+        const QString path = folder.filePath(name);
+        requireReplaceable(path);
+        Entry entry{report.line.id, day, listed, std::nullopt, name, QString()};
+        if (suffix == QLatin1String("pdf")) {
+            entry.pages = r.ppRelatorio.exportPdf(path);
+            notes << QStringLiteral("%1 (%2 página(s))").arg(name).arg(*entry.pages);
+        } else {
+            R101Workbook::fromReport(r).write(path);
+            notes << name;
+        }
+        entry.sha256 = sha256Of(path);
+        if (entry.sha256.isEmpty())
+            throw ModuleError(QStringLiteral("%1 foi gravado mas não pôde ser lido de volta.").arg(name));
+        written << entry;
+    }
+    return written;
+}
+
+void R101Archive::fail(const QString &prefix, const QString &reason, Pass &pass) const
+{
+    pass.result.failures << prefix + QStringLiteral(": ") + reason;
+    say(prefix + QStringLiteral(": FALHA: ") + reason);
+}
+
+// Rows of other lines and days, from runs over other periods, stay while they hold: the
+// folder's manifest lists everything in it that is still as it was written.
+void R101Archive::keepOtherRows(const QList<Entry> &earlierRows, const QList<Line> &lines, Pass &pass) const
+{
     QSet<qint64> lineIds;
     for (const Line &line : lines)
         lineIds.insert(line.id);
-    for (const Entry &e : std::as_const(earlierRows)) {
-        if (lineIds.contains(e.line) && e.date >= options.first && e.date <= options.last)
+    for (const Entry &e : earlierRows) {
+        if (lineIds.contains(e.line) && e.date >= pass.options.first && e.date <= pass.options.last)
             continue;
-        const QString path = folder.filePath(e.file);
+        const QString path = pass.folder.filePath(e.file);
         if (e.file.isEmpty() || (!QFileInfo(path).isSymLink() && sha256Of(path) == e.sha256))
-            result.manifest << e;
+            pass.result.manifest << e;
         else
             say(QStringLiteral("%1 não confere mais com o manifesto anterior (alterado ou removido) e deixa de ser listado.").arg(e.file));
     }
+}
 
-    std::sort(result.manifest.begin(), result.manifest.end(), [](const Entry &a, const Entry &b) {
-        return std::tie(a.line, a.date, a.file) < std::tie(b.line, b.date, b.file);
-    });
-    QSaveFile manifest(manifestPath);
-    if (!manifest.open(QIODevice::WriteOnly) || manifest.write(manifestText(result.manifest)) < 0 || !manifest.commit())
-        throw ModuleError(QStringLiteral("O manifesto %1 não pôde ser gravado: %2.").arg(manifestPath, manifest.errorString()));
-    return result;
+void R101Archive::writeManifest(const QString &path, const QList<Entry> &entries)
+{
+    QSaveFile manifest(path);
+    if (!manifest.open(QIODevice::WriteOnly) || manifest.write(manifestText(entries)) < 0 || !manifest.commit())
+        throw ModuleError(QStringLiteral("O manifesto %1 não pôde ser gravado: %2.").arg(path, FileWriteFailure::reason(path, manifest.errorString())));
 }

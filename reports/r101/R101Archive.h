@@ -9,19 +9,24 @@
 // a day without lots is a row with 0 lots and no file. It is written last, in one step.
 //
 // A second run over the same folder keeps every file whose manifest row still matches it (same
-// name, same SHA-256) without running its day again, and redoes the rest. Rows of lines and days
-// the run does not cover (an earlier month in the same folder) stay in the manifest while their
-// files still match. A day that fails is reported with its reason and left out of the manifest;
-// the run goes on with the next one.
+// name, same SHA-256, the lots the day has now) without running its day again, and redoes the
+// rest. A line's days are read in one state of the database, their lot counts included. Rows of
+// lines and days the run does not cover (an earlier month in the same folder) stay in the
+// manifest while their files still match. A day that fails is reported with its reason and left
+// out of the manifest; the run goes on with the next one.
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Connection;
+class QDir;
+class R101Report;
 
 class R101Archive {
 public:
@@ -72,12 +77,32 @@ public:
     // see) or the manifest cannot be written; a failing day is only counted in the result.
     Result run(const Options &options);
 
+    // The earlier manifest is read up to this size; a bigger one is not read at all (every
+    // report of the run is written again) rather than read in part.
+    static constexpr qint64 ManifestReadLimit = 16 * 1024 * 1024;
+
 private:
     struct Line {
         qint64 id;
         double company;
     };
+    // The report of one line's days, made at its first day that is written.
+    struct LineReport {
+        Line line;
+        std::unique_ptr<R101Report> report;
+        QDate day;
+    };
+    struct Pass;
+
     QList<Line> chooseLines(const Options &options);
+    QList<Entry> readEarlierManifest(const QString &path) const;
+    void archiveLine(const Line &line, Pass &pass);
+    QHash<QDate, int> countLots(const Line &line, const Options &options) const;
+    void archiveDay(LineReport &report, const QDate &day, int lots, const QString &prefix, Pass &pass);
+    QList<Entry> writeFiles(LineReport &report, const QDate &day, const QStringList &suffixes, const QDir &folder, QStringList &notes);
+    void fail(const QString &prefix, const QString &reason, Pass &pass) const;
+    void keepOtherRows(const QList<Entry> &earlierRows, const QList<Line> &lines, Pass &pass) const;
+    static void writeManifest(const QString &path, const QList<Entry> &entries);
     void say(const QString &message) const;
 
     Connection *m_connection;

@@ -72,6 +72,77 @@ QString key(const QString &sigla, qint64 condenacao, qint64 naoApreendidas)
     return QStringLiteral("%1|%2|%3").arg(sigla).arg(condenacao).arg(naoApreendidas);
 }
 
+// The line's caption and establishment; a line that does not exist is said so.
+void readLine(Connection *connection, R101PeriodFigures &out)
+{
+    Query line(connection);
+    line.setSql(R101PeriodStatements::linha());
+    line.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(out.line);
+    bool found = false;
+    line.forEachRow([&](const QList<QVariant> &row) {
+        found = true;
+        out.lineCaption = row.value(line.fieldIndex(QStringLiteral("LINHA_PRODUCAO"))).toString();
+        out.sif = row.value(line.fieldIndex(QStringLiteral("SIF"))).toString();
+    });
+    if (!found)
+        throw ModuleError(QStringLiteral("A linha de produção %1 não existe.").arg(FormatSettings::global().floatToText(out.line)));
+}
+
+// Adds one row of the period's figures to its day: a day total (group 'T') or a count of the
+// downgrade group, to each column of its key.
+void addFigure(R101PeriodDay &day, const QString &group, const QString &code, double quantity, const QList<int> &columns)
+{
+    if (group == QLatin1String("T")) {
+        if (code == QLatin1String("LOTES"))
+            day.lots += int(qRound64(quantity));
+        else if (code == QLatin1String("RECEBIDOS"))
+            day.received += quantity;
+        else if (code == QLatin1String("CARCACAS"))
+            day.carcasses += quantity;
+        return;
+    }
+    for (const int c : columns)
+        day.figures[c] += quantity;
+}
+
+// The days with lots in date order; a lot stamped with a time of day adds to its day. Every
+// figure belongs to a listed lot, so each day met has its 'LOTES' row too.
+QList<R101PeriodDay> readDays(Connection *connection, const R101PeriodFigures &out)
+{
+    QMultiHash<QString, int> columnOf;
+    for (int c = 0; c < out.columns.size(); ++c) {
+        const R101PeriodColumn &column = out.columns[c];
+        // A key twice in the plan (a control point coded 'DIF' listed again) shows the same
+        // figure twice, as the day's columns do.
+        columnOf.insert(key(column.sigla, column.condenacao, column.naoApreendidas), c);
+    }
+    QMap<QDate, R101PeriodDay> days;
+    Query figures(connection);
+    figures.setSql(R101PeriodStatements::quantidadesDia());
+    bindPeriod(figures, out.line, out.first, out.last);
+    int dia = -1, grupo = -1, sigla = -1, condenacao = -1, naoApreendidas = -1, qtde = -1;
+    figures.forEachRow([&](const QList<QVariant> &row) {
+        if (dia < 0) {
+            dia = figures.fieldIndex(QStringLiteral("DIA"));
+            grupo = figures.fieldIndex(QStringLiteral("GRUPO"));
+            sigla = figures.fieldIndex(QStringLiteral("SIGLA"));
+            condenacao = figures.fieldIndex(QStringLiteral("CONDENACAO"));
+            naoApreendidas = figures.fieldIndex(QStringLiteral("NAO_APREENDIDAS"));
+            qtde = figures.fieldIndex(QStringLiteral("QTDE"));
+        }
+        const QDate date = dayOf(row[dia]);
+        R101PeriodDay &day = days[date];
+        if (!day.date.isValid()) {
+            day.date = date;
+            day.figures.fill(0.0, out.columns.size());
+        }
+        const QString code = row[sigla].toString();
+        addFigure(day, row[grupo].toString(), code, row[qtde].toDouble(),
+                  columnOf.values(key(code, qRound64(row[condenacao].toDouble()), qRound64(row[naoApreendidas].toDouble()))));
+    });
+    return days.values();
+}
+
 } // namespace
 
 void R101PeriodFigures::checkPeriod(const QDate &first, const QDate &last)
@@ -104,67 +175,9 @@ R101PeriodFigures R101PeriodFigures::load(Connection *connection, double idLinha
 
     // Every figure from one state of the database, as a day's report run reads it.
     const Connection::ConsistentRead read(connection);
-
-    Query line(connection);
-    line.setSql(R101PeriodStatements::linha());
-    line.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
-    bool found = false;
-    line.forEachRow([&](const QList<QVariant> &row) {
-        found = true;
-        out.lineCaption = row.value(line.fieldIndex(QStringLiteral("LINHA_PRODUCAO"))).toString();
-        out.sif = row.value(line.fieldIndex(QStringLiteral("SIF"))).toString();
-    });
-    if (!found)
-        throw ModuleError(QStringLiteral("A linha de produção %1 não existe.").arg(FormatSettings::global().floatToText(idLinhaProducao)));
-
+    readLine(connection, out);
     out.columns = downgradeColumns(connection, idLinhaProducao, first);
-    QMultiHash<QString, int> columnOf;
-    for (int c = 0; c < out.columns.size(); ++c) {
-        const R101PeriodColumn &column = out.columns[c];
-        // A key twice in the plan (a control point coded 'DIF' listed again) shows the same
-        // figure twice, as the day's columns do.
-        columnOf.insert(key(column.sigla, column.condenacao, column.naoApreendidas), c);
-    }
-
-    // Days in date order; a lot stamped with a time of day adds to its day. Every figure belongs
-    // to a listed lot, so each day met has its 'LOTES' row too.
-    QMap<QDate, R101PeriodDay> days;
-    Query figures(connection);
-    figures.setSql(R101PeriodStatements::quantidadesDia());
-    bindPeriod(figures, idLinhaProducao, first, last);
-    int dia = -1, grupo = -1, sigla = -1, condenacao = -1, naoApreendidas = -1, qtde = -1;
-    figures.forEachRow([&](const QList<QVariant> &row) {
-        if (dia < 0) {
-            dia = figures.fieldIndex(QStringLiteral("DIA"));
-            grupo = figures.fieldIndex(QStringLiteral("GRUPO"));
-            sigla = figures.fieldIndex(QStringLiteral("SIGLA"));
-            condenacao = figures.fieldIndex(QStringLiteral("CONDENACAO"));
-            naoApreendidas = figures.fieldIndex(QStringLiteral("NAO_APREENDIDAS"));
-            qtde = figures.fieldIndex(QStringLiteral("QTDE"));
-        }
-        const QDate date = dayOf(row[dia]);
-        R101PeriodDay &day = days[date];
-        if (!day.date.isValid()) {
-            day.date = date;
-            day.figures.fill(0.0, out.columns.size());
-        }
-        const QString code = row[sigla].toString();
-        const double quantity = row[qtde].toDouble();
-        if (row[grupo].toString() == QLatin1String("T")) {
-            if (code == QLatin1String("LOTES"))
-                day.lots += int(qRound64(quantity));
-            else if (code == QLatin1String("RECEBIDOS"))
-                day.received += quantity;
-            else if (code == QLatin1String("CARCACAS"))
-                day.carcasses += quantity;
-            return;
-        }
-        const QString k = key(code, qRound64(row[condenacao].toDouble()), qRound64(row[naoApreendidas].toDouble()));
-        for (const int c : columnOf.values(k))
-            day.figures[c] += quantity;
-    });
-
-    out.days = days.values();
+    out.days = readDays(connection, out);
     return out;
 }
 

@@ -134,6 +134,92 @@ QString formatted(const QVariant &value, const QString &mask)
     return Field::formatValue(value, DataType::Double, mask);
 }
 
+// Title block: title, line, period, establishment and "R101", as on the daily report.
+void buildTitle(BandBuilder &h, const R101PeriodFigures &figures)
+{
+    const FormatSettings &fs = FormatSettings::global();
+    h.label(QStringLiteral("Resumo Desclassificações Rastreabilidade - Período"), 100, 1.5, kPrintableWidth - 100, 5.821,
+            arial(14, true), Qt::AlignRight);
+    h.frame(0, 9.0, kPrintableWidth, 9.79);
+    h.label(QStringLiteral("Linha Produção:"), 2, 10.3, 24, 3.5, arial(8, true), Qt::AlignRight);
+    h.label(figures.lineCaption, 27.5, 10.3, 120, 3.5, arial(8));
+    h.label(QStringLiteral("Período:"), 2, 14.3, 24, 3.5, arial(8, true), Qt::AlignRight);
+    h.label(QStringLiteral("%1 a %2").arg(fs.formatDate(figures.first), fs.formatDate(figures.last)), 27.5, 14.3, 60, 3.5, arial(8));
+    ReportLabel *sif = h.label(figures.sif, 270.934 - 120, 13.8, 120, 3.5, arial(8, false, true), Qt::AlignRight);
+    sif->setAutoSize(true);
+    h.frame(272.257, 10.7, 11.113, 6.35, true)->setBorder(false);
+    h.label(QStringLiteral("R101"), 272.257, 11.9, 11.113, 4.5, arial(11, true), Qt::AlignHCenter);
+}
+
+// The caption rows, on every page; returns their items, which move as pages print.
+QList<ReportItem *> buildCaptions(BandBuilder &h, ReportBand *header, const R101PeriodFigures &figures, const Columns &columns)
+{
+    const int firstCaption = int(header->items().size());
+    const double tall = kCaptionHeight + kSubCaptionHeight;
+    double x = 0;
+    for (const auto &[caption, width] : {std::pair{QStringLiteral("Dia"), kDayWidth}, std::pair{QStringLiteral("Lotes"), kLotsWidth},
+                                         std::pair{QStringLiteral("Recebidos"), kReceivedWidth},
+                                         std::pair{QStringLiteral("Carcaças"), kCarcassesWidth}}) {
+        h.captionCell(caption, x, kCaptionTop, width, tall);
+        x += width;
+    }
+    for (int c = 0; c < figures.columns.size(); ++c) {
+        const double left = columns.pairX.at(c);
+        h.captionCell(figures.columns.at(c).caption, left, kCaptionTop, columns.quantityWidth + columns.rateWidth, kCaptionHeight);
+        h.captionCell(QStringLiteral("Qtde"), left, kCaptionTop + kCaptionHeight, columns.quantityWidth, kSubCaptionHeight, true);
+        h.captionCell(QStringLiteral("% carc."), left + columns.quantityWidth, kCaptionTop + kCaptionHeight, columns.rateWidth,
+                      kSubCaptionHeight, true);
+    }
+    return header->items().mid(firstCaption);
+}
+
+// One line per day.
+void buildDays(Report &report, const R101PeriodFigures &figures, const Columns &columns)
+{
+    ReportBand *detail = report.detailBand();
+    detail->setHeightMm(kRowHeight);
+    BandBuilder d(detail, QStringLiteral("dia"));
+    if (!figures.days.isEmpty()) {
+        buildRows(d, columns);
+        return;
+    }
+    // Without a day the engine would print a blank page: the title block, the empty chart and a
+    // sentence say what was asked and that nothing was found.
+    report.setPipeline(nullptr);
+    d.label(QStringLiteral("Nenhum lote abatido nesta linha no período."), 0, kTextTop, kPrintableWidth, kTextHeight, arial(8));
+    report.summaryBand()->setVisible(false);
+}
+
+// The period's totals, its rates over all its carcasses.
+void buildTotals(ReportBand *summary, const R101PeriodFigures &figures, const Columns &columns)
+{
+    summary->setHeightMm(kRowHeight);
+    BandBuilder s(summary, QStringLiteral("total"));
+    const R101PeriodDay total = figures.total();
+    s.valueCell(QStringLiteral("Período"), 0, kDayWidth, Qt::AlignHCenter);
+    s.valueCell(formatted(total.lots, kWhole), kDayWidth, kLotsWidth);
+    s.valueCell(formatted(total.received, kWhole), kDayWidth + kLotsWidth, kReceivedWidth);
+    s.valueCell(formatted(total.carcasses, kWhole), kDayWidth + kLotsWidth + kReceivedWidth, kCarcassesWidth);
+    for (int c = 0; c < figures.columns.size(); ++c) {
+        const std::optional<double> rate = R101PeriodFigures::rate(total.figures.value(c), total.carcasses);
+        s.valueCell(formatted(total.figures.value(c), kCount), columns.pairX.at(c), columns.quantityWidth);
+        s.valueCell(rate ? formatted(*rate, kRate) : QString(), columns.pairX.at(c) + columns.quantityWidth, columns.rateWidth);
+    }
+}
+
+// Footer: emission and page, as on the daily report.
+void buildFooter(ReportBand *footer)
+{
+    footer->setHeightMm(4.233);
+    auto *rule = new ReportLine(footer, QStringLiteral("rodapeLinha"));
+    rule->setGeometryMm(0, 0, kPrintableWidth, 0.5);
+    BandBuilder f(footer, QStringLiteral("rodape"));
+    f.label(QStringLiteral("Emissão:"), 213.255, 0.265, 16, 3.7, arial(10));
+    f.text<ReportSystemVariable>(229.659, 0.265, 33.867, 3.7, arial(10), Qt::AlignLeft)->setVariable(ReportSystemVariable::PrintDateTime);
+    f.label(QStringLiteral("Pag.:"), 265.642, 0.265, 9.5, 3.7, arial(10));
+    f.text<ReportSystemVariable>(275.167, 0.265, 8.202, 3.7, arial(10), Qt::AlignRight)->setVariable(ReportSystemVariable::PageNumber);
+}
+
 } // namespace
 
 R101PeriodReport::R101PeriodReport(const R101PeriodFigures &periodFigures, const QList<bool> &visibleSeries)
@@ -164,23 +250,10 @@ void R101PeriodReport::build(const QList<bool> &visibleSeries)
     report.setShowPrintDialog(true);
     report.setAllowPrintToFile(true);
     const Columns columns(int(figures.columns.size()));
-    const FormatSettings &fs = FormatSettings::global();
 
-    // Title block.
     ReportBand *header = report.headerBand();
     BandBuilder h(header, QStringLiteral("cabecalho"));
-    h.label(QStringLiteral("Resumo Desclassificações Rastreabilidade - Período"), 100, 1.5, kPrintableWidth - 100, 5.821,
-            arial(14, true), Qt::AlignRight);
-    h.frame(0, 9.0, kPrintableWidth, 9.79);
-    h.label(QStringLiteral("Linha Produção:"), 2, 10.3, 24, 3.5, arial(8, true), Qt::AlignRight);
-    h.label(figures.lineCaption, 27.5, 10.3, 120, 3.5, arial(8));
-    h.label(QStringLiteral("Período:"), 2, 14.3, 24, 3.5, arial(8, true), Qt::AlignRight);
-    h.label(QStringLiteral("%1 a %2").arg(fs.formatDate(figures.first), fs.formatDate(figures.last)), 27.5, 14.3, 60, 3.5, arial(8));
-    ReportLabel *sif = h.label(figures.sif, 270.934 - 120, 13.8, 120, 3.5, arial(8, false, true), Qt::AlignRight);
-    sif->setAutoSize(true);
-    h.frame(272.257, 10.7, 11.113, 6.35, true)->setBorder(false);
-    h.label(QStringLiteral("R101"), 272.257, 11.9, 11.113, 4.5, arial(11, true), Qt::AlignHCenter);
-
+    buildTitle(h, figures);
     // The chart, on the first page only, between the title block and the table's captions.
     auto *chart = new ReportImage(header, QStringLiteral("graficoPeriodo"));
     chart->setGeometryMm(0, kCaptionTop, kPrintableWidth, ChartHeightMm - 3);
@@ -188,33 +261,20 @@ void R101PeriodReport::build(const QList<bool> &visibleSeries)
     chart->setMaintainAspectRatio(true);
     chart->setCenter(true);
     chart->setPicture(R101PeriodChart::render(figures, visibleSeries, chart->geometryMm().size(), 200));
+    pageByPage(header, chart, buildCaptions(h, header, figures, columns));
 
-    // The caption rows, on every page.
-    QList<ReportItem *> captions;
-    const int firstCaption = int(header->items().size());
-    const double tall = kCaptionHeight + kSubCaptionHeight;
-    double x = 0;
-    for (const auto &[caption, width] : {std::pair{QStringLiteral("Dia"), kDayWidth}, std::pair{QStringLiteral("Lotes"), kLotsWidth},
-                                         std::pair{QStringLiteral("Recebidos"), kReceivedWidth},
-                                         std::pair{QStringLiteral("Carcaças"), kCarcassesWidth}}) {
-        h.captionCell(caption, x, kCaptionTop, width, tall);
-        x += width;
-    }
-    for (int c = 0; c < figures.columns.size(); ++c) {
-        const double left = columns.pairX.at(c);
-        h.captionCell(figures.columns.at(c).caption, left, kCaptionTop, columns.quantityWidth + columns.rateWidth, kCaptionHeight);
-        h.captionCell(QStringLiteral("Qtde"), left, kCaptionTop + kCaptionHeight, columns.quantityWidth, kSubCaptionHeight, true);
-        h.captionCell(QStringLiteral("% carc."), left + columns.quantityWidth, kCaptionTop + kCaptionHeight, columns.rateWidth,
-                      kSubCaptionHeight, true);
-    }
-    const QList<ReportItem *> items = header->items();
-    for (int i = firstCaption; i < items.size(); ++i)
-        captions << items.at(i);
+    buildDays(report, figures, columns);
+    buildTotals(report.summaryBand(), figures, columns);
+    buildFooter(report.footerBand());
+}
+
+// Pages are counted as their headers print: the chart takes the first page's room, and the
+// caption rows go under it there and to the top of the table on the other pages.
+void R101PeriodReport::pageByPage(ReportBand *header, ReportImage *chart, const QList<ReportItem *> &captions)
+{
     QList<double> captionTops;
-    for (const ReportItem *item : std::as_const(captions))
+    for (const ReportItem *item : captions)
         captionTops << item->topMm();
-
-    // Pages are counted as their headers print: the chart takes the first page's room.
     report.beforePrint = [this] { m_page = 0; };
     header->beforePrint = [this, header, chart, captions, captionTops] {
         const bool firstPage = ++m_page == 1;
@@ -224,44 +284,5 @@ void R101PeriodReport::build(const QList<bool> &visibleSeries)
             captions.at(i)->setTopMm(captionTops.at(i) + shift);
         header->setHeightMm(kCaptionTop + shift + kCaptionHeight + kSubCaptionHeight);
     };
-
-    // One line per day.
-    ReportBand *detail = report.detailBand();
-    detail->setHeightMm(kRowHeight);
-    BandBuilder d(detail, QStringLiteral("dia"));
-    if (figures.days.isEmpty()) {
-        // Without a day the engine would print a blank page: the title block, the empty chart
-        // and a sentence say what was asked and that nothing was found.
-        report.setPipeline(nullptr);
-        d.label(QStringLiteral("Nenhum lote abatido nesta linha no período."), 0, kTextTop, kPrintableWidth, kTextHeight, arial(8));
-        report.summaryBand()->setVisible(false);
-    } else {
-        buildRows(d, columns);
-    }
-
-    // The period's totals, its rates over all its carcasses.
-    ReportBand *summary = report.summaryBand();
-    summary->setHeightMm(kRowHeight);
-    BandBuilder s(summary, QStringLiteral("total"));
-    const R101PeriodDay total = figures.total();
-    s.valueCell(QStringLiteral("Período"), 0, kDayWidth, Qt::AlignHCenter);
-    s.valueCell(formatted(total.lots, kWhole), kDayWidth, kLotsWidth);
-    s.valueCell(formatted(total.received, kWhole), kDayWidth + kLotsWidth, kReceivedWidth);
-    s.valueCell(formatted(total.carcasses, kWhole), kDayWidth + kLotsWidth + kReceivedWidth, kCarcassesWidth);
-    for (int c = 0; c < figures.columns.size(); ++c) {
-        const std::optional<double> rate = R101PeriodFigures::rate(total.figures.value(c), total.carcasses);
-        s.valueCell(formatted(total.figures.value(c), kCount), columns.pairX.at(c), columns.quantityWidth);
-        s.valueCell(rate ? formatted(*rate, kRate) : QString(), columns.pairX.at(c) + columns.quantityWidth, columns.rateWidth);
-    }
-
-    // Footer: emission and page, as on the daily report.
-    ReportBand *footer = report.footerBand();
-    footer->setHeightMm(4.233);
-    auto *rule = new ReportLine(footer, QStringLiteral("rodapeLinha"));
-    rule->setGeometryMm(0, 0, kPrintableWidth, 0.5);
-    BandBuilder f(footer, QStringLiteral("rodape"));
-    f.label(QStringLiteral("Emissão:"), 213.255, 0.265, 16, 3.7, arial(10));
-    f.text<ReportSystemVariable>(229.659, 0.265, 33.867, 3.7, arial(10), Qt::AlignLeft)->setVariable(ReportSystemVariable::PrintDateTime);
-    f.label(QStringLiteral("Pag.:"), 265.642, 0.265, 9.5, 3.7, arial(10));
-    f.text<ReportSystemVariable>(275.167, 0.265, 8.202, 3.7, arial(10), Qt::AlignRight)->setVariable(ReportSystemVariable::PageNumber);
 }
+

@@ -10,6 +10,10 @@
 
 #include <QList>
 
+class ReportBand;
+class ReportImage;
+class ReportItem;
+
 class R101PeriodReport {
 public:
     // Chart height on the first page, in millimetres.
@@ -31,6 +35,7 @@ public:
 
 private:
     void build(const QList<bool> &visibleSeries);
+    void pageByPage(ReportBand *header, ReportImage *chart, const QList<ReportItem *> &captions);
 
     int m_page = 0;
 };

@@ -1,9 +1,11 @@
 #include "reports/r101/R101PeriodWindow.h"
 
 #include "forms/DataLookupComboBox.h"
+#include "forms/DateEdit.h"
 #include "forms/SaveFileDialog.h"
 #include "platform/ui/AppServices.h"
 #include "reports/r101/R101PeriodChart.h"
+#include "reports/r101/R101LineList.h"
 #include "reports/r101/R101PeriodFigures.h"
 #include "reports/r101/R101PeriodOutput.h"
 #include "reports/r101/R101PeriodTableModel.h"
@@ -13,7 +15,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -35,12 +36,12 @@ QLabel *rightLabel(QWidget *parent, const char *name, const QString &text, const
     return label;
 }
 
-QDateEdit *dateEdit(QWidget *parent, const char *name, const QRect &geometry)
+// The module's date box, as on the report form: an impossible date is refused, never turned
+// into another day.
+TDateEdit *dateEdit(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *edit = new QDateEdit(parent);
+    auto *edit = new TDateEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setCalendarPopup(true);
     edit->setGeometry(geometry);
     return edit;
 }
@@ -63,16 +64,32 @@ TF_R101Periodo::TF_R101Periodo(double line, const QDate &lastDay, QWidget *paren
     m_lines.setObjectName(QStringLiteral("cds_LinhaProducaoPeriodo"));
     m_lines.setProvider(&m_linesProvider);
 
+    buildParameters();
+    buildChartAndTable();
+    buildButtons();
+
+    const QPair<QDate, QDate> period = R101PeriodOutput::defaultPeriod(m_initialLastDay);
+    cxDateEditPrimeiroDia->setDate(period.first);
+    cxDateEditUltimoDia->setDate(period.second);
+}
+
+// The line and the period, in a row above the chart; Enter and Tab go through them in order.
+void TF_R101Periodo::buildParameters()
+{
     Label1 = rightLabel(this, "Label1", QStringLiteral("Linha Produção"), QRect(8, 50, 100, 23));
     DBLookupComboBoxLinha = new DataLookupComboBox(this);
     DBLookupComboBoxLinha->setObjectName(QStringLiteral("DBLookupComboBoxLinha"));
     DBLookupComboBoxLinha->setGeometry(116, 50, 340, 23);
-    DBLookupComboBoxLinha->setListSource(&m_lines, QStringLiteral("ID_LINHA_PRODUCAO"), QStringLiteral("DESCRICAO"));
+    R101LineList::attach(DBLookupComboBoxLinha, &m_lines);
     Label2 = rightLabel(this, "Label2", QStringLiteral("Período de"), QRect(468, 50, 80, 23));
     cxDateEditPrimeiroDia = dateEdit(this, "cxDateEditPrimeiroDia", QRect(556, 50, 120, 23));
     Label3 = rightLabel(this, "Label3", QStringLiteral("a"), QRect(680, 50, 20, 23));
     cxDateEditUltimoDia = dateEdit(this, "cxDateEditUltimoDia", QRect(708, 50, 120, 23));
+}
 
+// The chart, the table of figures below it and the status line under both.
+void TF_R101Periodo::buildChartAndTable()
+{
     ChartView = new QChartView(this);
     ChartView->setObjectName(QStringLiteral("ChartView"));
     ChartView->setRenderHint(QPainter::Antialiasing);
@@ -97,8 +114,11 @@ TF_R101Periodo::TF_R101Periodo(double line, const QDate &lastDay, QWidget *paren
     setTabOrder(DBLookupComboBoxLinha, cxDateEditPrimeiroDia);
     setTabOrder(cxDateEditPrimeiroDia, cxDateEditUltimoDia);
     setTabOrder(cxDateEditUltimoDia, GridFiguras);
+}
 
-    // The window's own buttons follow "&Imprime", dressed as it.
+// The window's own buttons follow "&Imprime", dressed as it.
+void TF_R101Periodo::buildButtons()
+{
     B_Visualiza->setToolTip(QStringLiteral("Ler de novo os números do período"));
     B_Imprime->setToolTip(QStringLiteral("Imprimir o gráfico e a tabela"));
     B_Pdf = addSpeedButtonAfter(B_Imprime, B_Imprime, QStringLiteral("B_Pdf"), QStringLiteral("P&DF"),
@@ -119,10 +139,6 @@ TF_R101Periodo::TF_R101Periodo(double line, const QDate &lastDay, QWidget *paren
         return SaveFileDialog::ask(parent, QStringLiteral("Salvar"), proposed, filter);
     };
     printReport = [](const R101PeriodFigures &figures, const QList<bool> &visible) { R101PeriodOutput::print(figures, visible); };
-
-    const QPair<QDate, QDate> period = R101PeriodOutput::defaultPeriod(m_initialLastDay);
-    cxDateEditPrimeiroDia->setDate(period.first);
-    cxDateEditUltimoDia->setDate(period.second);
 }
 
 TF_R101Periodo::~TF_R101Periodo() = default;
@@ -172,21 +188,50 @@ void TF_R101Periodo::FormShow()
 void TF_R101Periodo::B_VisualizaClick(QObject *Sender)
 {
     TCF_Print_Form7::B_VisualizaClick(Sender);
+    if (!takeTypedDates())
+        return;
     if (Sender == B_Imprime) {
-        ensureFigures();
+        ensureChosenFigures();
         printReport(figures(), visibleSeries());
         return;
     }
+    loadChosenFigures();
+}
+
+// What is typed in the date boxes is read (a press of "&Visualiza" or "&Imprime" has done so
+// already, taking the focus; "P&DF" and "&Planilha" leave it where it was). False when a box
+// has just refused its text: the operator is told why, and nothing runs for a date that was
+// not the one typed.
+bool TF_R101Periodo::takeTypedDates()
+{
+    bool taken = true;
+    for (TDateEdit *box : {cxDateEditPrimeiroDia, cxDateEditUltimoDia}) {
+        const bool refused = box->takeRefusal();
+        taken = box->commit() && !refused && taken;
+    }
+    return taken;
+}
+
+bool TF_R101Periodo::showsChosenFigures() const
+{
+    const R101PeriodFigures &f = figures();
+    return m_loaded && f.line == chosenLine() && f.first == firstDay() && f.last == lastDay();
+}
+
+void TF_R101Periodo::loadChosenFigures()
+{
     const AppServices::HourglassCursor busy;
     m_model->setFigures(R101PeriodFigures::load(Global_Library ? Global_Library->DBXConnection : nullptr, chosenLine(), firstDay(), lastDay()));
     m_loaded = true;
     showFigures();
 }
 
-void TF_R101Periodo::ensureFigures()
+// An output is of the line and period chosen: figures of other choices are read again first
+// (and a period that cannot be read stops the output with its reason).
+void TF_R101Periodo::ensureChosenFigures()
 {
-    if (!m_loaded)
-        B_VisualizaClick(B_Visualiza);
+    if (!showsChosenFigures())
+        loadChosenFigures();
 }
 
 void TF_R101Periodo::showFigures()
@@ -246,7 +291,9 @@ QString TF_R101Periodo::proposedPath(const QString &suffix) const
 
 void TF_R101Periodo::B_PdfClick()
 {
-    ensureFigures();
+    if (!takeTypedDates())
+        return;
+    ensureChosenFigures();
     const QString path = chooseSavePath ? chooseSavePath(this, proposedPath(QStringLiteral("pdf")), QStringLiteral("Arquivos PDF (*.pdf)"))
                                         : QString();
     if (path.isEmpty())
@@ -258,7 +305,9 @@ void TF_R101Periodo::B_PdfClick()
 
 void TF_R101Periodo::B_PlanilhaClick()
 {
-    ensureFigures();
+    if (!takeTypedDates())
+        return;
+    ensureChosenFigures();
     const QString path = chooseSavePath
         ? chooseSavePath(this, proposedPath(QStringLiteral("xlsx")), QStringLiteral("Planilhas do Excel (*.xlsx)"))
         : QString();

@@ -3,9 +3,15 @@
 // and last day (at first the 30 days ending at the form's date), the trend chart of the rates
 // per 100 carcasses (one series per downgrade column, shown or hidden from the legend or from
 // "Sé&ries"), and the table of figures below it. "&Visualiza" reads the figures again, "&Imprime"
-// prints chart and table (or prints to a file), "P&DF" saves them as a PDF and "P&lanilha" as a
+// prints chart and table (or prints to a file), "P&DF" saves them as a PDF and "&Planilha" as a
 // workbook. It follows the report form's conventions: Enter moves to the next field, the
 // buttons answer to Alt and their underlined letter, "&Sair" closes it.
+//
+// The outputs are always of the line and period chosen in the window: when the choices differ
+// from the figures on show (changed without "&Visualiza", or a period just refused), the
+// figures are read again first, and a choice that cannot be read writes nothing. A date typed
+// in a date box is read as the box is left or an output is asked for; an impossible one is
+// refused with a message, the previous date stays, and nothing runs for it.
 
 #include "forms/C_Print_Form7.h"
 #include "platform/data/DataSet.h"
@@ -16,12 +22,12 @@
 
 class DataLookupComboBox;
 class QChartView;
-class QDateEdit;
 class QLabel;
 class QMenu;
 class QTableView;
 class R101PeriodFigures;
 class R101PeriodTableModel;
+class TDateEdit;
 
 class TF_R101Periodo : public TCF_Print_Form7 {
     Q_OBJECT
@@ -33,9 +39,9 @@ public:
     QLabel *Label1;
     DataLookupComboBox *DBLookupComboBoxLinha;
     QLabel *Label2;
-    QDateEdit *cxDateEditPrimeiroDia;
+    TDateEdit *cxDateEditPrimeiroDia;
     QLabel *Label3;
-    QDateEdit *cxDateEditUltimoDia;
+    TDateEdit *cxDateEditUltimoDia;
     SpeedButton *B_Series;
     SpeedButton *B_Pdf;
     SpeedButton *B_Planilha;
@@ -50,6 +56,8 @@ public:
     // The figures on show (none before the first "&Visualiza").
     const R101PeriodFigures &figures() const;
     bool hasFigures() const { return m_loaded; }
+    // Whether the figures on show are those of the line and period chosen.
+    bool showsChosenFigures() const;
     R101PeriodTableModel *tableModel() const { return m_model; }
     // Which series the chart shows, one flag per column.
     QList<bool> visibleSeries() const;
@@ -57,7 +65,7 @@ public:
 
     void FormShow();
     // "&Visualiza": the figures of the chosen line and period, read again. "&Imprime": the
-    // period report printed, after the print dialog.
+    // period report of the chosen line and period printed, after the print dialog.
     void B_VisualizaClick(QObject *Sender) override;
     void B_PdfClick();
     void B_PlanilhaClick();
@@ -72,10 +80,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void buildParameters();
+    void buildChartAndTable();
+    void buildButtons();
+    bool takeTypedDates();
+    void loadChosenFigures();
+    void ensureChosenFigures();
     void showFigures();
     void rebuildSeriesMenu();
     void syncSeriesMenu();
-    void ensureFigures();
     QString proposedPath(const QString &suffix) const;
 
     Query m_linesQuery;

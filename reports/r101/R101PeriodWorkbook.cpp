@@ -3,12 +3,8 @@
 #include "platform/Errors.h"
 #include "platform/ui/FormatSettings.h"
 #include "reports/r101/R101PeriodFigures.h"
+#include "reports/r101/XlsxFile.h"
 #include "reports/r101/XlsxSheet.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <optional>
@@ -142,16 +138,9 @@ void addChart(lxw_workbook *wb, Sheet &sheet, const R101PeriodFigures &figures, 
     sheet.check(worksheet_insert_chart_opt(sheet.ws(), lxw_row_t(anchorRow), 0, chart, &options));
 }
 
-void fillSheet(lxw_workbook *wb, const R101PeriodFigures &figures)
+// Title, line, period and establishment above the table; "R101" over its last column.
+void writeTitle(Sheet &sheet, const Formats &f, const R101PeriodFigures &figures, int lastColumn)
 {
-    lxw_worksheet *ws = workbook_add_worksheet(wb, "Período");
-    if (!ws)
-        throw ModuleError(QStringLiteral("A biblioteca de planilhas não criou a folha Período."));
-    Sheet sheet(ws);
-    const Formats f(wb);
-    const int columnCount = static_cast<int>(figures.columns.size());
-    const int lastColumn = std::max(R101PeriodWorkbook::FixedColumns + 2 * columnCount - 1, 6);
-
     sheet.text(kTitleRow, 0, QStringLiteral("Resumo Desclassificações Rastreabilidade - Período"), f.title);
     sheet.text(kTitleRow, lastColumn, QStringLiteral("R101"), f.code);
     sheet.text(kLineRow, 0, QStringLiteral("Linha Produção:"), f.label);
@@ -162,60 +151,78 @@ void fillSheet(lxw_workbook *wb, const R101PeriodFigures &figures)
     sheet.date(kPeriodRow, 3, figures.last, f.date);
     if (!figures.sif.isEmpty())
         sheet.text(kSifRow, 1, figures.sif, f.sif);
+}
 
-    // The two caption rows: the fixed columns span both; each downgrade column's caption spans
-    // its quantity and its rate.
+// The two caption rows: the fixed columns span both; each downgrade column's caption spans its
+// quantity and its rate.
+void writeCaptions(Sheet &sheet, const Formats &f, const R101PeriodFigures &figures)
+{
     const int captionRow = R101PeriodWorkbook::CaptionRow;
     const QStringList fixed = {QStringLiteral("Dia"), QStringLiteral("Lotes"), QStringLiteral("Recebidos"), QStringLiteral("Carcaças")};
     for (int c = 0; c < R101PeriodWorkbook::FixedColumns; ++c)
         sheet.merged(captionRow, c, captionRow + 1, c, fixed.at(c), f.caption);
-    for (int c = 0; c < columnCount; ++c) {
+    for (int c = 0; c < figures.columns.size(); ++c) {
         sheet.merged(captionRow, quantityColumn(c), captionRow, quantityColumn(c) + 1, figures.columns.at(c).caption, f.caption);
         sheet.text(captionRow + 1, quantityColumn(c), QStringLiteral("Qtde"), f.caption);
         sheet.text(captionRow + 1, quantityColumn(c) + 1, QStringLiteral("% carc."), f.caption);
     }
+}
 
+// One row per day with lots; returns the row after the last.
+int writeDays(Sheet &sheet, const Formats &f, const R101PeriodFigures &figures)
+{
     int row = R101PeriodWorkbook::FirstDayRow;
     for (const R101PeriodDay &day : figures.days) {
         sheet.date(row, kDayColumn, day.date, f.day);
         sheet.number(row, 1, day.lots, f.whole);
         sheet.number(row, 2, day.received, f.whole);
         sheet.number(row, kCarcassesColumn, day.carcasses, f.whole);
-        for (int c = 0; c < columnCount; ++c) {
+        for (int c = 0; c < figures.columns.size(); ++c) {
             sheet.number(row, quantityColumn(c), day.figures.value(c), f.count);
             sheet.formula(row, quantityColumn(c) + 1, rateFormula(row, c), R101PeriodFigures::rate(day.figures.value(c), day.carcasses),
                           f.rate);
         }
         ++row;
     }
+    return row;
+}
 
-    int chartRow = row + 2;
+// The period's row at `row`, as SUMs of the days and rates over them, and the chart below it;
+// without days, a sentence saying so.
+void writeTotals(lxw_workbook *wb, Sheet &sheet, const Formats &f, const R101PeriodFigures &figures, int row)
+{
     if (figures.days.isEmpty()) {
         sheet.text(row, 0, QStringLiteral("Nenhum lote abatido nesta linha no período."), f.plain);
-    } else {
-        const int first = R101PeriodWorkbook::FirstDayRow;
-        const int last = row - 1;
-        const R101PeriodDay total = figures.total();
-        sheet.text(row, kDayColumn, QStringLiteral("Período"), f.totalLabel);
-        sheet.sumFormula(row, 1, first, last, double(total.lots), f.totalWhole);
-        sheet.sumFormula(row, 2, first, last, total.received, f.totalWhole);
-        sheet.sumFormula(row, kCarcassesColumn, first, last, total.carcasses, f.totalWhole);
-        for (int c = 0; c < columnCount; ++c) {
-            sheet.sumFormula(row, quantityColumn(c), first, last, total.figures.value(c), f.totalCount);
-            sheet.formula(row, quantityColumn(c) + 1, rateFormula(row, c), R101PeriodFigures::rate(total.figures.value(c), total.carcasses),
-                          f.totalRate);
-        }
-        if (columnCount > 0)
-            addChart(wb, sheet, figures, first, last, chartRow);
+        return;
     }
+    const int first = R101PeriodWorkbook::FirstDayRow;
+    const int last = row - 1;
+    const R101PeriodDay total = figures.total();
+    sheet.text(row, kDayColumn, QStringLiteral("Período"), f.totalLabel);
+    sheet.sumFormula(row, 1, first, last, double(total.lots), f.totalWhole);
+    sheet.sumFormula(row, 2, first, last, total.received, f.totalWhole);
+    sheet.sumFormula(row, kCarcassesColumn, first, last, total.carcasses, f.totalWhole);
+    for (int c = 0; c < figures.columns.size(); ++c) {
+        sheet.sumFormula(row, quantityColumn(c), first, last, total.figures.value(c), f.totalCount);
+        sheet.formula(row, quantityColumn(c) + 1, rateFormula(row, c), R101PeriodFigures::rate(total.figures.value(c), total.carcasses),
+                      f.totalRate);
+    }
+    if (!figures.columns.isEmpty())
+        addChart(wb, sheet, figures, first, last, row + 2);
+}
 
-    // Widths that show the captions and the values.
+// Widths that show the captions and the values; the captions stay in view and print on every
+// page of A4 landscape, one page wide.
+void setLayout(Sheet &sheet, const R101PeriodFigures &figures)
+{
+    lxw_worksheet *ws = sheet.ws();
     sheet.check(worksheet_set_column(ws, 0, 0, 14, nullptr));
     sheet.check(worksheet_set_column(ws, 1, 3, 10, nullptr));
-    for (int c = 0; c < columnCount; ++c) {
+    for (int c = 0; c < figures.columns.size(); ++c) {
         const double width = std::clamp(figures.columns.at(c).caption.size() * 0.6 + 1.0, 8.0, 14.0);
         sheet.check(worksheet_set_column(ws, lxw_col_t(quantityColumn(c)), lxw_col_t(quantityColumn(c) + 1), width, nullptr));
     }
+    const int captionRow = R101PeriodWorkbook::CaptionRow;
     sheet.check(worksheet_set_row(ws, lxw_row_t(captionRow), 30, nullptr));
 
     worksheet_freeze_panes(ws, lxw_row_t(R101PeriodWorkbook::FirstDayRow), 1);
@@ -225,9 +232,22 @@ void fillSheet(lxw_workbook *wb, const R101PeriodFigures &figures)
     worksheet_fit_to_pages(ws, 1, 0);
     sheet.check(worksheet_repeat_rows(ws, lxw_row_t(captionRow), lxw_row_t(captionRow + 1)));
     sheet.check(worksheet_set_footer(ws, "&CPágina &P de &N"));
+}
 
+void fillSheet(lxw_workbook *wb, const R101PeriodFigures &figures)
+{
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Período");
+    if (!ws)
+        throw ModuleError(QStringLiteral("A biblioteca de planilhas não criou a folha Período."));
+    Sheet sheet(ws);
+    const Formats f(wb);
+    const int lastColumn = std::max(R101PeriodWorkbook::FixedColumns + 2 * int(figures.columns.size()) - 1, 6);
+    writeTitle(sheet, f, figures, lastColumn);
+    writeCaptions(sheet, f, figures);
+    writeTotals(wb, sheet, f, figures, writeDays(sheet, f, figures));
+    setLayout(sheet, figures);
     if (sheet.error() != LXW_NO_ERROR)
-        throw ModuleError(QStringLiteral("A planilha não pôde ser montada: %1.").arg(QString::fromUtf8(lxw_strerror(sheet.error()))));
+        throw ModuleError(QStringLiteral("A planilha não pôde ser montada: %1.").arg(XlsxFile::reason(sheet.error())));
 }
 
 } // namespace
@@ -236,37 +256,7 @@ namespace R101PeriodWorkbook {
 
 void write(const R101PeriodFigures &figures, const QString &path)
 {
-    if (path.isEmpty())
-        throw ModuleError(QStringLiteral("Informe o arquivo em que a planilha deve ser gravada."));
-    if (QFileInfo(path).isDir())
-        throw ModuleError(QStringLiteral("A planilha não pôde ser gravada: %1 é uma pasta, não um arquivo.").arg(path));
-
-    // The library writes to a file of its own making, in a private folder; the finished file is
-    // then saved under its name in one step, so a failure leaves nothing behind.
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw ModuleError(QStringLiteral("A planilha não pôde ser montada: não há uma pasta temporária disponível (%1).")
-                              .arg(scratch.errorString()));
-    const QString built = scratch.filePath(QStringLiteral("periodo.xlsx"));
-    lxw_workbook *wb = workbook_new(QFile::encodeName(built).constData());
-    if (!wb)
-        throw ModuleError(QStringLiteral("A planilha não pôde ser criada em %1.").arg(path));
-    try {
-        fillSheet(wb, figures);
-    } catch (...) {
-        lxw_workbook_free(wb);
-        throw;
-    }
-    const lxw_error closed = workbook_close(wb);
-    if (closed != LXW_NO_ERROR)
-        throw ModuleError(QStringLiteral("A planilha não pôde ser montada: %1.").arg(QString::fromUtf8(lxw_strerror(closed))));
-
-    QFile source(built);
-    QSaveFile target(path);
-    if (!source.open(QIODevice::ReadOnly))
-        throw ModuleError(QStringLiteral("A planilha montada não pôde ser lida: %1.").arg(source.errorString()));
-    if (!target.open(QIODevice::WriteOnly) || target.write(source.readAll()) < 0 || !target.commit())
-        throw ModuleError(QStringLiteral("A planilha não pôde ser gravada em %1: %2.").arg(path, target.errorString()));
+    XlsxFile::write(path, [&figures](lxw_workbook *wb) { fillSheet(wb, figures); });
 }
 
 } // namespace R101PeriodWorkbook

@@ -1,23 +1,14 @@
 #include "reports/r101/R101Workbook.h"
 
 #include "platform/Errors.h"
-#include "platform/ui/FileWriteFailure.h"
 #include "platform/ui/FormatSettings.h"
 #include "reports/r101/R101Report.h"
+#include "reports/r101/XlsxFile.h"
 #include "reports/r101/XlsxSheet.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -246,15 +237,7 @@ void writeSheet(const R101Workbook &book, lxw_workbook *wb)
     sheet.check(worksheet_set_footer(ws, "&CPágina &P de &N"));
 
     if (sheet.error() != LXW_NO_ERROR)
-        throw ModuleError(QStringLiteral("A planilha não pôde ser montada: %1.").arg(QString::fromUtf8(lxw_strerror(sheet.error()))));
-}
-
-// Files the user creates get the usual permissions (the temporary file starts private).
-void giveUsualPermissions(const QString &path)
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
+        throw ModuleError(QStringLiteral("A planilha não pôde ser montada: %1.").arg(XlsxFile::reason(sheet.error())));
 }
 
 } // namespace
@@ -315,44 +298,5 @@ R101Workbook R101Workbook::fromReport(R101Report &report, const QDateTime &print
 
 void R101Workbook::write(const QString &path) const
 {
-    if (path.isEmpty())
-        throw ModuleError(QStringLiteral("Informe o arquivo em que a planilha deve ser gravada."));
-    const QFileInfo target(path);
-    if (target.isDir())
-        throw ModuleError(QStringLiteral("A planilha não pôde ser gravada: %1.").arg(FileWriteFailure::reason(path)));
-
-    // Written beside the target under a temporary name and renamed at the end: a failure never
-    // leaves a half-written workbook, and an existing file stays as it was until then.
-    // Every failure names the file and why it could not be written.
-    auto failure = [&](const QString &systemMessage) {
-        return ModuleError(QStringLiteral("A planilha não pôde ser gravada em %1: %2.").arg(path, FileWriteFailure::reason(path, systemMessage)));
-    };
-    QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
-    if (!part.open())
-        throw failure(part.errorString());
-    const QString partPath = part.fileName();
-    part.close();
-
-    lxw_workbook *wb = workbook_new(QFile::encodeName(partPath).constData());
-    if (!wb)
-        throw ModuleError(QStringLiteral("A planilha não pôde ser criada em %1.").arg(path));
-    try {
-        writeSheet(*this, wb);
-    } catch (...) {
-        lxw_workbook_free(wb);
-        throw;
-    }
-    errno = 0;
-    const lxw_error closed = workbook_close(wb);
-    if (closed != LXW_NO_ERROR) {
-        // The library names its own step; the system's error, when it set one, says why.
-        const int error = errno;
-        throw failure(error ? QString::fromLocal8Bit(std::strerror(error)) : QString::fromUtf8(lxw_strerror(closed)));
-    }
-
-    giveUsualPermissions(partPath);
-    if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        const int error = errno;
-        throw failure(QString::fromLocal8Bit(std::strerror(error)));
-    }
+    XlsxFile::write(path, [this](lxw_workbook *wb) { writeSheet(*this, wb); });
 }

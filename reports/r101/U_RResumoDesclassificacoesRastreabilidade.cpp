@@ -7,6 +7,7 @@
 #include "platform/ui/AppServices.h"
 #include "platform/ui/FormatSettings.h"
 #include "platform/ui/UserFolders.h"
+#include "reports/r101/R101LineList.h"
 #include "reports/r101/R101PeriodWindow.h"
 #include "reports/r101/R101Workbook.h"
 #include "session/U_Global_Library.h"
@@ -41,11 +42,7 @@ TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabi
     DBLookupComboBoxLinha = new DataLookupComboBox(this);
     DBLookupComboBoxLinha->setObjectName(QStringLiteral("DBLookupComboBoxLinha"));
     DBLookupComboBoxLinha->setGeometry(116, 92, 370, 23);
-    // Two companies may describe their lines alike ("Abate Bovinos"): those show their number.
-    DBLookupComboBoxLinha->repeatedText = [](const QString &text, const QVariant &key) {
-        return QStringLiteral("%1 (linha %2)").arg(text, FormatSettings::global().floatToText(key.toDouble()));
-    };
-    DBLookupComboBoxLinha->setListSource(&m_report->data.cds_LinhaProducao, QStringLiteral("ID_LINHA_PRODUCAO"), QStringLiteral("DESCRICAO"));
+    R101LineList::attach(DBLookupComboBoxLinha, &m_report->data.cds_LinhaProducao);
 
     Label2 = new QLabel(QStringLiteral("Data do Abate"), this);
     Label2->setObjectName(QStringLiteral("Label2"));

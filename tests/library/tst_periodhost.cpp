@@ -1,12 +1,13 @@
 // r101-host's period commands with the real libr101.so, each one process and one session: the
 // period's PDF and workbook, the archive with its progress, a second archive run over the same
-// folder, and the mistakes an operator makes on the command line.
+// folder, an archive with a failing day, and the mistakes an operator makes on the command line.
 
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -122,6 +123,39 @@ private slots:
         r = host({"--archive", folder, "--from", "13/12/2026"});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("--archive precisa de --from e --to"), qPrintable(r.err));
+    }
+
+    // A day that fails (a link planted under its report's name) is reported on stderr with its
+    // reason; the other days are written, the manifest leaves the failed day out, and the host
+    // ends with status 1.
+    void anArchiveWithAFailingDay()
+    {
+        QTemporaryDir out;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("outro.pdf");
+        QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+        const QString day14 = QStringLiteral("R101-%1-2026-12-14.pdf").arg(m_line);
+        const QString day16 = QStringLiteral("R101-%1-2026-12-16.pdf").arg(m_line);
+        QVERIFY(QFile::link(target, out.filePath(day16)));
+
+        const Run r = host({"--archive", out.path(), "--from", "13/12/2026", "--to", "16/12/2026", "--line", QString::number(m_line)});
+        QCOMPARE(r.code, 1);
+        const QStringList failed = r.err.split('\n').filter("FALHA");
+        QVERIFY2(failed.size() == 1, qPrintable(r.err));
+        QVERIFY2(failed.first().startsWith(QStringLiteral("[4/4] linha %1, 16/12/2026: FALHA: ").arg(m_line)) && failed.first().contains("link simbólico"),
+                 qPrintable(failed.first()));
+        QVERIFY2(r.err.contains("r101-host: 1 de 4 relatório(s) não foram arquivados"), qPrintable(r.err));
+        QCOMPARE(QFileInfo(target).size(), 0);
+
+        QFile day14File(out.filePath(day14));
+        QVERIFY(day14File.open(QIODevice::ReadOnly));
+        QCOMPARE(day14File.read(5), QByteArray("%PDF-"));
+        QFile manifest(out.filePath("manifest.csv"));
+        QVERIFY(manifest.open(QIODevice::ReadOnly));
+        const QString rows = QString::fromUtf8(manifest.readAll());
+        QVERIFY2(rows.contains(QStringLiteral(",2026-12-13,0,,,")) && rows.contains("," + day14 + ",") && rows.contains(",2026-12-15,0,,,")
+                     && !rows.contains("2026-12-16"),
+                 qPrintable(rows));
     }
 };
 

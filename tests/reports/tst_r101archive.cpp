@@ -1,6 +1,7 @@
 // The archive of every day's R101 report: files and manifest on a first run, a second run that
 // keeps what still matches and redoes the rest, days without lots, a failing day among good
-// ones, and a manifest or a folder that tries to send a file elsewhere.
+// ones, a manifest or a folder that tries to send a file elsewhere, a manifest too big to read
+// and one that cannot be written.
 
 #include "platform/Errors.h"
 #include "platform/data/Connection.h"
@@ -9,6 +10,7 @@
 #include "reports/r101/R101PeriodEntryPoint.h"
 #include "reports/r101/R101Report.h"
 #include "tests/fixtures/DemoSession.h"
+#include "tests/fixtures/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,6 +193,94 @@ private slots:
         }
         QCOMPARE(progress.size(), 5);
         QVERIFY(QFile::exists(out.filePath("manifest.csv")));
+    }
+
+    // A manifest row whose lots are not the day's any more does not keep its file: the day is
+    // written again and its row says what the day has now.
+    void aKeptFileCarriesTheDaysLots()
+    {
+        QTemporaryDir out;
+        archive(out.path(), DemoData::MainLine);
+        const QString manifestPath = out.filePath("manifest.csv");
+        const QString name = R101Archive::fileName(DemoData::MainLine, kLast, "pdf");
+        QList<R101Archive::Entry> rows = R101Archive::parseManifest(readAll(manifestPath));
+        for (R101Archive::Entry &e : rows)
+            if (e.file == name)
+                e.lots += 5;
+        QFile tampered(manifestPath);
+        QVERIFY(tampered.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        tampered.write(R101Archive::manifestText(rows));
+        tampered.close();
+
+        const R101Archive::Result again = archive(out.path(), DemoData::MainLine);
+        QCOMPARE(again.written, 1);
+        QCOMPARE(again.unchanged, 2);
+        const QList<R101Archive::Entry> now = R101Archive::parseManifest(readAll(manifestPath));
+        const auto row = std::find_if(now.begin(), now.end(), [&](const R101Archive::Entry &e) { return e.file == name; });
+        QVERIFY(row != now.end());
+        QCOMPARE(row->lots, dailyLots(session->connection(), DemoData::MainLine, kLast));
+    }
+
+    // A manifest past the size the archive reads is not half-read (which would keep some files
+    // and forget others): the run says so and writes every report again.
+    void aManifestTooBigToReadRedoesEverything()
+    {
+        QTemporaryDir out;
+        archive(out.path(), DemoData::MainLine);
+        const QString manifestPath = out.filePath("manifest.csv");
+        {
+            // Its rows come first and still match; what follows is past the limit.
+            QFile grown(manifestPath);
+            QVERIFY(grown.open(QIODevice::Append));
+            const QByteArray filler = QByteArray(1023, '#') + '\n';
+            for (qint64 written = 0; written <= R101Archive::ManifestReadLimit; written += filler.size())
+                grown.write(filler);
+        }
+        QStringList messages;
+        const R101Archive::Result again = archive(out.path(), DemoData::MainLine, false, &messages);
+        QCOMPARE(again.unchanged, 0);
+        QCOMPARE(again.written, 3);
+        QVERIFY(again.failures.isEmpty());
+        QVERIFY2(messages.first().contains("passa de 16 MB") && messages.first().contains("todos os relatórios do período são refeitos"),
+                 qPrintable(messages.first()));
+        QVERIFY(QFileInfo(manifestPath).size() < 4096);
+    }
+
+    // The manifest is the run's last write; when it fails, the call says why in the operator's
+    // words: a folder nobody may write in, or one that went away during the run.
+    void aManifestThatCannotBeWrittenSaysWhy_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-only folder") << true;
+        QTest::newRow("the folder went away") << false;
+    }
+    void aManifestThatCannotBeWrittenSaysWhy()
+    {
+        QFETCH(bool, readOnly);
+        QTemporaryDir out;
+        const QDate sunday(2026, 3, 1);  // no lots: the manifest is the only file
+        QString message;
+        const auto run = [&](const QString &folder, const std::function<void(const QString &)> &progress) {
+            R101Archive archive(session->connection());
+            archive.progress = progress;
+            try {
+                archive.run({folder, sunday, sunday, DemoData::MainLine, false});
+            } catch (const ModuleError &e) {
+                message = e.message();
+            }
+        };
+        QString expected;
+        if (readOnly) {
+            const ReadOnlyFolder locked(out.filePath("fechada"));
+            locked.run([&] { run(locked.path(), nullptr); });
+            expected = "não há permissão para gravar na pasta " + locked.path();
+            QVERIFY(QDir(locked.path()).isEmpty());
+        } else {
+            const QString folder = out.filePath("removida");
+            run(folder, [&](const QString &) { QDir(folder).removeRecursively(); });
+            expected = "a pasta " + folder + " não existe";
+        }
+        QVERIFY2(message.startsWith("O manifesto ") && message.contains("não pôde ser gravado: " + expected), qPrintable(message));
     }
 
     void runsOverOtherPeriodsKeepTheirRows()

@@ -3,7 +3,7 @@
 // TOTAL column is not printed, days without lots, a control point that starts mid-period, lots
 // the daily report does not list), the statement executions, the period's limits, and the
 // outputs read back by independent readers (the workbook with openpyxl, chart included; the PDF
-// with poppler).
+// with poppler), and the reasons given when they cannot be written.
 
 #include "platform/Errors.h"
 #include "platform/data/Connection.h"
@@ -16,6 +16,7 @@
 #include "reports/r101/R101Report.h"
 #include "tests/fixtures/DemoSession.h"
 #include "tests/fixtures/PlantFixture.h"
+#include "tests/fixtures/ReadOnlyFolder.h"
 #include "tests/fixtures/SessionFixture.h"
 #include "tests/reports/R101Reference.h"
 
@@ -492,6 +493,53 @@ private slots:
         const QJsonObject emptySheet = readWorkbook(dir.filePath("vazio.xlsx"));
         QCOMPARE(cellOf(emptySheet, "A8").value("value").toString(), QString("Nenhum lote abatido nesta linha no período."));
         QCOMPARE(emptySheet.value("charts").toArray().size(), 0);
+    }
+
+    // The period's PDF and workbook name why they could not be written, in the operator's
+    // words, and leave nothing behind.
+    void outputsThatCannotBeWrittenSayWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("PDF, missing folder") << "pdf" << false;
+        QTest::newRow("PDF, read-only folder") << "pdf" << true;
+        QTest::newRow("workbook, missing folder") << "xlsx" << false;
+        QTest::newRow("workbook, read-only folder") << "xlsx" << true;
+    }
+    void outputsThatCannotBeWrittenSayWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, readOnly);
+        HandMadePlant plant;
+        const SessionFixture session(plant.fx);
+        const R101PeriodFigures period =
+            R101PeriodFigures::load(session.connection(), double(plant.line), HandMadePlant::day(0), HandMadePlant::day(4));
+        QTemporaryDir dir;
+        QString message;
+        const auto write = [&](const QString &path) {
+            try {
+                if (kind == "pdf")
+                    R101PeriodOutput::writePdf(period, path);
+                else
+                    R101PeriodWorkbook::write(period, path);
+            } catch (const ModuleError &e) {
+                message = e.message();
+            }
+        };
+        QString reason;
+        if (readOnly) {
+            const ReadOnlyFolder locked(dir.filePath("fechada"));
+            locked.run([&] { write(locked.filePath("periodo." + kind)); });
+            reason = "não há permissão para gravar na pasta " + locked.path();
+            QVERIFY(QDir(locked.path()).isEmpty());
+        } else {
+            write(dir.filePath("nao/existe/periodo." + kind));
+            reason = "a pasta " + dir.filePath("nao/existe") + " não existe";
+            QVERIFY(QDir(dir.path()).isEmpty());
+        }
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY2(message.startsWith(kind == "pdf" ? "Não foi possível gravar o arquivo PDF" : "A planilha não pôde ser gravada"),
+                 qPrintable(message));
     }
 };
 

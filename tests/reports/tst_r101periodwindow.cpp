@@ -1,8 +1,10 @@
 // The period window as an operator meets it: opened by "&Período" on the R101 form with the
 // form's line and the 30 days ending at its date, driven from the keyboard, series shown and
-// hidden from the legend and from "Séries", and its outputs (print, PDF, workbook).
+// hidden from the legend and from "Séries", and its outputs (print, PDF, workbook), always of
+// the line and period chosen, never of a date the operator did not type.
 
 #include "forms/DataLookupComboBox.h"
+#include "forms/DateEdit.h"
 #include "platform/ui/AppServices.h"
 #include "reports/r101/R101PeriodChart.h"
 #include "reports/r101/R101PeriodFigures.h"
@@ -15,12 +17,13 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
-#include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
+#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -39,6 +42,23 @@ bool alt(QWidget *window, Qt::Key key, const std::function<bool()> &done)
     return QTest::qWaitFor(done, 1000);
 }
 
+// The text of a PDF, as a reader would search it.
+QString pdfText(const QString &path)
+{
+    QProcess text;
+    text.start("pdftotext", {"-layout", path, "-"});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// Types `text` into a date box over what it shows, as an operator does, without leaving it.
+void typeInto(TDateEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), text);
+}
+
 } // namespace
 
 class TestR101PeriodWindow : public QObject {
@@ -48,7 +68,9 @@ private:
     std::unique_ptr<SessionFixture> session;
     qint64 line = 0;
     qint64 otherLine = 0;
+    qint64 alikeLine = 0;
     QStringList errors;
+    QStringList warnings;
 
     // A period window as "&Período" opens it, shown and active; `check` runs while it is open.
     void withWindow(const std::function<void(TF_R101Periodo &)> &check)
@@ -79,12 +101,15 @@ private:
 private slots:
     void initTestCase()
     {
-        plant = std::make_unique<PlantFixture>();
+        // A second company describes its line as the first one does.
+        plant = std::make_unique<PlantFixture>(QList<qint64>{1, 2});
+        plant->addCompany();
         plant->addCompany();
         plant->setParametros(1, 0);
         plant->addStandardControlPoints();
         line = plant->addLine();
         otherLine = plant->addLine({.descricao = "Abate Suínos"});
+        alikeLine = plant->addLine({.empresa = 2});
         const qint64 ue = plant->addDestination("UE", "União Europeia", 1);
         const qint64 mi = plant->addDestination("MI", "Mercado Interno", 3);
         const qint64 oc = plant->addPurchaseOrder(line);
@@ -100,9 +125,17 @@ private slots:
         plant->close();
         session = std::make_unique<SessionFixture>(*plant);
         AppServices::setExceptionDisplay([this](const QString &message) { errors << message; });
+        AppServices::setMessageBoxHandler([this](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
+            warnings << text;
+            return QMessageBox::Ok;
+        });
     }
 
-    void init() { errors.clear(); }
+    void init()
+    {
+        errors.clear();
+        warnings.clear();
+    }
 
     void opensOnTheFormsLineAndDate()
     {
@@ -131,9 +164,9 @@ private slots:
             // Enter moves on as Tab does: line, first day, last day.
             w.DBLookupComboBoxLinha->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QCOMPARE(QApplication::focusWidget(), w.cxDateEditPrimeiroDia);
+            QCOMPARE(QApplication::focusWidget(), w.cxDateEditPrimeiroDia->lineEdit());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QCOMPARE(QApplication::focusWidget(), w.cxDateEditUltimoDia);
+            QCOMPARE(QApplication::focusWidget(), w.cxDateEditUltimoDia->lineEdit());
 
             // A shorter period typed in, then Alt+V reads it.
             w.cxDateEditPrimeiroDia->setDate(kLastDay.addDays(-2));
@@ -235,6 +268,114 @@ private slots:
             QVERIFY(xlsx.open(QIODevice::ReadOnly));
             QCOMPARE(xlsx.read(2), QByteArray("PK"));
             QVERIFY(w.LabelSituacao->text().contains("periodo.xlsx"));
+            QVERIFY(errors.isEmpty());
+        });
+    }
+
+    // Lines described alike ("Abate Bovinos" of two companies) show their number, as in the
+    // report form's list; a description of its own stands alone.
+    void linesDescribedAlikeShowTheirNumber()
+    {
+        withWindow([&](TF_R101Periodo &w) {
+            QStringList items;
+            for (int i = 0; i < w.DBLookupComboBoxLinha->count(); ++i)
+                items << w.DBLookupComboBoxLinha->itemText(i);
+            QCOMPARE(items, (QStringList{QStringLiteral("Abate Bovinos (linha %1)").arg(line), "Abate Suínos",
+                                         QStringLiteral("Abate Bovinos (linha %1)").arg(alikeLine)}));
+        });
+    }
+
+    // Choices changed without "&Visualiza": every output reads them first and is of them, the
+    // window showing them too; a period that cannot be read writes nothing at all, also when
+    // the figures of an earlier choice are still on show.
+    void outputsAreOfTheChosenLineAndPeriod()
+    {
+        QTemporaryDir dir;
+        withWindow([&](TF_R101Periodo &w) {
+            QList<R101PeriodFigures> printedFigures;
+            w.printReport = [&](const R101PeriodFigures &figures, const QList<bool> &) { printedFigures << figures; };
+            QStringList proposed;
+            QString answer;
+            w.chooseSavePath = [&](QWidget *, const QString &path, const QString &) {
+                proposed << QFileInfo(path).fileName();
+                return answer;
+            };
+
+            // The line changed: "&Imprime" prints the new line's figures.
+            w.DBLookupComboBoxLinha->setKeyValue(double(otherLine));
+            QVERIFY(alt(&w, Qt::Key_I, [&] { return printedFigures.size() == 1; }));
+            QCOMPARE(printedFigures.last().line, double(otherLine));
+            QCOMPARE(w.figures().line, double(otherLine));
+            QCOMPARE(w.LabelSituacao->text(), QString("Nenhum lote abatido nesta linha no período."));
+
+            // Back to the first line with a shorter period: the PDF is of both, by its name and
+            // by what it prints.
+            w.DBLookupComboBoxLinha->setKeyValue(double(line));
+            w.cxDateEditPrimeiroDia->setDate(kLastDay.addDays(-2));
+            answer = dir.filePath("periodo.pdf");
+            QVERIFY(alt(&w, Qt::Key_D, [&] { return QFile::exists(answer); }));
+            QCOMPARE(proposed.last(), QStringLiteral("R101-periodo-%1-2026-12-13-a-2026-12-15.pdf").arg(line));
+            const QString page = pdfText(answer);
+            QVERIFY2(page.contains("13/12/2026 a 15/12/2026") && page.contains("Abate Bovinos"), qPrintable(page));
+            QCOMPARE(w.figures().days.size(), 2);
+            QVERIFY(w.showsChosenFigures());
+
+            // A period refused on "&Visualiza" leaves the earlier figures on show; "&Planilha" and
+            // "&Imprime" do not write them, and say why.
+            w.cxDateEditPrimeiroDia->setDate(kLastDay.addDays(1));
+            QVERIFY(alt(&w, Qt::Key_V, [&] { return errors.size() == 1; }));
+            QCOMPARE(w.figures().days.size(), 2);
+            QVERIFY(!w.showsChosenFigures());
+            answer = dir.filePath("periodo.xlsx");
+            QVERIFY(alt(&w, Qt::Key_P, [&] { return errors.size() == 2; }));
+            QVERIFY(alt(&w, Qt::Key_I, [&] { return errors.size() == 3; }));
+            for (const QString &error : std::as_const(errors))
+                QVERIFY2(error.contains("anterior à data inicial"), qPrintable(error));
+            QCOMPARE(printedFigures.size(), 1);
+            QCOMPARE(proposed.size(), 1);
+            QVERIFY(!QFile::exists(answer));
+            QVERIFY(warnings.isEmpty());
+        });
+    }
+
+    // An impossible date typed in a date box is refused with the report form's message, the
+    // previous date stays, and neither "&Visualiza" nor an output runs for it.
+    void anImpossibleDateRunsNothing()
+    {
+        withWindow([&](TF_R101Periodo &w) {
+            int asked = 0;
+            w.chooseSavePath = [&](QWidget *, const QString &, const QString &) {
+                ++asked;
+                return QString();
+            };
+            const QDate first = w.firstDay();
+            const QDate last = w.lastDay();
+
+            // "P&DF" leaves the focus in the box: the text is read there and refused.
+            typeInto(w.cxDateEditPrimeiroDia, "31022026");
+            QTest::keyClick(w.cxDateEditPrimeiroDia->lineEdit(), Qt::Key_D, Qt::AltModifier);
+            QTRY_COMPARE(warnings.size(), 1);
+            QVERIFY2(warnings.first().contains("31/02/2026 não existe"), qPrintable(warnings.first()));
+            QCOMPARE(asked, 0);
+            QCOMPARE(w.firstDay(), first);
+
+            // With another line chosen, "&Visualiza" does not read it while the last day is refused.
+            w.DBLookupComboBoxLinha->setKeyValue(double(otherLine));
+            typeInto(w.cxDateEditUltimoDia, "30022026");
+            w.B_Visualiza->Click();
+            QTRY_COMPARE(warnings.size(), 2);
+            QVERIFY2(warnings.last().contains("30/02/2026 não existe"), qPrintable(warnings.last()));
+            QCOMPARE(w.lastDay(), last);
+            QCOMPARE(w.figures().line, double(line));
+
+            // A date that exists, typed and not yet left, is the one an output uses.
+            typeInto(w.cxDateEditPrimeiroDia, "14122026");
+            QTest::keyClick(w.cxDateEditPrimeiroDia->lineEdit(), Qt::Key_D, Qt::AltModifier);
+            QTRY_COMPARE(asked, 1);
+            QCOMPARE(w.firstDay(), QDate(2026, 12, 14));
+            QCOMPARE(w.figures().first, QDate(2026, 12, 14));
+            QCOMPARE(w.figures().line, double(otherLine));
+            QCOMPARE(warnings.size(), 2);
             QVERIFY(errors.isEmpty());
         });
     }

@@ -1,9 +1,11 @@
 // One report run reads one state of the database: a carcass another program adds while the run
 // is under way (slaughter goes on during the day) shows in the next run, never in half of this one.
+// The archive reads a line's days so too, their lot counts included.
 
 #include "platform/plantdb/EmbeddedDialect.h"
 #include "platform/ui/AppServices.h"
 #include "reports/r101/EntryPoint.h"
+#include "reports/r101/R101Archive.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 #include "forms/DataLookupComboBox.h"
 #include "forms/ToolBarParts.h"
@@ -68,7 +70,7 @@ class TestR101Snapshot : public QObject {
 private:
     std::unique_ptr<PlantFixture> plant;
     std::unique_ptr<SessionFixture> session;
-    qint64 line = 0, lot = 0;
+    qint64 line = 0, lot = 0, ue = 0, order = 0;
     int added = 0;
     QStringList errors;
 
@@ -95,8 +97,9 @@ private slots:
         plant->setParametros(1, 1);
         plant->addStandardControlPoints();
         line = plant->addLine();
-        const qint64 ue = plant->addDestination("UE", "União Europeia", 1);
-        lot = plant->addLot({.ordemCompra = plant->addPurchaseOrder(line), .destino = ue, .curral = {3}});
+        ue = plant->addDestination("UE", "União Europeia", 1);
+        order = plant->addPurchaseOrder(line);
+        lot = plant->addLot({.ordemCompra = order, .destino = ue, .curral = {3}});
         for (int i = 0; i < 3; ++i)
             plant->addCarcass({.lote = lot, .camara = ue, .camaraB = ue});
         // In WAL mode a writer commits while a reader's transaction goes on, as on Oracle.
@@ -152,6 +155,39 @@ private slots:
         QCOMPARE(added, before + 1);
         QVERIFY2(page.contains("Legenda") && !page.contains("NOITE"), qPrintable(page));
         QVERIFY(exported().contains("NOITE"));
+    }
+
+    // A lot added as the day's report begins, after the line's lots were counted, is neither
+    // counted nor printed by this archive run. The next run finds the day with more lots than
+    // its manifest row says and writes it again, although the file still matches its checksum.
+    void anArchivedLineReadsOneState()
+    {
+        QTemporaryDir out;
+        const QDate day = PlantFixture::defaultDay();
+        Connection *c = session->connection();
+        c->close();
+        c->setDialectFactory([this, day] {
+            return std::make_unique<WriterInTheMiddle>(QStringLiteral("SELECT SIF, LOTE"), [this, day] {
+                const qint64 late = plant->addLot({.ordemCompra = order, .data = day, .destino = ue, .sequencia = 2, .curral = {1}});
+                plant->addCarcass({.lote = late, .camara = ue, .camaraB = ue});
+                ++added;
+            });
+        });
+        c->open();
+        const int before = added;
+        R101Archive archive(c);
+        const R101Archive::Options options{out.path(), day, day, line, false};
+        const R101Archive::Result first = archive.run(options);
+        QVERIFY2(first.failures.isEmpty(), qPrintable(first.failures.join('\n')));
+        QCOMPARE(added, before + 1);
+        QCOMPARE(first.manifest.size(), 1);
+        QCOMPARE(first.manifest.first().lots, 1);
+
+        const R101Archive::Result second = archive.run(options);
+        QCOMPARE(second.written, 1);
+        QCOMPARE(second.unchanged, 0);
+        QCOMPARE(second.manifest.first().lots, 2);
+        QCOMPARE(archive.run(options).unchanged, 1);
     }
 };
 

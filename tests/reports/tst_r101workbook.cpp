@@ -1,14 +1,18 @@
 // Report R101 as an XLSX workbook, read back by an independent reader (openpyxl) and compared
 // cell by cell with the report's data sets after the same data steps: generated days (one with
-// lots past 99, one with more header rows than slots), the empty day and the failing exports.
+// lots past 99, one with more header rows than slots), the empty day and the failing exports,
+// with the reasons they give.
 
 #include "platform/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/plantdb/DemoData.h"
 #include "reports/r101/EntryPoint.h"
 #include "reports/r101/R101Report.h"
+#include "reports/r101/R101Workbook.h"
+#include "reports/r101/XlsxFile.h"
 #include "session/U_Global_Library.h"
 #include "tests/fixtures/PlantFixture.h"
+#include "tests/fixtures/ReadOnlyFolder.h"
 #include "tests/fixtures/SessionFixture.h"
 
 #include <QDir>
@@ -325,6 +329,55 @@ private slots:
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
         QVERIFY(QDir(dir.filePath("taken")).isEmpty());
+    }
+
+    // Written into a folder nobody may write in, the workbook says so and leaves nothing there.
+    void aReadOnlyFolderIsNamed()
+    {
+        PlantFixture fx;
+        fx.addCompany();
+        fx.addStandardControlPoints();
+        const qint64 line = fx.addLine();
+        fx.close();
+        SessionFixture session(fx);
+        const auto report = runReport(session.connection(), double(line), QDate(2026, 12, 15), 1);
+        const R101Workbook book = R101Workbook::fromReport(*report);
+        QTemporaryDir dir;
+        const ReadOnlyFolder locked(dir.filePath("fechada"));
+        QString message;
+        locked.run([&] {
+            try {
+                book.write(locked.filePath("r.xlsx"));
+            } catch (const ModuleError &e) {
+                message = e.message();
+            }
+        });
+        QVERIFY2(message.contains("não há permissão para gravar na pasta " + locked.path()), qPrintable(message));
+        QVERIFY(QDir(locked.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    // Every error of the spreadsheet library reaches the operator as a Portuguese clause, never
+    // as the library's English text.
+    void libraryErrorsInPortuguese_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("memory") << int(LXW_ERROR_MEMORY_MALLOC_FAILED) << "faltou memória para montar a planilha";
+        QTest::newRow("temporary files") << int(LXW_ERROR_CREATING_TMPFILE) << "não foi possível criar os arquivos temporários";
+        QTest::newRow("zip") << int(LXW_ERROR_ZIP_FILE_ADD) << "a gravação do arquivo compactado da planilha falhou";
+        QTest::newRow("too big") << int(LXW_ERROR_ZIP_BAD_ZIP_FILE) << "a planilha passa do tamanho que um arquivo XLSX comum admite";
+        QTest::newRow("long text") << int(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) << "um texto passa de 32.767 caracteres";
+        QTest::newRow("too many rows") << int(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE) << "a tabela passa do número de linhas";
+    }
+    void libraryErrorsInPortuguese()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        QVERIFY2(XlsxFile::reason(lxw_error(error)).startsWith(reason), qPrintable(XlsxFile::reason(lxw_error(error))));
+        for (int e = LXW_ERROR_MEMORY_MALLOC_FAILED; e < LXW_MAX_ERRNO; ++e) {
+            const QString said = XlsxFile::reason(lxw_error(e));
+            QVERIFY2(!said.isEmpty() && !said.contains(QString::fromUtf8(lxw_strerror(lxw_error(e))), Qt::CaseInsensitive), qPrintable(said));
+        }
     }
 
     void aNullPointerIsRefused()
