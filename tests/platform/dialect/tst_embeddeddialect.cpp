@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
@@ -418,6 +419,41 @@ private slots:
         QCOMPARE(q.rowsRead(), quint64(rows));
         QCOMPARE(cost, quint64(trips));
         QCOMPARE(visitCost, quint64(trips));
+    }
+
+    // A visitor that stops part-way (throws) was still brought the rows it saw: their fetch
+    // batches count as round trips, as a server would have made them.
+    void partReadResultCountsItsFetchBatches_data()
+    {
+        QTest::addColumn<int>("rowsPerFetch");
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<int>("trips");
+        QTest::newRow("first row") << 3 << 1 << 1;
+        QTest::newRow("into the second batch") << 3 << 4 << 2;
+        QTest::newRow("one row a trip") << 1 << 5 << 6;
+    }
+    void partReadResultCountsItsFetchBatches()
+    {
+        QFETCH(int, rowsPerFetch);
+        QFETCH(int, stopAt);
+        QFETCH(int, trips);
+        exec(role());
+        EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(1), rowsPerFetch);
+        const auto hookOff = qScopeGuard([] { EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0)); });
+        Query q(c.get());
+        q.setSql({"SELECT PONTO_CONTROLE FROM ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE WHERE ROWNUM <= 7"});
+        const quint64 before = c->roundTrips();
+        int seen = 0;
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q.forEachRow([&](const QList<QVariant> &) {
+            if (++seen == stopAt)
+                throw DatabaseError(QStringLiteral("parou"));
+        }));
+        QCOMPARE(seen, stopAt);
+        QCOMPARE(q.rowsRead(), quint64(stopAt));
+        QCOMPARE(c->roundTrips() - before, quint64(trips));
+        // The query is usable again, and a whole read costs what it always did.
+        q.forEachRow([](const QList<QVariant> &) {});
+        QCOMPARE(q.rowsRead(), quint64(7));
     }
 
     void faultInjectionFailsTheChosenStatement()
