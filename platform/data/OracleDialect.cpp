@@ -1,6 +1,7 @@
 #include "platform/data/OracleDialect.h"
 
 #include "platform/Errors.h"
+#include "platform/ui/ZoneFreeDate.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -90,6 +91,25 @@ int OracleDialect::endConsistentRead(QSqlDatabase &db) noexcept
     if (!db.commit())
         db.rollback();
     return 1;
+}
+
+QVariant OracleDialect::bindValue(const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    // A DATE has no time zone and the statements cast what is bound to DATE, which keeps the
+    // fields. QOCI binds a date as a timestamp at the value's own UTC offset, a QDate made local
+    // midnight first: on a day that starts with a change to daylight saving that is 01:00, and the
+    // day's lots at midnight would drop out. Bound as its fields at UTC, the day starts at 00:00.
+    // QODBC binds a QDate as an ODBC date, fields and all.
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return m_driver == Driver::Oci ? QVariant(ZoneFree::dateTime(value.toDate())) : value;
+    case QMetaType::QDateTime:
+        return ZoneFree::fields(value.toDateTime());
+    default:
+        return value;
+    }
 }
 
 ColumnType OracleDialect::columnType(const QSqlQuery &query, int column)

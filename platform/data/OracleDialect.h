@@ -31,6 +31,7 @@ public:
     int endConsistentRead(QSqlDatabase &db) noexcept override;
     bool statementsKeepTransactionMode() const override { return m_driver == Driver::Oci; }
     int rowsPerFetchRoundTrip() const override;
+    QVariant bindValue(const QVariant &value) override;
     ColumnType columnType(const QSqlQuery &query, int column) override;
 
     // QOCI's connect options: the prefetch.

@@ -5,6 +5,7 @@
 #include "platform/data/Query.h"
 #include "platform/plantdb/EmbeddedDialect.h"
 #include "tests/fixtures/PlantFixture.h"
+#include "tests/fixtures/ProcessTimeZone.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -224,6 +225,51 @@ private slots:
             QCOMPARE(actual.toDateTime(), expected.toDateTime());
         else
             QCOMPARE(actual.toString(), expected.toString());
+    }
+
+    // Oracle's DATE has no time zone: its arithmetic and a bound date land on the same fields
+    // whatever the computer's zone, on the days its clocks change too. São Paulo moved them at
+    // midnight (2018-11-04 began at 01:00; 2019-02-16 had its 23:00 twice), Berlin at 02:00.
+    void datesAcrossDaylightSavingChanges_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QDate>("bound");
+        QTest::addColumn<QString>("expected");
+        const QByteArray saoPaulo("America/Sao_Paulo");
+        QTest::newRow("a day on reaches the midnight the clocks skip")
+            << saoPaulo << "CAST('2018-11-03 00:00:00' AS DATE) + 1" << QDate() << "2018-11-04 00:00:00";
+        QTest::newRow("the midnight the clocks skip")
+            << saoPaulo << "CAST('2018-11-04' AS DATE)" << QDate() << "2018-11-04 00:00:00";
+        QTest::newRow("from it to the next midnight")
+            << saoPaulo << "CAST('2018-11-04 00:00:00' AS DATE) + 1" << QDate() << "2018-11-05 00:00:00";
+        QTest::newRow("back across the change")
+            << saoPaulo << "CAST('2018-11-05 00:00:00' AS DATE) - 1" << QDate() << "2018-11-04 00:00:00";
+        QTest::newRow("half a day into it")
+            << saoPaulo << "CAST('2018-11-03 12:00:00' AS DATE) + 0.5" << QDate() << "2018-11-04 00:00:00";
+        QTest::newRow("the day whose last hour repeats")
+            << saoPaulo << "CAST('2019-02-16 00:00:00' AS DATE) + 1" << QDate() << "2019-02-17 00:00:00";
+        QTest::newRow("a bound date of the skipped midnight")
+            << saoPaulo << "CAST(:D AS DATE)" << QDate(2018, 11, 4) << "2018-11-04 00:00:00";
+        QTest::newRow("the day after a bound date of the skipped midnight")
+            << saoPaulo << "CAST(:D AS DATE) + 1" << QDate(2018, 11, 4) << "2018-11-05 00:00:00";
+        QTest::newRow("a day across a change at 02:00")
+            << QByteArray("Europe/Berlin") << "CAST('2026-03-29 00:00:00' AS DATE) + 1" << QDate() << "2026-03-30 00:00:00";
+    }
+    void datesAcrossDaylightSavingChanges()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, expression);
+        QFETCH(QDate, bound);
+        QFETCH(QString, expected);
+        const ProcessTimeZone tz(zone);
+        const QVariantMap params = bound.isValid() ? QVariantMap{{"D", bound}} : QVariantMap{};
+        const QDateTime actual = scalar("SELECT " + expression + " V FROM DUAL", params).toDateTime();
+        QCOMPARE(actual.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), expected);
+        // The server's clock is the computer's local time, whatever its zone.
+        const QDateTime server = scalar("SELECT SYSDATE FROM DUAL").toDateTime();
+        const QDateTime local = QDateTime::currentDateTime();
+        QVERIFY(qAbs(QDateTime(server.date(), server.time(), Qt::UTC).secsTo(QDateTime(local.date(), local.time(), Qt::UTC))) < 5);
     }
 
     void boundValues()
