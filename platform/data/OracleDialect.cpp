@@ -9,6 +9,33 @@
 
 namespace {
 
+// The consistent read's view of the Qt connection: the driver's transaction and plain statements.
+class DriverSession : public OracleConsistentRead::Session {
+public:
+    explicit DriverSession(QSqlDatabase &db) : m_db(db) {}
+    bool beginTransaction(QString *error) override
+    {
+        if (m_db.transaction())
+            return true;
+        *error = m_db.lastError().text();
+        return false;
+    }
+    bool commit() override { return m_db.commit(); }
+    bool rollback() override { return m_db.rollback(); }
+    bool exec(const QString &statement, QString *error) override
+    {
+        QSqlQuery q(m_db);
+        if (q.exec(statement))
+            return true;
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+
+private:
+    QSqlDatabase &m_db;
+};
+
 QString braced(const QString &value)
 {
     QString v = value;
@@ -72,25 +99,19 @@ bool OracleDialect::executeDirect(const QSqlDatabase &db, const QString &stateme
 
 int OracleDialect::beginConsistentRead(QSqlDatabase &db)
 {
-    // The driver's own transaction first: outside one, QOCI commits after every statement and
-    // QODBC runs in autocommit, either of which would end the read-only transaction at once.
-    if (!db.transaction())
-        throw DatabaseError(QStringLiteral("O banco de dados recusou iniciar a transação de leitura do relatório: %1").arg(db.lastError().text()));
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET TRANSACTION READ ONLY"))) {
-        const QString reason = q.lastError().text();
-        db.rollback();
-        throw DatabaseError(QStringLiteral("O banco de dados recusou a leitura consistente do relatório (SET TRANSACTION READ ONLY): %1").arg(reason));
-    }
-    return 1;
+    DriverSession session(db);
+    return m_consistentRead.begin(session);
 }
 
 int OracleDialect::endConsistentRead(QSqlDatabase &db) noexcept
 {
-    // Nothing was written: a commit or a rollback ends the read-only transaction alike.
-    if (!db.commit())
-        db.rollback();
-    return 1;
+    DriverSession session(db);
+    return m_consistentRead.end(session);
+}
+
+QString OracleDialect::consistentReadForm() const
+{
+    return m_consistentRead.description();
 }
 
 QVariant OracleDialect::bindValue(const QVariant &value)

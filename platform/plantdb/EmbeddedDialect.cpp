@@ -280,6 +280,11 @@ int EmbeddedDialect::endConsistentRead(QSqlDatabase &) noexcept
     return 1;
 }
 
+QString EmbeddedDialect::consistentReadForm() const
+{
+    return QStringLiteral("transação de leitura do banco de dados embutido (BEGIN DEFERRED)");
+}
+
 QVariant EmbeddedDialect::bindValue(const QVariant &value)
 {
     // Dates go as the text of their fields: a day whose midnight the process's zone skips (a change
