@@ -9,9 +9,10 @@
 //       statement and each fetch batch), and the same day on a database with a year of history
 //   bench_r101 memory --db BIG.db --date YYYY-MM-DD [--runs N] [--out DIR]
 //       a very large day's data steps and peak memory, generating the day and writing its PDF,
-//       each of N runs (default 5) in a fresh process, as a user meets it, then the data steps
-//       at 20 ms per round trip; medians are printed
-//   bench_r101 memory-once ...   one such run (what `memory` starts)
+//       each of N runs (default 5) in a fresh process, as a user meets it; and in N more fresh
+//       processes the data steps at 20 ms per round trip, as the form runs them (inside the run's
+//       consistent read, its begin and end included); medians are printed
+//   bench_r101 memory-once [--wan] ...   one such run (what `memory` starts)
 //   bench_r101 lookup --db YEAR.db [--rows N] [--runs N]
 //       the multi-selection lookup dialog opened on a statement of N rows, and a search
 //   bench_r101 period --year YEAR.db --archive DAYS.db --date YYYY-MM-DD [--runs N] [--out DIR]
@@ -320,8 +321,42 @@ int reportMode(const QStringList &args)
     return met ? 0 : 2;
 }
 
+// The data steps over a WAN link, the first press of a fresh process: 20 ms per round trip with
+// the module's prefetch, inside the run's consistent read as the form runs them; then the round
+// trips the same steps would cost with Oracle's default prefetch, counted without the wait.
+int memoryOverWanOnce(const QStringList &args)
+{
+    const QDate day = dateOption(args);
+    auto library = connectTo(Bench::option(args, QStringLiteral("--db")));
+    Global_Library = library.get();
+    auto report = reportOn(*library, day);
+    Connection *connection = library->DBXConnection;
+    const auto run = [&] {
+        const Connection::ConsistentRead read(connection);
+        dataSteps(*report);
+    };
+    EmbeddedDialect::simulateRoundTrip(std::chrono::milliseconds(20), ModuleRowsPerRoundTrip);
+    quint64 tripsBefore = connection->roundTrips();
+    const double start = Bench::nowMs();
+    run();
+    const double dataOverWan = Bench::nowMs() - start;
+    const quint64 trips = connection->roundTrips() - tripsBefore;
+    EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0), OracleDefaultRowsPerRoundTrip);
+    tripsBefore = connection->roundTrips();
+    run();
+    const quint64 defaultTrips = connection->roundTrips() - tripsBefore;
+    EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0));
+    Bench::printValue(QStringLiteral("r101.large_day.data_steps.20ms_per_round_trip"), dataOverWan, QStringLiteral("ms"));
+    Bench::printValue(QStringLiteral("r101.large_day.data_steps.round_trips"), double(trips), QStringLiteral("round trips"));
+    Bench::printValue(QStringLiteral("r101.large_day.data_steps.round_trips.oracle_default_prefetch"), double(defaultTrips),
+                      QStringLiteral("round trips"));
+    return 0;
+}
+
 int memoryOnce(const QStringList &args)
 {
+    if (args.contains(QStringLiteral("--wan")))
+        return memoryOverWanOnce(args);
     const QDate day = dateOption(args);
     const QString out = Bench::option(args, QStringLiteral("--out"), QDir::tempPath());
     auto library = connectTo(Bench::option(args, QStringLiteral("--db")));
@@ -352,25 +387,6 @@ int memoryOnce(const QStringList &args)
     const double peak = Bench::peakRssMb();
     const quint64 statements = library->DBXConnection->statementExecutions() - statementsBefore;
 
-    // The data steps again over a WAN link, 20 ms per round trip with the module's prefetch; and
-    // the round trips they would cost with Oracle's default prefetch, counted without the wait.
-    Connection *connection = library->DBXConnection;
-    const auto allSteps = [&] {
-        for (const auto &step : steps)
-            step();
-    };
-    EmbeddedDialect::simulateRoundTrip(std::chrono::milliseconds(20), ModuleRowsPerRoundTrip);
-    quint64 tripsBefore = connection->roundTrips();
-    const double wanStart = Bench::nowMs();
-    allSteps();
-    const double dataOverWan = Bench::nowMs() - wanStart;
-    const quint64 trips = connection->roundTrips() - tripsBefore;
-    EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0), OracleDefaultRowsPerRoundTrip);
-    tripsBefore = connection->roundTrips();
-    allSteps();
-    const quint64 defaultTrips = connection->roundTrips() - tripsBefore;
-    EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0));
-
     Bench::printValue(QStringLiteral("r101.large_day.lots"), report->data.cds_Relatorio.recordCount(), QStringLiteral("lots"));
     Bench::printValue(QStringLiteral("r101.large_day.pages"), pages, QStringLiteral("pages"));
     Bench::printValue(QStringLiteral("r101.large_day.data_steps"), data, QStringLiteral("ms"));
@@ -379,12 +395,6 @@ int memoryOnce(const QStringList &args)
     for (int k = 0; k < 4; ++k)
         Bench::printValue(QStringLiteral("r101.large_day.%1").arg(QLatin1String(stepNames[k])), stepCpu[k], QStringLiteral("cpu_ms"));
     Bench::printValue(QStringLiteral("r101.large_day.statements_per_run"), double(statements), QStringLiteral("statements"));
-    Bench::printValue(QStringLiteral("r101.large_day.data_steps.20ms_per_round_trip"), dataOverWan, QStringLiteral("ms"));
-    Bench::printValue(QStringLiteral("r101.large_day.data_steps.round_trips"), double(trips), QStringLiteral("round trips"));
-    Bench::printValue(QStringLiteral("r101.large_day.data_steps.round_trips.oracle_default_prefetch"), double(defaultTrips),
-                      QStringLiteral("round trips"));
-    Bench::printValue(QStringLiteral("r101.large_day.data_steps.20ms_per_round_trip.oracle_default_prefetch_estimated"),
-                      data + 20.0 * double(defaultTrips), QStringLiteral("ms"));
     Bench::printValue(QStringLiteral("r101.large_day.generation_and_pdf"), pdfMs, QStringLiteral("ms"));
     Bench::printValue(QStringLiteral("r101.large_day.peak_rss"), peak, QStringLiteral("MB"));
     Bench::printValue(QStringLiteral("r101.large_day.rss_before_report"), atStart, QStringLiteral("MB"));
@@ -395,15 +405,17 @@ int memoryOnce(const QStringList &args)
 }
 
 // Runs the large day in fresh processes, so every run is the first of its process as a user's
-// press is, and prints each figure's median (peak memory: the largest) with the targets.
+// press is: runs without waits and runs over a WAN link, taking turns. Prints each figure's
+// median (peak memory: the largest) with the targets.
 int memoryMode(const QStringList &args)
 {
     const int runs = std::max(1, Bench::option(args, QStringLiteral("--runs"), QStringLiteral("5")).toInt());
     QStringList childArgs = args.mid(2);
     QMap<QString, Bench::Figure> figures;
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < 2 * runs; ++r) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("memory-once")} + childArgs);
+        const QStringList variant = r % 2 ? QStringList{QStringLiteral("--wan")} : QStringList{};
+        child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("memory-once")} + childArgs + variant);
         if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
             std::fprintf(stderr, "bench_r101: a run of the large day failed:\n%s\n", child.readAllStandardError().constData());
             return 1;
@@ -418,6 +430,11 @@ int memoryMode(const QStringList &args)
             f.samples.push_back(object.value(QStringLiteral("median")).toDouble());
         }
     }
+    // With Oracle's default prefetch: the data steps without waits and 20 ms for each round trip.
+    Bench::Figure estimated{"r101.large_day.data_steps.20ms_per_round_trip.oracle_default_prefetch_estimated", "ms", {}};
+    estimated.samples.push_back(figures.value(QStringLiteral("r101.large_day.data_steps")).median()
+                                + 20.0 * figures.value(QStringLiteral("r101.large_day.data_steps.round_trips.oracle_default_prefetch")).median());
+    figures.insert(estimated.name, estimated);
     for (const Bench::Figure &f : std::as_const(figures))
         Bench::print(f);
     const auto median = [&](const char *name) { return figures.value(QStringLiteral("r101.large_day.%1").arg(QLatin1String(name))).median(); };

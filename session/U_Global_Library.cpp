@@ -50,7 +50,12 @@ TGlobal_Library::TGlobal_Library(QObject *owner) : QObject(owner)
     DBXConnection->ownMapRules = true;
     DBXConnection->mapRules = mapRules();
     DBXConnection->afterConnect = [this](Connection &c) { DBXConnectionAfterConnect(c); };
-    DBXConnection->beforeConnect = [](Connection &c) { requireSettings(c); };
+    DBXConnection->beforeConnect = [](Connection &c) {
+        requireSettings(c);
+        // The role password is sent after the log-in; a setting that SET ROLE could not carry is
+        // refused before the log-in goes to the server.
+        checkedRolePassword();
+    };
 
     SQLconectionThreads = new Connection(QStringLiteral("OracleConnection"), this);
     SQLconectionThreads->setObjectName(QStringLiteral("SQLconectionThreads"));

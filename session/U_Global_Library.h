@@ -39,7 +39,8 @@ public:
     static void requireSettings(const Connection &connection);
     // The role password from the deployment settings, checked so it cannot change the statement
     // it is written into (a quoted identifier: 1 to 30 bytes, no quotation mark, no NUL). Throws
-    // ModuleError (never quoting the value) when missing or malformed.
+    // ModuleError (never quoting the value) when missing or malformed. DBXConnection runs it
+    // before connecting, so such a setting fails the opening with nothing sent.
     static QString checkedRolePassword();
     // The session set-up's statements: "SET ROLE ZELAN_USER IDENTIFIED BY "<password>"" for a
     // checked password, the national-language settings, the company (:empresa).

@@ -84,6 +84,8 @@ public:
     private:
         QPointer<Connection> m_connection;  // the connection may go first (the module unloaded)
     };
+    // How this session's consistent reads are made (SqlDialect::consistentReadForm).
+    QString consistentReadForm() const { return m_dialect ? m_dialect->consistentReadForm() : QString(); }
     void unregisterQuery(Query *query) { m_queries.remove(query); }
 
 signals:

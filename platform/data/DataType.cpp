@@ -1,5 +1,7 @@
 #include "platform/data/DataType.h"
 
+#include "platform/ui/ZoneFreeDate.h"
+
 #include <QDateTime>
 #include <QHash>
 
@@ -85,12 +87,11 @@ QDateTime canonicalDateTime(const QString &text)
     const QTime time(parts[3], parts[4], parts[5]);
     if (!date.isValid() || !time.isValid())
         return QDateTime();
-    return QDateTime(date, time);
+    return ZoneFree::dateTime(date, time);
 }
 
-// Every local date-time costs a time-zone look-up in the C library (which checks the zone file
-// each time), and a column of days repeats the same few values over thousands of rows: the
-// values seen recently are kept, and the memo starts afresh when it grows large. The module runs
+// A column of days repeats the same few values over thousands of rows: the values seen recently
+// are kept, and the memo starts afresh when it grows large. The module runs
 // on the host's GUI thread only; a thread_local here would keep libr101.so from ever unloading
 // (the C library holds a library with pending thread-local destructors until the thread ends).
 QDateTime cachedCanonicalDateTime(const QString &text)
@@ -148,6 +149,12 @@ void convertInPlace(QVariant &value, DataType type)
     }
     const QMetaType::Type wanted = representation(type);
     const int id = value.metaType().id();
+    if (id == QMetaType::QDateTime && wanted == QMetaType::QDateTime) {
+        // A driver's date-time in local time or at the session's offset: its fields, zone-free.
+        if (static_cast<const QDateTime *>(value.constData())->timeSpec() != Qt::UTC)
+            value = convertToFieldType(value, type);
+        return;
+    }
     if (wanted == QMetaType::UnknownType || id == wanted)
         return;
     // Whole numbers of the engine into number fields, the most common conversion, directly.
@@ -180,14 +187,16 @@ QVariant convertToFieldType(const QVariant &value, DataType type)
     case DataType::Date:
     case DataType::DateTime:
     case DataType::DateTimeStamp: {
+        // Oracle's DATE has no time zone: dates are their fields (ZoneFree), whatever zone the
+        // driver read them in.
         if (value.metaType().id() == QMetaType::QDateTime)
-            return value;
+            return ZoneFree::fields(*static_cast<const QDateTime *>(value.constData()));
         if (value.metaType().id() == QMetaType::QDate)
-            return QDateTime(value.toDate(), QTime(0, 0));
+            return ZoneFree::dateTime(value.toDate());
         const QString text = value.toString();
         QDateTime dt = cachedCanonicalDateTime(text);
         if (!dt.isValid())
-            dt = QDateTime::fromString(text, Qt::ISODate);
+            dt = ZoneFree::fromText(text);
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
     case DataType::Blob:

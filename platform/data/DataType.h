@@ -47,8 +47,9 @@ struct MapRule {
 DataType applyMapRules(const QList<MapRule> &rules, const ColumnType &column);
 
 // Converts a value read from the driver into the representation of a field type:
-// integers as int/qlonglong, exact and float numbers as double, dates as QDateTime/QDate.
+// integers as int/qlonglong, exact and float numbers as double, dates as zone-free QDateTime
+// (ZoneFree: their fields, in UTC).
 QVariant convertToFieldType(const QVariant &value, DataType type);
 // The same, in place: a value already in the field type's representation is left as it is,
-// which is most values of a large read.
+// which is most values of a large read (a driver's date-time not in UTC is made zone-free).
 void convertInPlace(QVariant &value, DataType type);

@@ -1,12 +1,40 @@
 #include "platform/data/OracleDialect.h"
 
 #include "platform/Errors.h"
+#include "platform/ui/ZoneFreeDate.h"
 
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 
 namespace {
+
+// The consistent read's view of the Qt connection: the driver's transaction and plain statements.
+class DriverSession : public OracleConsistentRead::Session {
+public:
+    explicit DriverSession(QSqlDatabase &db) : m_db(db) {}
+    bool beginTransaction(QString *error) override
+    {
+        if (m_db.transaction())
+            return true;
+        *error = m_db.lastError().text();
+        return false;
+    }
+    bool commit() override { return m_db.commit(); }
+    bool rollback() override { return m_db.rollback(); }
+    bool exec(const QString &statement, QString *error) override
+    {
+        QSqlQuery q(m_db);
+        if (q.exec(statement))
+            return true;
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+
+private:
+    QSqlDatabase &m_db;
+};
 
 QString braced(const QString &value)
 {
@@ -71,25 +99,38 @@ bool OracleDialect::executeDirect(const QSqlDatabase &db, const QString &stateme
 
 int OracleDialect::beginConsistentRead(QSqlDatabase &db)
 {
-    // The driver's own transaction first: outside one, QOCI commits after every statement and
-    // QODBC runs in autocommit, either of which would end the read-only transaction at once.
-    if (!db.transaction())
-        throw DatabaseError(QStringLiteral("O banco de dados recusou iniciar a transação de leitura do relatório: %1").arg(db.lastError().text()));
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET TRANSACTION READ ONLY"))) {
-        const QString reason = q.lastError().text();
-        db.rollback();
-        throw DatabaseError(QStringLiteral("O banco de dados recusou a leitura consistente do relatório (SET TRANSACTION READ ONLY): %1").arg(reason));
-    }
-    return 1;
+    DriverSession session(db);
+    return m_consistentRead.begin(session);
 }
 
 int OracleDialect::endConsistentRead(QSqlDatabase &db) noexcept
 {
-    // Nothing was written: a commit or a rollback ends the read-only transaction alike.
-    if (!db.commit())
-        db.rollback();
-    return 1;
+    DriverSession session(db);
+    return m_consistentRead.end(session);
+}
+
+QString OracleDialect::consistentReadForm() const
+{
+    return m_consistentRead.description();
+}
+
+QVariant OracleDialect::bindValue(const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    // A DATE has no time zone and the statements cast what is bound to DATE, which keeps the
+    // fields. QOCI binds a date as a timestamp at the value's own UTC offset, a QDate made local
+    // midnight first: on a day that starts with a change to daylight saving that is 01:00, and the
+    // day's lots at midnight would drop out. Bound as its fields at UTC, the day starts at 00:00.
+    // QODBC binds a QDate as an ODBC date, fields and all.
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return m_driver == Driver::Oci ? QVariant(ZoneFree::dateTime(value.toDate())) : value;
+    case QMetaType::QDateTime:
+        return ZoneFree::fields(value.toDateTime());
+    default:
+        return value;
+    }
 }
 
 ColumnType OracleDialect::columnType(const QSqlQuery &query, int column)

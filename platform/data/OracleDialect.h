@@ -4,8 +4,11 @@
 // Round trips: OCI prefetches one row by default and Qt's QOCI fetches one row per call, so a
 // result of n rows would cost about n/2 round trips; the connection asks for PrefetchRows rows
 // per round trip instead (QOCI's connect options; for QODBC, the Oracle ODBC driver's fetch
-// buffer, FBS). A report run reads one consistent view: a read-only transaction.
+// buffer, FBS). A report run reads one consistent view: a read-only transaction, or where the
+// server refuses one after the driver began its transaction, a serializable one
+// (OracleConsistentRead).
 
+#include "platform/data/OracleConsistentRead.h"
 #include "platform/data/SqlDialect.h"
 
 class OracleDialect : public SqlDialect {
@@ -29,8 +32,10 @@ public:
     bool executeDirect(const QSqlDatabase &db, const QString &statement) override;
     int beginConsistentRead(QSqlDatabase &db) override;
     int endConsistentRead(QSqlDatabase &db) noexcept override;
+    QString consistentReadForm() const override;
     bool statementsKeepTransactionMode() const override { return m_driver == Driver::Oci; }
     int rowsPerFetchRoundTrip() const override;
+    QVariant bindValue(const QVariant &value) override;
     ColumnType columnType(const QSqlQuery &query, int column) override;
 
     // QOCI's connect options: the prefetch.
@@ -42,4 +47,5 @@ public:
 private:
     Driver m_driver;
     QString m_odbcDriverName;
+    OracleConsistentRead m_consistentRead;  // one per session: it keeps the form the server accepted
 };

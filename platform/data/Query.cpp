@@ -6,6 +6,7 @@
 #include "platform/data/SqlLexer.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -305,19 +306,21 @@ void Query::forEachRow(const std::function<void(const QList<QVariant> &row)> &vi
     const int columns = int(m_fields.size());
     QList<QVariant> row(columns);
     quint64 rows = 0;
-    try {
-        while (m_query->next()) {
-            ++rows;
-            for (int c = 0; c < columns; ++c) {
-                row[c] = m_query->value(c);
-                convertInPlace(row[c], m_fields[c].type);
-            }
-            visit(row);
-        }
-    } catch (...) {
+    // A visitor that gives up (throws) still had the rows read so far brought to it: their fetch
+    // round trips are counted, and waited for where a server is simulated, however reading ends.
+    auto partRead = qScopeGuard([&] {
+        countRows(rows);
         m_query->finish();
-        throw;
+    });
+    while (m_query->next()) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            row[c] = m_query->value(c);
+            convertInPlace(row[c], m_fields[c].type);
+        }
+        visit(row);
     }
+    partRead.dismiss();
     finishRows(rows);
 }
 
@@ -371,10 +374,16 @@ bool Query::execute(bool wantRows)
     return true;
 }
 
-void Query::finishRows(quint64 rows)
+void Query::countRows(quint64 rows)
 {
     m_rowsRead = rows;
-    m_connection->countFetch(rows);
+    if (m_connection)
+        m_connection->countFetch(rows);
+}
+
+void Query::finishRows(quint64 rows)
+{
+    countRows(rows);
     if (m_query->lastError().isValid()) {
         const QString reason = m_query->lastError().text();
         m_query->finish();

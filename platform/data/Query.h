@@ -110,8 +110,10 @@ private:
     void run(bool wantRows);
     // Runs the statement; true when it has rows to read, with the fields set.
     bool execute(bool wantRows);
-    // Ends reading a result of `rows` rows.
+    // Ends reading a result of `rows` rows: counts them, then fails if the driver reported an error.
     void finishRows(quint64 rows);
+    // Counts `rows` rows read of the result, with the fetch round trips they cost; never throws.
+    void countRows(quint64 rows);
     DataType fieldType(const ColumnType &source) const;
     void prepare();
     void bindAll();

@@ -41,6 +41,9 @@ public:
     // endConsistentRead must not throw.
     virtual int beginConsistentRead(QSqlDatabase &db) { Q_UNUSED(db); return 0; }
     virtual int endConsistentRead(QSqlDatabase &db) noexcept { Q_UNUSED(db); return 0; }
+    // How the engine reads one state (in Portuguese, for the preflight), once a read began;
+    // empty when it has no such read.
+    virtual QString consistentReadForm() const { return QString(); }
     // True when a statement prepared on the driver keeps the transaction mode it was prepared
     // in (Qt's QOCI commits after every statement prepared outside a transaction): statements
     // are then prepared again when a consistent read begins and ends.

@@ -5,6 +5,7 @@
 #include "platform/plantdb/OracleFunctions.h"
 #include "platform/plantdb/OracleRewriter.h"
 #include "platform/plantdb/PasswordHash.h"
+#include "platform/ui/ZoneFreeDate.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -279,11 +280,18 @@ int EmbeddedDialect::endConsistentRead(QSqlDatabase &) noexcept
     return 1;
 }
 
+QString EmbeddedDialect::consistentReadForm() const
+{
+    return QStringLiteral("transação de leitura do banco de dados embutido (BEGIN DEFERRED)");
+}
+
 QVariant EmbeddedDialect::bindValue(const QVariant &value)
 {
+    // Dates go as the text of their fields: a day whose midnight the process's zone skips (a change
+    // to daylight saving at midnight) is bound as that midnight all the same.
     switch (value.metaType().id()) {
     case QMetaType::QDate:
-        return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(canonicalDateTime(QDateTime(value.toDate(), QTime(0, 0))));
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(canonicalDateTime(ZoneFree::dateTime(value.toDate())));
     case QMetaType::QDateTime:
         return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(canonicalDateTime(value.toDateTime()));
     default:

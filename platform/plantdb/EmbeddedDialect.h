@@ -41,6 +41,7 @@ public:
     // checking every attached schema for a journal, around each statement.
     int beginConsistentRead(QSqlDatabase &db) override;
     int endConsistentRead(QSqlDatabase &db) noexcept override;
+    QString consistentReadForm() const override;
     int rowsPerFetchRoundTrip() const override;
     void afterFetch(quint64 roundTrips) override;
     QVariant bindValue(const QVariant &value) override;

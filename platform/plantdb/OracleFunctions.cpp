@@ -1,5 +1,7 @@
 #include "platform/plantdb/OracleFunctions.h"
 
+#include "platform/ui/ZoneFreeDate.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -180,14 +182,15 @@ void lower(sqlite3_context *ctx, int, sqlite3_value **argv)
         resultText(ctx, textOf(argv[0]).toLower());
 }
 
+// The server's clock as Oracle's SYSDATE gives it: the local date and time of day, whole seconds.
 void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    QDateTime now = QDateTime::currentDateTime();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    resultText(ctx, canonicalDateTime(now));
+    resultText(ctx, canonicalDateTime(QDateTime::currentDateTime()));
 }
 
-// CAST(x AS DATE) [+ days]: a date-time text read and written in the engine's canonical form.
+// CAST(x AS DATE) [+ days]: a date-time text read and written in the engine's canonical form. A
+// DATE has no time zone, so the arithmetic is done on its fields (ZoneFree): whole days as days,
+// the fraction as seconds, and a change of daylight saving in the process's zone moves nothing.
 void oraDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (isNullish(argv[0]) || (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_NULL)) {
@@ -195,14 +198,7 @@ void oraDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     const QString text = textOf(argv[0]);
-    QDateTime value = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!value.isValid())
-        value = QDateTime::fromString(text, Qt::ISODate);
-    if (!value.isValid()) {
-        const QDate day = QDate::fromString(text, Qt::ISODate);
-        if (day.isValid())
-            value = QDateTime(day, QTime(0, 0));
-    }
+    QDateTime value = ZoneFree::fromText(text);
     if (!value.isValid()) {
         const QByteArray message = QStringLiteral("CAST(... AS DATE): '%1' não é uma data").arg(text.left(40)).toUtf8();
         sqlite3_result_error(ctx, message.constData(), int(message.size()));
@@ -214,7 +210,8 @@ void oraDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             sqlite3_result_error(ctx, "CAST(... AS DATE): número de dias fora do intervalo", -1);
             return;
         }
-        value = value.addSecs(qint64(std::llround(days * 86400.0)));
+        const double whole = std::trunc(days);
+        value = value.addDays(qint64(whole)).addSecs(qint64(std::llround((days - whole) * 86400.0)));
     }
     // Oracle's DATE keeps whole seconds.
     value.setTime(QTime(value.time().hour(), value.time().minute(), value.time().second()));
@@ -379,5 +376,5 @@ bool registerOracleFunctions(sqlite3 *db, EmbeddedSession *s)
 
 QString canonicalDateTime(const QDateTime &dateTime)
 {
-    return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return ZoneFree::canonicalText(dateTime);
 }

@@ -1,6 +1,7 @@
 #include "platform/plantdb/PlantStatement.h"
 
 #include "platform/Errors.h"
+#include "platform/ui/ZoneFreeDate.h"
 
 #include <sqlite3.h>
 
@@ -96,7 +97,9 @@ QString PlantStatement::dateText(const QDate &date)
 
 QString PlantStatement::dateTimeText(const QDateTime &dateTime)
 {
-    return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Its fields: a local time the process's zone skips at a change of daylight saving is an
+    // invalid QDateTime, yet still the time of day the plant stamped.
+    return ZoneFree::canonicalText(dateTime);
 }
 
 void PlantStatement::bindValue(int index, std::nullptr_t)
@@ -153,7 +156,7 @@ void PlantStatement::bindValue(int index, const QDate &value)
 
 void PlantStatement::bindValue(int index, const QDateTime &value)
 {
-    if (!value.isValid())
+    if (!value.date().isValid())
         bindValue(index, nullptr);
     else
         bindValue(index, dateTimeText(value));

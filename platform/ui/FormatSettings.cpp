@@ -1,5 +1,7 @@
 #include "platform/ui/FormatSettings.h"
 
+#include "platform/ui/ZoneFreeDate.h"
+
 #include <QMutex>
 #include <QRegularExpression>
 #include <algorithm>
@@ -206,7 +208,7 @@ bool FormatSettings::textToFloat(const QString &text, double *value) const
 
 QString FormatSettings::formatDate(const QDate &date) const
 {
-    return formatWithMask(shortDateFormat, QDateTime(date, QTime(0, 0)));
+    return formatWithMask(shortDateFormat, ZoneFree::dateTime(date));
 }
 
 QString FormatSettings::formatDateTime(const QDateTime &dateTime) const
@@ -300,5 +302,6 @@ QDateTime fromDayNumber(double value)
     const double fraction = std::fabs(value - whole);
     const QDate date = kDayZero.addDays(static_cast<qint64>(whole));
     const int msecs = static_cast<int>(std::llround(fraction * 86400000.0));
-    return QDateTime(date, QTime(0, 0)).addMSecs(msecs);
+    // The fraction is a time of day: added zone-free, so a change of daylight saving moves nothing.
+    return ZoneFree::dateTime(date).addMSecs(msecs);
 }

@@ -43,6 +43,7 @@ public:
     QDate parseDate(const QString &text) const;
 };
 
-// Date-times as day numbers counted from 30 December 1899, the time of day as the fraction.
+// Date-times as day numbers counted from 30 December 1899, the time of day as the fraction: of
+// the value's fields, and back to a zone-free value (ZoneFree).
 double toDayNumber(const QDateTime &dateTime);
 QDateTime fromDayNumber(double days);

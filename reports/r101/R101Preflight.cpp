@@ -123,8 +123,7 @@ QStringList R101Preflight::statements()
             out << PlantContract::probe(object.name, {column});
     }
     out << GetEmpresa << PermissaoEmpresa << ProximaProcedencia << SessionTimeZone << LanguageSettings
-        << lotsWithTime().join(QLatin1Char('\n')) << carcassesWithTime().join(QLatin1Char('\n'))
-        << QStringLiteral("SET TRANSACTION READ ONLY");
+        << lotsWithTime().join(QLatin1Char('\n')) << carcassesWithTime().join(QLatin1Char('\n'));
     return out;
 }
 
@@ -434,9 +433,9 @@ void R101Preflight::reportRun(Connection &connection, double line, double compan
     const auto rows = [](quint64 n) { return plural(n, "linha", "linhas"); };
     try {
         std::optional<Connection::ConsistentRead> run;
-        if (!step(QStringLiteral("Leitura consistente (SET TRANSACTION READ ONLY)"), [&] {
+        if (!step(QStringLiteral("Leitura consistente"), [&] {
                 run.emplace(&connection);
-                return QStringLiteral("iniciada");
+                return QStringLiteral("iniciada: %1").arg(connection.consistentReadForm());
             }))
             return;
         const bool done =

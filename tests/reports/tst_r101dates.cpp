@@ -7,6 +7,7 @@
 #include "platform/report/ReportDocument.h"
 #include "reports/r101/R101Report.h"
 #include "session/U_Global_Library.h"
+#include "tests/fixtures/ProcessTimeZone.h"
 #include "tests/fixtures/SessionFixture.h"
 
 #include <QRegularExpression>
@@ -134,6 +135,58 @@ private slots:
         QCOMPARE(nextDay.filter(QRegularExpression("^lot:")).size(), 1);
         QVERIFY2(nextDay.join('\n').contains("|77|"), qPrintable(nextDay.join('\n')));
         QVERIFY(nextDay.contains(QStringLiteral("header:MEIANOITE")));
+    }
+
+    // A day reports the same on a computer whose clocks change around it as on one in UTC: the
+    // day São Paulo's clocks skipped its midnight (lots at 00:00), the day before it, the day whose
+    // 23:00 came twice, and a change at 02:00. Lots sit at midnight and at 23:30, carcasses at
+    // midnight, 00:30 and 23:30.
+    void daysAroundDaylightSavingChanges_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("day");
+        const QByteArray saoPaulo("America/Sao_Paulo");
+        QTest::newRow("São Paulo, the day that began at 01:00") << saoPaulo << QDate(2018, 11, 4);
+        QTest::newRow("São Paulo, the day before it") << saoPaulo << QDate(2018, 11, 3);
+        QTest::newRow("São Paulo, the day whose 23:00 came twice") << saoPaulo << QDate(2019, 2, 16);
+        QTest::newRow("Berlin, the day its clocks went from 02:00 to 03:00") << QByteArray("Europe/Berlin") << QDate(2026, 3, 29);
+    }
+    void daysAroundDaylightSavingChanges()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, day);
+        const QString file = dir.filePath(QStringLiteral("dst-%1.db").arg(day.toString(Qt::ISODate)));
+        DemoOptions options;
+        options.days = 3;
+        options.lotsPerDay = 6;
+        options.carcassesPerLot = 12;
+        options.endDate = day.addDays(1);
+        DemoData::createFile(file, options);
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        char *error = nullptr;
+        const int rc = sqlite3_exec(db, "UPDATE LOTE_ABATE SET DATA = date(DATA) || CASE ID_LOTE_ABATE % 2 WHEN 0 THEN ' 00:00:00' ELSE ' 23:30:00' END;"
+                                        "UPDATE REGISTRO_ABATE SET DATA_ABATE = date(DATA_ABATE) || CASE ID_REGISTRO_ABATE % 3"
+                                        " WHEN 0 THEN ' 00:00:00' WHEN 1 THEN ' 23:30:00' ELSE ' 00:30:00' END",
+                                    nullptr, nullptr, &error);
+        sqlite3_close(db);
+        QVERIFY2(rc == SQLITE_OK, error);
+
+        TGlobal_Library session;
+        Connection *c = session.DBXConnection;
+        c->setParam("Database", file);
+        c->setParam("User_Name", DemoData::DemoUser);
+        c->setParam("Password", DemoData::DemoPassword);
+        c->setParam("DEFAULT COMPANY", "1");
+        QStringList inUtc;
+        {
+            const ProcessTimeZone utc("UTC");
+            inUtc = runOf(session, day);
+        }
+        QVERIFY2(inUtc.filter(QRegularExpression("^lot:")).size() == 6, qPrintable(inUtc.join('\n')));
+        const ProcessTimeZone local(zone);
+        c->close();  // a session of the computer in that zone
+        QCOMPARE(runOf(session, day), inUtc);
     }
 };
 

@@ -84,7 +84,8 @@ private slots:
         QVERIFY2(o.text().indexOf(QRegularExpression("^FALHA", QRegularExpression::MultilineOption)) < 0, qPrintable(o.text()));
         for (const char *expected : {"OK     Log-in", "OK     Papel ZELAN_USER", "OK     ZELAN_PEC.REGISTRO_ABATE", "OK     ZELAN.PERMISSAO_EMPRESA",
                                      "OK     Relógios", "OK     Fuso horário", "OK     Comparação de textos: NLS_COMP=BINARY",
-                                     "OK     Leitura consistente", "OK     Contagens do dia", "OK     Execução do relatório"})
+                                     "OK     Leitura consistente: iniciada: transação de leitura do banco de dados embutido",
+                                     "OK     Contagens do dia", "OK     Execução do relatório"})
             QVERIFY2(o.text().contains(QString::fromUtf8(expected)), expected);
         // The demo stamps some rows with a time of day: named, counted, not a failure.
         QVERIFY2(o.text().contains(QRegularExpression("AVISO  Datas com hora: [1-9]\\d* de 4 lotes e [1-9]\\d* de \\d+ carcaças")), qPrintable(o.text()));

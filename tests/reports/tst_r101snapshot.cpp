@@ -14,9 +14,11 @@
 #include "tests/fixtures/SessionFixture.h"
 
 #include <QDateEdit>
+#include <QSqlDriver>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -37,6 +39,24 @@ public:
 private:
     QString m_trigger;
     std::function<void()> m_write;
+};
+
+// The embedded engine refusing, once, the first statement whose text begins with `trigger`
+// (the fault injection of the engine, armed for that statement).
+class RefusesOnce : public EmbeddedDialect {
+public:
+    explicit RefusesOnce(QString trigger) : m_trigger(std::move(trigger)) {}
+    void beforeExecute(const QString &statement) override
+    {
+        if (!m_trigger.isEmpty() && statement.trimmed().startsWith(m_trigger)) {
+            m_trigger.clear();
+            failStatementOfThisConnection(statementsExecuted() + 1);
+        }
+        EmbeddedDialect::beforeExecute(statement);
+    }
+
+private:
+    QString m_trigger;
 };
 
 // The figures a run shows: TOTAL (every carcass of the lot) and the legend's abbreviations.
@@ -188,6 +208,50 @@ private slots:
         QCOMPARE(second.unchanged, 0);
         QCOMPARE(second.manifest.first().lots, 2);
         QCOMPARE(archive.run(options).unchanged, 1);
+    }
+
+    // A run whose statement is refused half-way ends its read with it: the engine is outside any
+    // transaction once the failure is shown, and the next run reads the database as it is then,
+    // a carcass added meanwhile included.
+    void aFailedRunEndsItsRead()
+    {
+        auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+        std::unique_ptr<TF_RResumoDesclassificacoesRastreabilidade> owned(form);
+        form->show();
+        form->DBLookupComboBoxLinha->setKeyValue(double(line));
+        form->cxDateEditDataAbate->setDate(PlantFixture::defaultDay());
+        int previews = 0;
+        Shown shown;
+        form->openPreview = [&](Report &report) {
+            ++previews;
+            report.generate();
+            shown = shownBy(form->report());
+        };
+        Connection *c = session->connection();
+        c->close();
+        // The day's counts are refused, after the lots and the header rows were read.
+        c->setDialectFactory([] { return std::make_unique<RefusesOnce>(QStringLiteral("WITH LADOS_DIA")); });
+        c->open();
+        errors.clear();
+        form->B_Visualiza->click();  // as the user clicks: a failure is shown
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains("Falha de banco de dados provocada"), qPrintable(errors.first()));
+        QCOMPARE(previews, 0);
+
+        QVERIFY(c->connected());
+        const QVariant handle = c->database().driver()->handle();
+        QCOMPARE(QByteArray(handle.typeName()), QByteArray("sqlite3*"));
+        QVERIFY2(sqlite3_get_autocommit(*static_cast<sqlite3 *const *>(handle.constData())) != 0,
+                 "the failed run left its read transaction open");
+
+        const qint64 later = plant->addDestination("DEPOIS", "Chegou depois da falha", 70);
+        plant->addCarcass({.lote = lot, .camara = later, .camaraB = later});
+        errors.clear();
+        form->B_Visualiza->click();  // as the user clicks: a failure is shown
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QCOMPARE(previews, 1);
+        QCOMPARE(shown.total, double(plant->queryInteger("SELECT COUNT(*) FROM REGISTRO_ABATE")));
+        QVERIFY2(shown.legend.contains("DEPOIS"), qPrintable(shown.legend.join(',')));
     }
 };
 

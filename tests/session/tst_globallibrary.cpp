@@ -3,6 +3,7 @@
 
 #include "platform/Errors.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DriverSelection.h"
 #include "platform/data/Query.h"
 #include "platform/ui/FormatSettings.h"
 #include "session/ServerLookups.h"
@@ -133,6 +134,12 @@ private slots:
         QFETCH(QString, password);
         SessionFixture::prepareEnvironment(password);
         SessionFixture session(*plant, "1", false);
+        // Nothing may reach the server, the log-in included: no driver is even loaded.
+        int driversLoaded = 0;
+        session.connection()->setDialectFactory([&] {
+            ++driversLoaded;
+            return DriverSelection::createConfigured();
+        });
         try {
             session.connection()->open();
             QFAIL("the role password setting was accepted");
@@ -141,7 +148,9 @@ private slots:
             if (!password.isEmpty())
                 QVERIFY(!e.message().contains(password));
         }
+        QCOMPARE(driversLoaded, 0);
         QVERIFY(!session.connection()->connected());
+        QCOMPARE(session.connection()->openingCount(), quint64(0));
     }
 
     // Passwords Oracle refuses unquoted (ORA-00988): a digit first, a reserved word, lower case

@@ -8,11 +8,12 @@
 // look-ups, a whole R101 report run (its per-lot reference count included), a week's period
 // figures. The R101 statement list, the lookup dialogs' statements for a sample definition
 // (every search operator and case option, typed comparisons on a number and a date field) and
-// the preflight's statements are added as written, so a statement the run happens to skip is
-// still checked.
+// the preflight's statements and those of a consistent read on Oracle are added as written, so a
+// statement the run happens to skip is still checked.
 
 #include "lookup/LookupStatement.h"
 #include "platform/data/Connection.h"
+#include "platform/data/OracleConsistentRead.h"
 #include "platform/data/SqlDialect.h"
 #include "platform/plantdb/DemoData.h"
 #include "platform/plantdb/EmbeddedDialect.h"
@@ -179,6 +180,9 @@ int run(const QString &outputPath)
     // read-only transaction, which the embedded engine opens without a statement.
     for (const QString &statement : R101Preflight::statements())
         sent.append({QStringLiteral("preflight"), statement});
+    // What a consistent read sends to Oracle (the embedded engine has a read transaction instead).
+    for (const QString &statement : {OracleConsistentRead::SetReadOnly, OracleConsistentRead::SetSerializable, OracleConsistentRead::SetReadCommitted})
+        sent.append({QStringLiteral("Oracle consistent read"), statement});
 
     // The role password is a secret: it never goes into a file or a test log.
     static const QRegularExpression secret(QStringLiteral("(IDENTIFIED\\s+BY\\s+).*$"), QRegularExpression::CaseInsensitiveOption);

@@ -5,9 +5,11 @@
 #include "platform/data/Query.h"
 #include "platform/plantdb/EmbeddedDialect.h"
 #include "tests/fixtures/PlantFixture.h"
+#include "tests/fixtures/ProcessTimeZone.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
@@ -225,6 +227,51 @@ private slots:
             QCOMPARE(actual.toString(), expected.toString());
     }
 
+    // Oracle's DATE has no time zone: its arithmetic and a bound date land on the same fields
+    // whatever the computer's zone, on the days its clocks change too. São Paulo moved them at
+    // midnight (2018-11-04 began at 01:00; 2019-02-16 had its 23:00 twice), Berlin at 02:00.
+    void datesAcrossDaylightSavingChanges_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QDate>("bound");
+        QTest::addColumn<QString>("expected");
+        const QByteArray saoPaulo("America/Sao_Paulo");
+        QTest::newRow("a day on reaches the midnight the clocks skip")
+            << saoPaulo << "CAST('2018-11-03 00:00:00' AS DATE) + 1" << QDate() << "2018-11-04 00:00:00";
+        QTest::newRow("the midnight the clocks skip")
+            << saoPaulo << "CAST('2018-11-04' AS DATE)" << QDate() << "2018-11-04 00:00:00";
+        QTest::newRow("from it to the next midnight")
+            << saoPaulo << "CAST('2018-11-04 00:00:00' AS DATE) + 1" << QDate() << "2018-11-05 00:00:00";
+        QTest::newRow("back across the change")
+            << saoPaulo << "CAST('2018-11-05 00:00:00' AS DATE) - 1" << QDate() << "2018-11-04 00:00:00";
+        QTest::newRow("half a day into it")
+            << saoPaulo << "CAST('2018-11-03 12:00:00' AS DATE) + 0.5" << QDate() << "2018-11-04 00:00:00";
+        QTest::newRow("the day whose last hour repeats")
+            << saoPaulo << "CAST('2019-02-16 00:00:00' AS DATE) + 1" << QDate() << "2019-02-17 00:00:00";
+        QTest::newRow("a bound date of the skipped midnight")
+            << saoPaulo << "CAST(:D AS DATE)" << QDate(2018, 11, 4) << "2018-11-04 00:00:00";
+        QTest::newRow("the day after a bound date of the skipped midnight")
+            << saoPaulo << "CAST(:D AS DATE) + 1" << QDate(2018, 11, 4) << "2018-11-05 00:00:00";
+        QTest::newRow("a day across a change at 02:00")
+            << QByteArray("Europe/Berlin") << "CAST('2026-03-29 00:00:00' AS DATE) + 1" << QDate() << "2026-03-30 00:00:00";
+    }
+    void datesAcrossDaylightSavingChanges()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, expression);
+        QFETCH(QDate, bound);
+        QFETCH(QString, expected);
+        const ProcessTimeZone tz(zone);
+        const QVariantMap params = bound.isValid() ? QVariantMap{{"D", bound}} : QVariantMap{};
+        const QDateTime actual = scalar("SELECT " + expression + " V FROM DUAL", params).toDateTime();
+        QCOMPARE(actual.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), expected);
+        // The server's clock is the computer's local time, whatever its zone.
+        const QDateTime server = scalar("SELECT SYSDATE FROM DUAL").toDateTime();
+        const QDateTime local = QDateTime::currentDateTime();
+        QVERIFY(qAbs(QDateTime(server.date(), server.time(), Qt::UTC).secsTo(QDateTime(local.date(), local.time(), Qt::UTC))) < 5);
+    }
+
     void boundValues()
     {
         exec(role());
@@ -418,6 +465,41 @@ private slots:
         QCOMPARE(q.rowsRead(), quint64(rows));
         QCOMPARE(cost, quint64(trips));
         QCOMPARE(visitCost, quint64(trips));
+    }
+
+    // A visitor that stops part-way (throws) was still brought the rows it saw: their fetch
+    // batches count as round trips, as a server would have made them.
+    void partReadResultCountsItsFetchBatches_data()
+    {
+        QTest::addColumn<int>("rowsPerFetch");
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<int>("trips");
+        QTest::newRow("first row") << 3 << 1 << 1;
+        QTest::newRow("into the second batch") << 3 << 4 << 2;
+        QTest::newRow("one row a trip") << 1 << 5 << 6;
+    }
+    void partReadResultCountsItsFetchBatches()
+    {
+        QFETCH(int, rowsPerFetch);
+        QFETCH(int, stopAt);
+        QFETCH(int, trips);
+        exec(role());
+        EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(1), rowsPerFetch);
+        const auto hookOff = qScopeGuard([] { EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0)); });
+        Query q(c.get());
+        q.setSql({"SELECT PONTO_CONTROLE FROM ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE WHERE ROWNUM <= 7"});
+        const quint64 before = c->roundTrips();
+        int seen = 0;
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, q.forEachRow([&](const QList<QVariant> &) {
+            if (++seen == stopAt)
+                throw DatabaseError(QStringLiteral("parou"));
+        }));
+        QCOMPARE(seen, stopAt);
+        QCOMPARE(q.rowsRead(), quint64(stopAt));
+        QCOMPARE(c->roundTrips() - before, quint64(trips));
+        // The query is usable again, and a whole read costs what it always did.
+        q.forEachRow([](const QList<QVariant> &) {});
+        QCOMPARE(q.rowsRead(), quint64(7));
     }
 
     void faultInjectionFailsTheChosenStatement()

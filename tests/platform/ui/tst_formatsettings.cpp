@@ -1,4 +1,6 @@
 #include "platform/ui/FormatSettings.h"
+#include "platform/ui/ZoneFreeDate.h"
+#include "tests/fixtures/ProcessTimeZone.h"
 
 #include <QtTest>
 
@@ -74,8 +76,30 @@ private slots:
     {
         QCOMPARE(toDayNumber(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
         QCOMPARE(toDayNumber(QDateTime(QDate(1900, 1, 1), QTime(18, 0))), 2.75);
-        const QDateTime t(QDate(2026, 12, 15), QTime(13, 45, 10));
+        const QDateTime t = ZoneFree::dateTime(QDate(2026, 12, 15), QTime(13, 45, 10));
         QCOMPARE(fromDayNumber(toDayNumber(t)), t);
+    }
+
+    // A day number is a day and a time of day: it comes back with the same fields where the
+    // computer's clocks change, the midnight they skip included.
+    void dayNumbersAcrossDaylightSavingChanges_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("value");
+        QTest::newRow("the midnight São Paulo skipped") << QByteArray("America/Sao_Paulo") << ZoneFree::dateTime(QDate(2018, 11, 4));
+        QTest::newRow("half an hour into it") << QByteArray("America/Sao_Paulo") << ZoneFree::dateTime(QDate(2018, 11, 4), QTime(0, 30));
+        QTest::newRow("the hour São Paulo repeated") << QByteArray("America/Sao_Paulo") << ZoneFree::dateTime(QDate(2019, 2, 16), QTime(23, 30));
+        QTest::newRow("the hour Berlin skipped") << QByteArray("Europe/Berlin") << ZoneFree::dateTime(QDate(2026, 3, 29), QTime(2, 30));
+    }
+    void dayNumbersAcrossDaylightSavingChanges()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, value);
+        const ProcessTimeZone tz(zone);
+        const QDateTime back = fromDayNumber(toDayNumber(value));
+        QCOMPARE(back.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        const FormatSettings s = FormatSettings::fromLocale(QLocale::c());
+        QCOMPARE(s.formatDate(value.date()), value.toString(QStringLiteral("dd/MM/yyyy")));
     }
 };
 
