@@ -453,7 +453,7 @@ int lookupMode(const QStringList &args)
             "  FROM ZELAN_PEC.REGISTRO_ABATE R WHERE ROWNUM <= %1").arg(rows);
         dialog.ResultField = 0;
     };
-    auto isGrid = [&](QObject *o) { return dialog.cxGrid1 && o == dialog.cxGrid1->viewport(); };
+    auto isGrid = [&](QObject *o) { return dialog.grid && o == dialog.grid->viewport(); };
     auto close = [&] { dialog.B_Cancela->click(); };
 
     Bench::Figure open{"lookup.open_to_first_paint", "ms", {}};
