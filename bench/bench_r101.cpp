@@ -109,7 +109,8 @@ void dataSteps(R101Report &report)
     report.PreencheQuantidades();
 }
 
-// COLUNA1 ... COLUNA19 of every lot, lot after lot.
+// Every lot's counts (its COLUNA fields, one per header row with a column), lot after lot:
+// what two ways of filling the counts must agree on.
 QList<double> countColumns(DataSet &lots)
 {
     QList<double> out;

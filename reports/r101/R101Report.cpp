@@ -20,11 +20,11 @@ void setShapeWidth(Report &report, const QString &name, double width)
 
 R101Report::R101Report(Connection *connection)
     : data(connection),
-      ppBDEPipeline1(&data.cds_Relatorio),
-      ppBDEPipeline3(&data.cdsLegendaHabilitacao),
+      lotsPipeline(&data.cds_Relatorio),
+      legendPipeline(&data.cdsLegendaHabilitacao),
       logoSource([](double codigoEmpresa) { return LogotipoEmpresa(codigoEmpresa); })
 {
-    R101Layout::build(ppRelatorio, &ppBDEPipeline1, &ppBDEPipeline3);
+    R101Layout::build(ppRelatorio, &lotsPipeline, &legendPipeline);
     ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
     ppRelatorio.headerBand()->beforePrint = [this] { ppHeaderBand1BeforePrint(); };
     ppRelatorio.detailBand()->beforePrint = [this] { ppDetailBand1BeforePrint(); };

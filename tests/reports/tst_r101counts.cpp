@@ -47,7 +47,7 @@ QMap<qint64, QList<double>> moduleCounts(R101ReportData &data, qint64 line, cons
     return out;
 }
 
-// COLUNA1 ... COLUNA19 of every lot row, with the lot's LOTE, by lot id.
+// Every lot row's counts (its COLUNA fields) with the lot's LOTE, by lot id.
 struct LotColumns {
     QString lote;
     QList<double> columns;
