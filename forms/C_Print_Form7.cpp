@@ -9,30 +9,12 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 
 namespace {
 
 constexpr int kButtonWidth = 65;
 constexpr int kButtonHeight = 26;
-
-// Releases the guard flag however the handler ends.
-// Raises the form's flag for the handler's run and lowers it afterwards, unless the form went
-// during the run (its owner destroyed it while a preview ran modally).
-class PressFlag {
-public:
-    PressFlag(QObject *form, bool &flag) : m_form(form), m_flag(flag) { m_flag = true; }
-    ~PressFlag()
-    {
-        if (m_form)
-            m_flag = false;
-    }
-    PressFlag(const PressFlag &) = delete;
-    PressFlag &operator=(const PressFlag &) = delete;
-
-private:
-    QPointer<QObject> m_form;
-    bool &m_flag;
-};
 
 } // namespace
 
@@ -135,7 +117,13 @@ void TCF_Print_Form7::runGuarded(const TNotifyEvent &handler, QObject *Sender)
     // refused without a word.
     if (BotaoClicado)
         throw SilentAbort();
-    PressFlag pressed(this, BotaoClicado);
+    // Raised for the handler's run and lowered however it ends, unless the form went during the
+    // run (its owner destroyed it while a preview ran modally).
+    BotaoClicado = true;
+    const auto lower = qScopeGuard([form = QPointer<TCF_Print_Form7>(this)] {
+        if (form)
+            form->BotaoClicado = false;
+    });
     // A copy: the handler is the form's, and the form may go while it runs.
     const TNotifyEvent run = handler;
     if (run)

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -312,17 +313,12 @@ void TCF_Preview7::showReport(QWidget *owner, Report *report, const std::functio
     // Released however Execute ends, so the module-wide reference never outlives the window.
     // The owner may go while the window runs modally and take the window with it: only the
     // address is compared then, and nothing is left to release.
-    struct Release {
-        const TCF_Preview7 *address;
-        QPointer<TCF_Preview7> window;
-        ~Release()
-        {
-            if (CF_Preview7 == address)
-                CF_Preview7 = nullptr;
-            if (window)
-                window->deleteLater();
-        }
-    } release{window, window};
+    const auto release = qScopeGuard([address = window, alive = QPointer<TCF_Preview7>(window)] {
+        if (CF_Preview7 == address)
+            CF_Preview7 = nullptr;
+        if (alive)
+            alive->deleteLater();
+    });
     if (prepare)
         prepare(*window);
     window->Execute(report);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,18 +22,6 @@ TF_PesquisaGlobal7 *F_PesquisaGlobal7 = nullptr;
 namespace {
 
 const QString RowId = QStringLiteral("ROWID");
-
-// Closes the data set however the opening ends.
-// The dialog, and its data set with it, may be destroyed inside the modal loop (LibExit, or its
-// owner going): then there is nothing left to close.
-struct CloseOnExit {
-    QPointer<DataSet> dataSet;
-    ~CloseOnExit()
-    {
-        if (dataSet)
-            dataSet->close();
-    }
-};
 
 } // namespace
 
@@ -115,7 +104,13 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
     ensureWidgets();
     if (window()->isVisible())
         throw ModuleError(QStringLiteral("A janela de pesquisa já está aberta."));
-    CloseOnExit closing{cdsMain};
+    // The data set is closed however the opening ends. The dialog, and its data set with it, may
+    // be destroyed inside the modal loop (LibExit, or its owner going): then there is nothing
+    // left to close.
+    const auto closing = qScopeGuard([dataSet = QPointer<DataSet>(cdsMain)] {
+        if (dataSet)
+            dataSet->close();
+    });
     query.setConnection(mainConnection());
     cdsMain->close();
 

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -340,14 +342,10 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
     // The dialog, and its data set with it, may be destroyed inside the modal loop (LibExit, or
     // its owner going): then nothing of it may be touched afterwards.
     const QPointer<TF_PesquisaGlobal7Report> alive(this);
-    struct CloseOnExit {
-        QPointer<DataSet> dataSet;
-        ~CloseOnExit()
-        {
-            if (dataSet)
-                dataSet->close();
-        }
-    } closing{cdsMain};
+    const auto closing = qScopeGuard([dataSet = QPointer<DataSet>(cdsMain)] {
+        if (dataSet)
+            dataSet->close();
+    });
 
     LookupWindow::ModalResult result = LookupWindow::mrNone;
     const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
@@ -404,7 +402,14 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
 
         Tag = 1;
         result = window()->showModal();
+    } catch (const std::exception &e) {
+        // Open never fails towards its caller: it returns nothing, and the reason goes to the log.
+        qWarning("R101: a pesquisa de seleção múltipla não pôde ser aberta: %s", e.what());
+        if (alive)
+            LimpaParametros();
+        return std::nullopt;
     } catch (...) {
+        qWarning("R101: a pesquisa de seleção múltipla não pôde ser aberta (falha de tipo desconhecido).");
         if (alive)
             LimpaParametros();
         return std::nullopt;
@@ -439,8 +444,12 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
         } else {
             values << valueOfRow();
         }
+    } catch (const std::exception &e) {
+        // The values gathered so far are still the caller's; the reason the rest are missing
+        // goes to the log.
+        qWarning("R101: a pesquisa de seleção múltipla devolve só os valores lidos até a falha: %s", e.what());
     } catch (...) {
-        // The values gathered so far are still the caller's.
+        qWarning("R101: a pesquisa de seleção múltipla devolve só os valores lidos até a falha (falha de tipo desconhecido).");
     }
     LimpaParametros();
     return values;
@@ -448,11 +457,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
 
 void TF_PesquisaGlobal7Report::FormShow()
 {
-    m_opening = true;
-    struct Opened {
-        bool &flag;
-        ~Opened() { flag = false; }
-    } opened{m_opening};
+    const QScopedValueRollback opening(m_opening, true);
     vAtualizandoCheck = false;
     // A change of state runs the box's click: a search without the row-count rule.
     chkAtivos->setChecked(true);
@@ -512,11 +517,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
 
 void TF_PesquisaGlobal7Report::runCheckSearch()
 {
-    vAtualizandoCheck = true;
-    struct Clear {
-        bool &flag;
-        ~Clear() { flag = false; }
-    } clear{vAtualizandoCheck};
+    const QScopedValueRollback updating(vAtualizandoCheck, true);
     B_LocalizaClick();
 }
 

@@ -134,8 +134,10 @@ void R101Report::ppRelatorioBeforePrint()
         const QImage picture = logoSource ? logoSource(lineCompany) : QImage();
         logo->setPicture(picture.copy());
     } catch (const std::exception &e) {
-        qWarning("R101: no logo for company %g: %s", lineCompany, e.what());
+        // The report prints without the letterhead; the reason goes to the log only.
+        qWarning("R101: relatório sem o logotipo da empresa %g: %s", lineCompany, e.what());
     } catch (...) {
+        qWarning("R101: relatório sem o logotipo da empresa %g: falha de tipo desconhecido.", lineCompany);
     }
 }
 
