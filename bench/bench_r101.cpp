@@ -41,6 +41,7 @@
 #include "reports/r101/R101Report.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 #include "session/U_Global_Library.h"
+#include "tests/reports/R101PerLotCounts.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -212,7 +213,8 @@ int reportMode(const QStringList &args)
     // 2. The day's counts against the per-lot count that defines them: the same figures, and the
     // per-lot path as the baseline of their cost.
     const QList<double> dayCounts = countColumns(report->data.cds_Relatorio);
-    const Bench::Figure perLot = Bench::time("r101.heavy_day.counts_per_lot", runs, [&] { report->data.preencheQuantidadesPorLote(); });
+    R101PerLotCounts perLotCounts(connection);
+    const Bench::Figure perLot = Bench::time("r101.heavy_day.counts_per_lot", runs, [&] { perLotCounts.fill(report->data); });
     Bench::print(perLot);
     const QList<double> perLotCounts = countColumns(report->data.cds_Relatorio);
     if (dayCounts != perLotCounts) {

@@ -9,7 +9,6 @@ R101ReportData::R101ReportData(Connection *connection)
       Q_Relatorio(connection),
       dsp_Relatorio(&Q_Relatorio, QStringLiteral("dsp_Relatorio")),
       Q_SiglasCabecalho(connection),
-      Q_Totais(connection),
       Q_QuantidadesDia(connection),
       qLegendaHabilitacao(connection),
       dspLegendaHabilitacao(&qLegendaHabilitacao, QStringLiteral("dspLegendaHabilitacao"))
@@ -24,7 +23,6 @@ R101ReportData::R101ReportData(Connection *connection)
     cds_Relatorio.setProvider(&dsp_Relatorio);
 
     Q_SiglasCabecalho.setSql(R101Statements::siglasCabecalho());
-    Q_Totais.setSql(R101Statements::totais());
     Q_QuantidadesDia.setSql(R101Statements::quantidadesDia());
 
     qLegendaHabilitacao.setSql(R101Statements::legendaHabilitacao());
@@ -168,33 +166,6 @@ double R101ReportData::dayTotal(int headerRow) const
     for (int row = 0; row < cds_Relatorio.recordCount(); ++row)
         total += field ? cds_Relatorio.valueAt(row, field->index()).toDouble() : countsWithoutColumn.value(row).value(aside);
     return total;
-}
-
-void R101ReportData::preencheQuantidadesPorLote()
-{
-    // Thousands of small counts: they read one state of the database, locked once.
-    const Connection::ConsistentRead consistentRead(Q_Totais.connection());
-    cds_Relatorio.first();
-    while (!cds_Relatorio.eof()) {
-        int p = 1;
-        for (Q_SiglasCabecalho.first(); !Q_SiglasCabecalho.eof(); Q_SiglasCabecalho.next(), ++p) {
-            Field *column = cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(p));
-            if (!column)
-                continue;
-            Q_Totais.close();
-            Q_Totais.paramByName(QStringLiteral("SIGLA")).setAsString(Q_SiglasCabecalho.value(QStringLiteral("SIGLA")).toString());
-            Q_Totais.paramByName(QStringLiteral("TIPO_GRUPO")).setAsString(Q_SiglasCabecalho.value(QStringLiteral("TIPO_GRUPO")).toString());
-            Q_Totais.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(cds_Relatorio.fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat());
-            Q_Totais.paramByName(QStringLiteral("CONDENACAO")).setAsFloat(Q_SiglasCabecalho.value(QStringLiteral("CONDENACAO")).toDouble());
-            Q_Totais.paramByName(QStringLiteral("NAO_APREENDIDAS")).setAsFloat(Q_SiglasCabecalho.value(QStringLiteral("NAO_APREENDIDAS")).toDouble());
-            Q_Totais.open();
-            cds_Relatorio.edit();
-            column->setAsFloat(Q_Totais.isEmpty() ? 0.0 : Q_Totais.value(QStringLiteral("QTDE")).toDouble());
-            cds_Relatorio.post();
-        }
-        cds_Relatorio.next();
-    }
-    cds_Relatorio.first();
 }
 
 void R101ReportData::openLegend(double idLinhaProducao, const QDate &dataAbate)

@@ -24,10 +24,7 @@ public:
     DataSet cds_Relatorio;
 
     Query Q_SiglasCabecalho;
-    // The per-lot count: the definition of each figure, kept as the reference the day's counts
-    // are checked against.
-    Query Q_Totais;
-    // Every count of the day in one statement: what a report run uses.
+    // Every count of the day in one statement.
     Query Q_QuantidadesDia;
 
     Query qLegendaHabilitacao;
@@ -57,9 +54,6 @@ public:
     double count(int row, int headerRow) const;
     // The sum of a header row's counts over the day's lots.
     double dayTotal(int headerRow) const;
-    // The same figures from one run of the per-lot count per lot and header row: the reference
-    // definition, far slower over a network (lots x header rows round trips).
-    void preencheQuantidadesPorLote();
     // Closes, binds and reopens the legend.
     void openLegend(double idLinhaProducao, const QDate &dataAbate);
 
