@@ -169,6 +169,30 @@ void TF_PesquisaGlobal7Report::buildWidgets()
     LookupWindow *form = window();
     form->onCloseQuery = [this](LookupWindow::ModalResult result) { FormCloseQuery(result); };
 
+    buildSearchBar();
+    buildGrid(form);
+    buildSelectionButtons(form);
+
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel_ToolBar);
+    layout->addWidget(searchBar);
+    layout->addWidget(grid, 1);
+    layout->addWidget(pnlMultiplasSelecao);
+
+    QWidget::setTabOrder(fieldList, operatorList);
+    QWidget::setTabOrder(operatorList, Word_Search);
+    QWidget::setTabOrder(Word_Search, chkAtivos);
+    QWidget::setTabOrder(chkAtivos, chkInativos);
+    QWidget::setTabOrder(chkInativos, RadioMaiuscula);
+    QWidget::setTabOrder(RadioMaiuscula, grid);
+    Word_Search->setFocus();
+    fitColumnWidths();
+}
+
+void TF_PesquisaGlobal7Report::buildSearchBar()
+{
     searchBar->setFixedHeight(57);
     searchCriteriaPanel = panel(searchBar, QStringLiteral("Panel4"));
     searchBoxPanel = panel(searchCriteriaPanel, QStringLiteral("Panel5"));
@@ -213,7 +237,10 @@ void TF_PesquisaGlobal7Report::buildWidgets()
     bar->setSpacing(0);
     bar->addWidget(searchCriteriaPanel, 1);
     bar->addWidget(caseOptionsPanel);
+}
 
+void TF_PesquisaGlobal7Report::buildGrid(QWidget *form)
+{
     grid = new QTableView(form);
     grid->setObjectName(QStringLiteral("cxGrid1"));
     m_sorting = new QSortFilterProxyModel(grid);
@@ -241,7 +268,10 @@ void TF_PesquisaGlobal7Report::buildWidgets()
     // Repaint the row colours when the focused row moves.
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid->viewport(),
             qOverload<>(&QWidget::update));
+}
 
+void TF_PesquisaGlobal7Report::buildSelectionButtons(QWidget *form)
+{
     pnlMultiplasSelecao = panel(form, QStringLiteral("pnlMultiplasSelecao"));
     pnlMultiplasSelecao->setFixedHeight(25);
     b_SelecionarTodos = selectionButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
@@ -260,23 +290,6 @@ void TF_PesquisaGlobal7Report::buildWidgets()
     connect(b_SelecionarTodos, &QToolButton::clicked, this, guardedHandler([this] { b_SelecionarTodosClick(); }));
     connect(b_DesmarcarTodos, &QToolButton::clicked, this, guardedHandler([this] { b_DesmarcarTodosClick(); }));
     connect(b_InverterSelecao, &QToolButton::clicked, this, guardedHandler([this] { b_InverterSelecaoClick(); }));
-
-    auto *layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(searchBar);
-    layout->addWidget(grid, 1);
-    layout->addWidget(pnlMultiplasSelecao);
-
-    QWidget::setTabOrder(fieldList, operatorList);
-    QWidget::setTabOrder(operatorList, Word_Search);
-    QWidget::setTabOrder(Word_Search, chkAtivos);
-    QWidget::setTabOrder(chkAtivos, chkInativos);
-    QWidget::setTabOrder(chkInativos, RadioMaiuscula);
-    QWidget::setTabOrder(RadioMaiuscula, grid);
-    Word_Search->setFocus();
-    fitColumnWidths();
 }
 
 QWidget *TF_PesquisaGlobal7Report::resultGrid() const
@@ -349,67 +362,19 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
 
     LookupWindow::ModalResult result = LookupWindow::mrNone;
     const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
+    bool opened = false;
     try {
-        ensureWidgets();
-        if (window()->isVisible())
-            throw ModuleError(QStringLiteral("A janela de pesquisa já está aberta."));
-        query.setConnection(mainConnection());
-
-        pnlMultiplasSelecao->setVisible(multi);
-        gridView->setColumnVisible(SelectionColumn, multi);
-
-        TParametrosPesquisa &p = parametrosPesquisa;
-        if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(Ativo))
-            p.nomeCampoAtivo = Ativo;
-        const bool activeFlag = !p.nomeCampoAtivo.isEmpty();
-        pnlAtivo->setVisible(activeFlag);
-        if (activeFlag)
-            gridView->bindColumn(ActiveColumn, p.nomeCampoAtivo);
-
-        MontaSQL();
-
-        B_Localiza->show();
-        searchBar->show();
-        Pesquisar1->setEnabled(true);
-
-        QStringList fields;
-        for (int i = 0; i < cdsMain->fieldCount(); ++i) {
-            const QString name = cdsMain->field(i)->fieldName();
-            fields << name;
-            gridView->bindColumn(multi ? i : i + 1, name);
-        }
-        // The flag is compared with upper-cased names, so a name given in lower case stays.
-        if (activeFlag)
-            LookupStatement::removeLastNamed(fields, p.nomeCampoAtivo);
-
-        const int n = int(fields.size());
-        const int lastShown = multi ? n - 1 : n;
-        for (int c = FirstDataColumn; c <= LastDataColumn; ++c)
-            gridView->setColumnVisible(c, c <= lastShown);
-        if (multi)
-            gridView->setCaption(SelectionColumn, QString());
-        m_autoColumnWidth = n <= 3;
-        fitColumnWidths();
-
-        if (multi)
-            LookupStatement::removeLastNamed(fields, Sel);
-        const int defaultField = positionFrom(p.DefaultField, "posição do campo padrão") - 1;
-        const int defaultOperator = positionFrom(p.DefaultOperator, "posição do operador padrão") - 1;
-        fieldList->clear();
-        fieldList->addItems(fields);
-        fieldList->setCurrentIndex(defaultField >= 0 && defaultField < fields.size() ? defaultField : -1);
-        operatorList->setCurrentIndex(defaultOperator >= 0 && defaultOperator < operatorList->count() ? defaultOperator : -1);
-
+        prepareOpening(multi);
         Tag = 1;
         result = window()->showModal();
+        opened = true;
     } catch (const std::exception &e) {
         // Open never fails towards its caller: it returns nothing, and the reason goes to the log.
         qWarning("R101: a pesquisa de seleção múltipla não pôde ser aberta: %s", e.what());
-        if (alive)
-            LimpaParametros();
-        return std::nullopt;
     } catch (...) {
         qWarning("R101: a pesquisa de seleção múltipla não pôde ser aberta (falha de tipo desconhecido).");
+    }
+    if (!opened) {
         if (alive)
             LimpaParametros();
         return std::nullopt;
@@ -417,6 +382,71 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
     if (!alive || result != LookupWindow::mrOk)
         return std::nullopt;  // FormCloseQuery has reset the parameters
 
+    const QStringList values = chosenValues(multi);
+    LimpaParametros();
+    return values;
+}
+
+void TF_PesquisaGlobal7Report::prepareOpening(bool multi)
+{
+    ensureWidgets();
+    if (window()->isVisible())
+        throw ModuleError(QStringLiteral("A janela de pesquisa já está aberta."));
+    query.setConnection(mainConnection());
+
+    pnlMultiplasSelecao->setVisible(multi);
+    gridView->setColumnVisible(SelectionColumn, multi);
+
+    TParametrosPesquisa &p = parametrosPesquisa;
+    if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(Ativo))
+        p.nomeCampoAtivo = Ativo;
+    const bool activeFlag = !p.nomeCampoAtivo.isEmpty();
+    pnlAtivo->setVisible(activeFlag);
+    if (activeFlag)
+        gridView->bindColumn(ActiveColumn, p.nomeCampoAtivo);
+
+    MontaSQL();
+
+    B_Localiza->show();
+    searchBar->show();
+    Pesquisar1->setEnabled(true);
+
+    QStringList fields = bindResultColumns(multi, activeFlag);
+    if (multi)
+        LookupStatement::removeLastNamed(fields, Sel);
+    const int defaultField = positionFrom(p.DefaultField, "posição do campo padrão") - 1;
+    const int defaultOperator = positionFrom(p.DefaultOperator, "posição do operador padrão") - 1;
+    fieldList->clear();
+    fieldList->addItems(fields);
+    fieldList->setCurrentIndex(defaultField >= 0 && defaultField < fields.size() ? defaultField : -1);
+    operatorList->setCurrentIndex(defaultOperator >= 0 && defaultOperator < operatorList->count() ? defaultOperator : -1);
+}
+
+QStringList TF_PesquisaGlobal7Report::bindResultColumns(bool multi, bool activeFlag)
+{
+    QStringList fields;
+    for (int i = 0; i < cdsMain->fieldCount(); ++i) {
+        const QString name = cdsMain->field(i)->fieldName();
+        fields << name;
+        gridView->bindColumn(multi ? i : i + 1, name);
+    }
+    // The flag is compared with upper-cased names, so a name given in lower case stays.
+    if (activeFlag)
+        LookupStatement::removeLastNamed(fields, parametrosPesquisa.nomeCampoAtivo);
+
+    const int n = int(fields.size());
+    const int lastShown = multi ? n - 1 : n;
+    for (int c = FirstDataColumn; c <= LastDataColumn; ++c)
+        gridView->setColumnVisible(c, c <= lastShown);
+    if (multi)
+        gridView->setCaption(SelectionColumn, QString());
+    m_autoColumnWidth = n <= 3;
+    fitColumnWidths();
+    return fields;
+}
+
+QStringList TF_PesquisaGlobal7Report::chosenValues(bool multi)
+{
     QStringList values;
     try {
         const int valueField = multi ? ResultField + 1 : ResultField;
@@ -427,22 +457,19 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
                                       .arg(cdsMain->fieldCount()));
             return cdsMain->field(valueField)->asString();
         };
-        if (multi) {
-            if (cdsMain->active()) {
-                cdsMain->first();
-                if (cdsMain->recordCount() == 1) {
-                    values << valueOfRow();
-                } else {
-                    const Field &sel = cdsMain->fieldByName(Sel);
-                    while (!cdsMain->eof()) {
-                        if (!sel.isNull() && sel.asFloat() == 1.0)
-                            values << valueOfRow();
-                        cdsMain->next();
-                    }
+        if (!multi) {
+            values << valueOfRow();
+        } else if (cdsMain->active()) {
+            cdsMain->first();
+            if (cdsMain->recordCount() == 1) {
+                values << valueOfRow();
+            } else {
+                const Field &sel = cdsMain->fieldByName(Sel);
+                for (; !cdsMain->eof(); cdsMain->next()) {
+                    if (!sel.isNull() && sel.asFloat() == 1.0)
+                        values << valueOfRow();
                 }
             }
-        } else {
-            values << valueOfRow();
         }
     } catch (const std::exception &e) {
         // The values gathered so far are still the caller's; the reason the rest are missing
@@ -451,7 +478,6 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
     } catch (...) {
         qWarning("R101: a pesquisa de seleção múltipla devolve só os valores lidos até a falha (falha de tipo desconhecido).");
     }
-    LimpaParametros();
     return values;
 }
 

@@ -105,6 +105,16 @@ protected:
     QWidget *resultGrid() const override;
 
 private:
+    // The parts of the window, in the order buildWidgets lays them out.
+    void buildSearchBar();
+    void buildGrid(QWidget *form);
+    void buildSelectionButtons(QWidget *form);
+    // The steps of Open before the window shows: the statement run, the grid's columns bound
+    // to its fields (returned, without the active flag) and the search bar's defaults.
+    void prepareOpening(bool multi);
+    QStringList bindResultColumns(bool multi, bool activeFlag);
+    // The values Open returns on OK: those read before a failure, which goes to the log.
+    QStringList chosenValues(bool multi);
     void MontaSQL();
     void LimpaParametros();
     void runCheckSearch();

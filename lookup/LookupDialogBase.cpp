@@ -119,6 +119,13 @@ void LookupDialogBase::createSharedControls(const QString &caption, const QSize 
     m_window->setFont(resourceFont(QStringLiteral("MS Sans Serif"), 8));
     m_window->onShow = [this] { FormShow(); };
 
+    createToolBar();
+    createSearchBar();
+    createMenus();
+}
+
+void LookupDialogBase::createToolBar()
+{
     Panel_ToolBar = new QFrame(m_window);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
     Panel_ToolBar->setFixedHeight(37);
@@ -147,7 +154,10 @@ void LookupDialogBase::createSharedControls(const QString &caption, const QSize 
     connect(B_OK, &QToolButton::clicked, this, guardedHandler([this] { B_OKClick(); }));
     connect(B_Cancela, &QToolButton::clicked, this, guardedHandler([this] { B_CancelaClick(); }));
     connect(B_Localiza, &QToolButton::clicked, this, guardedHandler([this] { B_LocalizaClick(); }));
+}
 
+void LookupDialogBase::createSearchBar()
+{
     searchBar = new QFrame(m_window);
     searchBar->setObjectName(QStringLiteral("Panel1"));
     searchBar->setFrameShape(QFrame::StyledPanel);
@@ -173,7 +183,10 @@ void LookupDialogBase::createSharedControls(const QString &caption, const QSize 
     for (QRadioButton *r : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
         r->setFont(radioFont);
     RadioMaiuscula->setChecked(true);
+}
 
+void LookupDialogBase::createMenus()
+{
     gridMenu = new QMenu(m_window);
     gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
     Pesquisar1 = menuItem(gridMenu, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QStringLiteral("F3"));

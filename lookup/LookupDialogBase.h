@@ -128,6 +128,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The shared controls, made by createSharedControls: the tool bar with its buttons, the
+    // search bar's criteria, the two context menus.
+    void createToolBar();
+    void createSearchBar();
+    void createMenus();
     void installKeys();
     // The kind of value the chosen search field takes, from the types of its last result.
     LookupStatement::ValueKind searchFieldKind() const;
