@@ -16,6 +16,27 @@ void setShapeWidth(Report &report, const QString &name, double width)
         shape->setWidth(width);
 }
 
+// The origin group's title and its grey row over the printed origin columns: `accumulated` is
+// the sum of their frames' widths, `originEnd` where the last of them ends (mm, 0 for none).
+void fitOriginTitle(Report &report, double accumulated, double originEnd)
+{
+    const double width = accumulated - accumulated * 1.5 / 100;
+    ReportItem *title = report.findItem(QStringLiteral("ppTitProc"));
+    ReportItem *band = report.findItem(QStringLiteral("ppTipoCondenacoes"));
+    ReportItem *titleLabel = report.findItem(QStringLiteral("ppLblProcedencia"));
+    if (title && band && titleLabel) {
+        title->setWidth(width);
+        band->setWidth(width);
+        // 98.5 % of the frames' widths, which overlap, misses the last column's edge by up to a
+        // millimetre: the title and its grey row end where their last column ends.
+        if (originEnd > title->leftMm()) {
+            title->setWidthMm(originEnd - title->leftMm());
+            band->setWidthMm(originEnd - band->leftMm());
+        }
+        titleLabel->setLeft(title->left() + title->width() / 2 - titleLabel->width() / 2);
+    }
+}
+
 } // namespace
 
 R101Report::R101Report(Connection *connection)
@@ -94,21 +115,7 @@ void R101Report::MontaColunas()
             originEnd = captionFrame->geometryMm().right();
     }
 
-    const double width = accumulated - accumulated * 1.5 / 100;
-    ReportItem *title = r.findItem(QStringLiteral("ppTitProc"));
-    ReportItem *band = r.findItem(QStringLiteral("ppTipoCondenacoes"));
-    ReportItem *titleLabel = r.findItem(QStringLiteral("ppLblProcedencia"));
-    if (title && band && titleLabel) {
-        title->setWidth(width);
-        band->setWidth(width);
-        // 98.5 % of the frames' widths, which overlap, misses the last column's edge by up to a
-        // millimetre: the title and its grey row end where their last column ends.
-        if (originEnd > title->leftMm()) {
-            title->setWidthMm(originEnd - title->leftMm());
-            band->setWidthMm(originEnd - band->leftMm());
-        }
-        titleLabel->setLeft(title->left() + title->width() / 2 - titleLabel->width() / 2);
-    }
+    fitOriginTitle(r, accumulated, originEnd);
 }
 
 void R101Report::PreencheQuantidades()

@@ -8,6 +8,7 @@
 #include "platform/data/Query.h"
 
 #include <QDate>
+#include <QHash>
 
 class Connection;
 
@@ -58,6 +59,9 @@ public:
     void openLegend(double idLinhaProducao, const QDate &dataAbate);
 
 private:
+    // Writes the day's figures (by lot id, one per header row) into the lot rows' COLUNA fields,
+    // by header row (-1: no field), and the rest into countsWithoutColumn.
+    void storeFigures(const QHash<qint64, QList<double>> &figuresByLot, const QList<int> &fields);
     // Where a header row without a COLUNA field is in countsWithoutColumn's rows.
     int asideIndex(int headerRow) const;
 };
