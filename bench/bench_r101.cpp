@@ -42,6 +42,7 @@
 #include "reports/r101/R101Report.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 #include "session/U_Global_Library.h"
+#include "tests/reports/R101PerLotCounts.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -110,7 +111,8 @@ void dataSteps(R101Report &report)
     report.PreencheQuantidades();
 }
 
-// COLUNA1 ... COLUNA19 of every lot, lot after lot.
+// Every lot's counts (its COLUNA fields, one per header row with a column), lot after lot:
+// what two ways of filling the counts must agree on.
 QList<double> countColumns(DataSet &lots)
 {
     QList<double> out;
@@ -162,24 +164,19 @@ double timeToFirstPaint(const std::function<void()> &work, const std::function<b
     return watch.painted;
 }
 
-int reportMode(const QStringList &args)
-{
-    const QDate day = dateOption(args);
-    const int runs = Bench::option(args, QStringLiteral("--runs"), QStringLiteral("7")).toInt();
-    const QString out = Bench::option(args, QStringLiteral("--out"), QDir::tempPath());
-    auto dayOnly = connectTo(Bench::option(args, QStringLiteral("--day")));
-    auto year = connectTo(Bench::option(args, QStringLiteral("--year")));
-    Global_Library = year.get();
-
-    // 1. Phases of a run on the heavy day, on the database with history (the plant's case).
-    auto report = reportOn(*year, day);
-    const QString cpu = QStringLiteral("cpu_ms");
-    Bench::Figure load{"r101.heavy_day.load_lots", cpu, {}}, emission{"r101.heavy_day.emission_switch", cpu, {}},
-        plan{"r101.heavy_day.column_plan", cpu, {}}, counts{"r101.heavy_day.counts", cpu, {}},
-        generation{"r101.heavy_day.page_generation", cpu, {}}, pdf{"r101.heavy_day.pdf_writing", cpu, {}};
-    const QString pdfPath = QDir(out).filePath(QStringLiteral("bench-heavy-day.pdf"));
-    Connection *connection = year->DBXConnection;
+// 1. The phases of a run on the heavy day: CPU of each data step, of the pages and of the PDF
+// writing, and the statements a run sends.
+struct RunPhases {
+    Bench::Figure load, emission, plan, counts, generation, pdf;
     quint64 statementsPerRun = 0;
+};
+
+RunPhases measureRunPhases(R101Report &report, Connection *connection, int runs, const QString &pdfPath)
+{
+    const QString cpu = QStringLiteral("cpu_ms");
+    RunPhases r{{"r101.heavy_day.load_lots", cpu, {}}, {"r101.heavy_day.emission_switch", cpu, {}},
+                {"r101.heavy_day.column_plan", cpu, {}}, {"r101.heavy_day.counts", cpu, {}},
+                {"r101.heavy_day.page_generation", cpu, {}}, {"r101.heavy_day.pdf_writing", cpu, {}}};
     for (int i = 0; i <= runs; ++i) {
         auto step = [&](Bench::Figure &figure, const std::function<void()> &work) {
             const double start = Bench::cpuMs();
@@ -188,54 +185,62 @@ int reportMode(const QStringList &args)
                 figure.samples.push_back(Bench::cpuMs() - start);
         };
         const quint64 before = connection->statementExecutions();
-        step(load, [&] { report->loadLots(); });
-        step(emission, [&] { report->readEmissionSwitch(1); });
-        step(plan, [&] { report->MontaColunas(); });
-        step(counts, [&] { report->PreencheQuantidades(); });
-        step(generation, [&] { report->ppRelatorio.generate(); });
+        step(r.load, [&] { report.loadLots(); });
+        step(r.emission, [&] { report.readEmissionSwitch(1); });
+        step(r.plan, [&] { report.MontaColunas(); });
+        step(r.counts, [&] { report.PreencheQuantidades(); });
+        step(r.generation, [&] { report.ppRelatorio.generate(); });
         // Writing a PDF generates the pages again, as every output does; only the writing counts.
         const double start = Bench::cpuMs();
-        report->ppRelatorio.exportPdf(pdfPath);
+        report.ppRelatorio.exportPdf(pdfPath);
         if (i > 0)
-            pdf.samples.push_back(Bench::cpuMs() - start - generation.samples.back());
-        statementsPerRun = connection->statementExecutions() - before;
+            r.pdf.samples.push_back(Bench::cpuMs() - start - r.generation.samples.back());
+        r.statementsPerRun = connection->statementExecutions() - before;
     }
-    const int lots = report->data.cds_Relatorio.recordCount();
-    const int headerRows = report->data.Q_SiglasCabecalho.recordCount();
-    const int pages = report->ppRelatorio.document()->pageCount();
-    for (const auto *figure : {&load, &emission, &plan, &counts, &generation, &pdf})
-        Bench::print(*figure);
-    Bench::printValue(QStringLiteral("r101.heavy_day.statements_per_run"), double(statementsPerRun), QStringLiteral("statements"));
-    Bench::note(QStringLiteral("heavy day %1: %2 lots, %3 header rows, %4 pages, %5 statements per run (data steps, pages and PDF)")
-                    .arg(day.toString(Qt::ISODate)).arg(lots).arg(headerRows).arg(pages).arg(statementsPerRun));
+    return r;
+}
 
-    // 2. The day's counts against the per-lot count that defines them: the same figures, and the
-    // per-lot path as the baseline of their cost.
-    const QList<double> dayCounts = countColumns(report->data.cds_Relatorio);
-    const Bench::Figure perLot = Bench::time("r101.heavy_day.counts_per_lot", runs, [&] { report->data.preencheQuantidadesPorLote(); });
-    Bench::print(perLot);
-    const QList<double> perLotCounts = countColumns(report->data.cds_Relatorio);
+// 2. The day's counts against the per-lot count that defines them: the same figures, and the
+// per-lot path as the baseline of their cost. False, with a note, when they differ.
+bool measurePerLotCounts(R101Report &report, Connection *connection, int runs, Bench::Figure *perLot)
+{
+    const QList<double> dayCounts = countColumns(report.data.cds_Relatorio);
+    R101PerLotCounts reference(connection);
+    *perLot = Bench::time("r101.heavy_day.counts_per_lot", runs, [&] { reference.fill(report.data); });
+    Bench::print(*perLot);
+    const QList<double> perLotCounts = countColumns(report.data.cds_Relatorio);
     if (dayCounts != perLotCounts) {
         for (int k = 0; k < qMin(dayCounts.size(), perLotCounts.size()); ++k) {
             if (dayCounts[k] != perLotCounts[k]) {
                 Bench::note(QStringLiteral("The day's counts differ from the per-lot count: lot row %1, COLUNA%2: %3 against %4.")
                                 .arg(k / 19 + 1).arg(k % 19 + 1).arg(dayCounts[k]).arg(perLotCounts[k]));
-                return 1;
+                return false;
             }
         }
         Bench::note(QStringLiteral("The day's counts and the per-lot count filled different numbers of lots."));
-        return 1;
+        return false;
     }
     double countSum = 0;
     for (double c : dayCounts)
         countSum += c;
-    Bench::note(QStringLiteral("the day's counts equal the per-lot count's (%1 lots x 19 columns, sum %2)").arg(lots).arg(countSum));
+    Bench::note(QStringLiteral("the day's counts equal the per-lot count's (%1 lots x 19 columns, sum %2)")
+                    .arg(report.data.cds_Relatorio.recordCount()).arg(countSum));
+    return true;
+}
 
-    // 3. From the press of "&Visualiza" to the first page painted in the preview (offscreen),
-    // with every round trip to a server waiting as across a network (none, a LAN, a WAN link):
-    // each statement and each fetch batch of the module's prefetch. With Oracle's default
-    // prefetch the WAN figure is estimated from the round trips counted, as waiting for them all
-    // would take the benchmark minutes.
+// 3. From the press of "&Visualiza" to the first page painted in the preview (offscreen), with
+// every round trip to a server waiting as across a network (none, a LAN, a WAN link): each
+// statement and each fetch batch of the module's prefetch. With Oracle's default prefetch the WAN
+// figure is estimated from the round trips counted, as waiting for them all would take the
+// benchmark minutes.
+struct PressFigures {
+    std::vector<Bench::Figure> firstPages;  // no wait, 1 ms and 20 ms per round trip
+    quint64 statementsPerPress = 0, roundTripsPerPress = 0, defaultTripsPerPress = 0;
+    double defaultAtWan = 0;
+};
+
+PressFigures measurePress(Connection *connection, const QDate &day, int runs)
+{
     auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
     std::unique_ptr<TF_RResumoDesclassificacoesRastreabilidade> owned(form);
     form->show();
@@ -246,8 +251,7 @@ int reportMode(const QStringList &args)
         return timeToFirstPaint([&] { form->B_Visualiza->Click(); }, [](QObject *o) { return o->inherits("ReportPageWidget"); },
                                 [] { if (CF_Preview7) CF_Preview7->reject(); });
     };
-    std::vector<Bench::Figure> firstPages;
-    quint64 statementsPerPress = 0, roundTripsPerPress = 0;
+    PressFigures f;
     for (int latency : {0, 1, 20}) {
         EmbeddedDialect::simulateRoundTrip(std::chrono::milliseconds(latency), ModuleRowsPerRoundTrip);
         Bench::Figure firstPage{latency == 0 ? QStringLiteral("r101.heavy_day.press_to_first_page")
@@ -256,34 +260,35 @@ int reportMode(const QStringList &args)
         for (int i = 0; i <= runs; ++i) {
             const quint64 before = connection->statementExecutions(), tripsBefore = connection->roundTrips();
             const double ms = press();
-            statementsPerPress = connection->statementExecutions() - before;
-            roundTripsPerPress = connection->roundTrips() - tripsBefore;
+            f.statementsPerPress = connection->statementExecutions() - before;
+            f.roundTripsPerPress = connection->roundTrips() - tripsBefore;
             if (i > 0)
                 firstPage.samples.push_back(ms);
         }
         Bench::print(firstPage);
-        firstPages.push_back(firstPage);
+        f.firstPages.push_back(firstPage);
     }
     EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0), OracleDefaultRowsPerRoundTrip);
     const quint64 tripsBefore = connection->roundTrips();
     press();
-    const quint64 defaultTripsPerPress = connection->roundTrips() - tripsBefore;
+    f.defaultTripsPerPress = connection->roundTrips() - tripsBefore;
     EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0));
-    const double defaultAtWan = firstPages[0].median() + 20.0 * double(defaultTripsPerPress);
-    Bench::printValue(QStringLiteral("r101.heavy_day.statements_per_press"), double(statementsPerPress), QStringLiteral("statements"));
-    Bench::printValue(QStringLiteral("r101.heavy_day.round_trips_per_press"), double(roundTripsPerPress), QStringLiteral("round trips"));
-    Bench::printValue(QStringLiteral("r101.heavy_day.round_trips_per_press.oracle_default_prefetch"), double(defaultTripsPerPress),
+    f.defaultAtWan = f.firstPages[0].median() + 20.0 * double(f.defaultTripsPerPress);
+    Bench::printValue(QStringLiteral("r101.heavy_day.statements_per_press"), double(f.statementsPerPress), QStringLiteral("statements"));
+    Bench::printValue(QStringLiteral("r101.heavy_day.round_trips_per_press"), double(f.roundTripsPerPress), QStringLiteral("round trips"));
+    Bench::printValue(QStringLiteral("r101.heavy_day.round_trips_per_press.oracle_default_prefetch"), double(f.defaultTripsPerPress),
                       QStringLiteral("round trips"));
     Bench::printValue(QStringLiteral("r101.heavy_day.press_to_first_page.20ms_per_round_trip.oracle_default_prefetch_estimated"),
-                      defaultAtWan, QStringLiteral("ms"));
-    owned.reset();
+                      f.defaultAtWan, QStringLiteral("ms"));
+    return f;
+}
 
-    // 4. The same day alone and after a year of history, measured alternately.
-    auto dayReport = reportOn(*dayOnly, day);
-    Bench::Figure alone{"r101.heavy_day.data_and_pages.day_only_db", cpu, {}};
-    Bench::Figure history{"r101.heavy_day.data_and_pages.year_db", cpu, {}};
+// 4. The same day alone and after a year of history, measured alternately. False, with a note,
+// when the two databases hold different days.
+bool measureHistory(R101Report &dayReport, R101Report &yearReport, int runs, Bench::Figure *alone, Bench::Figure *history)
+{
     for (int i = 0; i <= runs; ++i) {
-        for (auto [r, figure] : {std::pair{dayReport.get(), &alone}, std::pair{report.get(), &history}}) {
+        for (auto [r, figure] : {std::pair{&dayReport, alone}, std::pair{&yearReport, history}}) {
             const double start = Bench::cpuMs();
             dataSteps(*r);
             r->ppRelatorio.generate();
@@ -291,34 +296,101 @@ int reportMode(const QStringList &args)
                 figure->samples.push_back(Bench::cpuMs() - start);
         }
     }
-    if (dayReport->data.cds_Relatorio.recordCount() != lots) {
-        Bench::note(QStringLiteral("The two databases hold different days: %1 and %2 lots.").arg(dayReport->data.cds_Relatorio.recordCount()).arg(lots));
-        return 1;
+    const int lots = yearReport.data.cds_Relatorio.recordCount();
+    if (dayReport.data.cds_Relatorio.recordCount() != lots) {
+        Bench::note(QStringLiteral("The two databases hold different days: %1 and %2 lots.").arg(dayReport.data.cds_Relatorio.recordCount()).arg(lots));
+        return false;
     }
-    Bench::print(alone);
-    Bench::print(history);
+    Bench::print(*alone);
+    Bench::print(*history);
+    return true;
+}
 
-    const double total = load.median() + emission.median() + plan.median() + counts.median() + generation.median();
-    Bench::printValue(QStringLiteral("r101.heavy_day.load_to_pages"), total, cpu);
+// The targets: the heavy day's totals, ratios and the notes of the human summary.
+bool reportTargets(const RunPhases &run, const Bench::Figure &perLot, const PressFigures &press, const Bench::Figure &alone,
+                   const Bench::Figure &history)
+{
+    const double total = run.load.median() + run.emission.median() + run.plan.median() + run.counts.median() + run.generation.median();
+    Bench::printValue(QStringLiteral("r101.heavy_day.load_to_pages"), total, QStringLiteral("cpu_ms"));
     // The day's counts cost at most a third of the per-lot path's CPU.
-    bool met = Bench::printRatio(QStringLiteral("counts_over_per_lot_counts"), counts.median() / perLot.median(), 1.0 / 3.0);
+    bool met = Bench::printRatio(QStringLiteral("counts_over_per_lot_counts"), run.counts.median() / perLot.median(), 1.0 / 3.0);
     met &= Bench::printRatio(QStringLiteral("year_db_over_day_db"), history.median() / alone.median(), 1.3);
-    const double atLan = firstPages[1].median(), atWan = firstPages[2].median();
-    const bool fast = firstPages[0].median() < 1000.0;
+    const double atLan = press.firstPages[1].median(), atWan = press.firstPages[2].median();
+    const bool fast = press.firstPages[0].median() < 1000.0;
     const bool fastOverWan = Bench::printRatio(QStringLiteral("heavy_day_press_to_first_page_at_20ms_per_round_trip_s"), atWan / 1000.0, 0.5);
-    met &= fast && fastOverWan && statementsPerPress <= 10;
+    met &= fast && fastOverWan && press.statementsPerPress <= 10;
     Bench::note(QStringLiteral("press to first page %1 ms (target < 1000 ms: %2); with 1 ms per round trip %3 ms, with 20 ms %4 ms "
                                "(target < 500 ms: %5); %6 statements and %7 round trips per press (target <= 10 statements), "
                                "fetching %8 rows a round trip")
-                    .arg(firstPages[0].median(), 0, 'f', 0).arg(fast ? "met" : "missed")
-                    .arg(atLan, 0, 'f', 0).arg(atWan, 0, 'f', 0).arg(fastOverWan ? "met" : "missed").arg(statementsPerPress)
-                    .arg(roundTripsPerPress).arg(ModuleRowsPerRoundTrip));
+                    .arg(press.firstPages[0].median(), 0, 'f', 0).arg(fast ? "met" : "missed")
+                    .arg(atLan, 0, 'f', 0).arg(atWan, 0, 'f', 0).arg(fastOverWan ? "met" : "missed").arg(press.statementsPerPress)
+                    .arg(press.roundTripsPerPress).arg(ModuleRowsPerRoundTrip));
     Bench::note(QStringLiteral("with Oracle's default prefetch (%1 rows a round trip): %2 round trips per press, about %3 ms at 20 ms "
                                "per round trip (estimated)")
-                    .arg(OracleDefaultRowsPerRoundTrip).arg(defaultTripsPerPress).arg(defaultAtWan, 0, 'f', 0));
+                    .arg(OracleDefaultRowsPerRoundTrip).arg(press.defaultTripsPerPress).arg(press.defaultAtWan, 0, 'f', 0));
     Bench::note(QStringLiteral("the day's counts %1 cpu_ms, the per-lot counts %2 cpu_ms (%3x; target >= 3x)")
-                    .arg(counts.median(), 0, 'f', 1).arg(perLot.median(), 0, 'f', 1).arg(perLot.median() / counts.median(), 0, 'f', 1));
-    return met ? 0 : 2;
+                    .arg(run.counts.median(), 0, 'f', 1).arg(perLot.median(), 0, 'f', 1).arg(perLot.median() / run.counts.median(), 0, 'f', 1));
+    return met;
+}
+
+int reportMode(const QStringList &args)
+{
+    const QDate day = dateOption(args);
+    const int runs = Bench::option(args, QStringLiteral("--runs"), QStringLiteral("7")).toInt();
+    const QString out = Bench::option(args, QStringLiteral("--out"), QDir::tempPath());
+    auto dayOnly = connectTo(Bench::option(args, QStringLiteral("--day")));
+    auto year = connectTo(Bench::option(args, QStringLiteral("--year")));
+    Global_Library = year.get();
+    Connection *connection = year->DBXConnection;
+
+    // On the database with history (the plant's case).
+    auto report = reportOn(*year, day);
+    const RunPhases run = measureRunPhases(*report, connection, runs, QDir(out).filePath(QStringLiteral("bench-heavy-day.pdf")));
+    const int lots = report->data.cds_Relatorio.recordCount();
+    const int headerRows = report->data.Q_SiglasCabecalho.recordCount();
+    const int pages = report->ppRelatorio.document()->pageCount();
+    for (const auto *figure : {&run.load, &run.emission, &run.plan, &run.counts, &run.generation, &run.pdf})
+        Bench::print(*figure);
+    Bench::printValue(QStringLiteral("r101.heavy_day.statements_per_run"), double(run.statementsPerRun), QStringLiteral("statements"));
+    Bench::note(QStringLiteral("heavy day %1: %2 lots, %3 header rows, %4 pages, %5 statements per run (data steps, pages and PDF)")
+                    .arg(day.toString(Qt::ISODate)).arg(lots).arg(headerRows).arg(pages).arg(run.statementsPerRun));
+
+    Bench::Figure perLot;
+    if (!measurePerLotCounts(*report, connection, runs, &perLot))
+        return 1;
+    const PressFigures press = measurePress(connection, day, runs);
+
+    auto dayReport = reportOn(*dayOnly, day);
+    const QString cpu = QStringLiteral("cpu_ms");
+    Bench::Figure alone{"r101.heavy_day.data_and_pages.day_only_db", cpu, {}};
+    Bench::Figure history{"r101.heavy_day.data_and_pages.year_db", cpu, {}};
+    if (!measureHistory(*dayReport, *report, runs, &alone, &history))
+        return 1;
+    return reportTargets(run, perLot, press, alone, history) ? 0 : 2;
+}
+
+// Data steps over a WAN link, 20 ms per round trip with the module's prefetch; then the round
+// trips the same steps cost with Oracle's default prefetch, counted without the wait.
+struct WanFigures {
+    double dataSteps = 0;  // ms
+    quint64 trips = 0, defaultTrips = 0;
+};
+
+WanFigures measureOverWan(Connection *connection, const std::function<void()> &allSteps)
+{
+    WanFigures f;
+    EmbeddedDialect::simulateRoundTrip(std::chrono::milliseconds(20), ModuleRowsPerRoundTrip);
+    quint64 tripsBefore = connection->roundTrips();
+    const double wanStart = Bench::nowMs();
+    allSteps();
+    f.dataSteps = Bench::nowMs() - wanStart;
+    f.trips = connection->roundTrips() - tripsBefore;
+    EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0), OracleDefaultRowsPerRoundTrip);
+    tripsBefore = connection->roundTrips();
+    allSteps();
+    f.defaultTrips = connection->roundTrips() - tripsBefore;
+    EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0));
+    return f;
 }
 
 // The data steps over a WAN link, the first press of a fresh process: 20 ms per round trip with
@@ -335,20 +407,10 @@ int memoryOverWanOnce(const QStringList &args)
         const Connection::ConsistentRead read(connection);
         dataSteps(*report);
     };
-    EmbeddedDialect::simulateRoundTrip(std::chrono::milliseconds(20), ModuleRowsPerRoundTrip);
-    quint64 tripsBefore = connection->roundTrips();
-    const double start = Bench::nowMs();
-    run();
-    const double dataOverWan = Bench::nowMs() - start;
-    const quint64 trips = connection->roundTrips() - tripsBefore;
-    EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0), OracleDefaultRowsPerRoundTrip);
-    tripsBefore = connection->roundTrips();
-    run();
-    const quint64 defaultTrips = connection->roundTrips() - tripsBefore;
-    EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0));
-    Bench::printValue(QStringLiteral("r101.large_day.data_steps.20ms_per_round_trip"), dataOverWan, QStringLiteral("ms"));
-    Bench::printValue(QStringLiteral("r101.large_day.data_steps.round_trips"), double(trips), QStringLiteral("round trips"));
-    Bench::printValue(QStringLiteral("r101.large_day.data_steps.round_trips.oracle_default_prefetch"), double(defaultTrips),
+    const WanFigures wan = measureOverWan(connection, run);
+    Bench::printValue(QStringLiteral("r101.large_day.data_steps.20ms_per_round_trip"), wan.dataSteps, QStringLiteral("ms"));
+    Bench::printValue(QStringLiteral("r101.large_day.data_steps.round_trips"), double(wan.trips), QStringLiteral("round trips"));
+    Bench::printValue(QStringLiteral("r101.large_day.data_steps.round_trips.oracle_default_prefetch"), double(wan.defaultTrips),
                       QStringLiteral("round trips"));
     return 0;
 }
@@ -470,7 +532,7 @@ int lookupMode(const QStringList &args)
             "  FROM ZELAN_PEC.REGISTRO_ABATE R WHERE ROWNUM <= %1").arg(rows);
         dialog.ResultField = 0;
     };
-    auto isGrid = [&](QObject *o) { return dialog.cxGrid1 && o == dialog.cxGrid1->viewport(); };
+    auto isGrid = [&](QObject *o) { return dialog.grid && o == dialog.grid->viewport(); };
     auto close = [&] { dialog.B_Cancela->click(); };
 
     Bench::Figure open{"lookup.open_to_first_paint", "ms", {}};
@@ -548,18 +610,10 @@ double windowToPainted(const QDate &firstDay, const QDate &lastDay)
     return elapsed;
 }
 
-int periodMode(const QStringList &args)
+// 1. A year of the main line: the figures, in wall time (what the user waits for) and in CPU.
+// Returns whether the targets were met; *figuresMs is the median wall time.
+bool measureYearFigures(Connection *connection, const QDate &first, const QDate &day, int runs, double *figuresMs)
 {
-    const QDate day = dateOption(args);
-    const int runs = Bench::option(args, QStringLiteral("--runs"), QStringLiteral("7")).toInt();
-    auto year = connectTo(Bench::option(args, QStringLiteral("--year")));
-    Global_Library = year.get();
-    Connection *connection = year->DBXConnection;
-    // The longest period the window allows: a year ending on the date.
-    const QDate first = day.addYears(-1).addDays(1);
-    bool met = true;
-
-    // 1. A year of the main line: the figures, in wall time (what the user waits for) and in CPU.
     Bench::Figure wall{QStringLiteral("r101.period.year.figures"), QStringLiteral("ms"), {}};
     Bench::Figure cpu{QStringLiteral("r101.period.year.figures_cpu"), QStringLiteral("cpu_ms"), {}};
     R101PeriodFigures figures;
@@ -581,10 +635,16 @@ int periodMode(const QStringList &args)
     Bench::note(QStringLiteral("period %1 to %2, line 1: %3 days with lots, %4 lots, %5 carcasses, %6 columns, %7 statements")
                     .arg(first.toString(Qt::ISODate), day.toString(Qt::ISODate))
                     .arg(figures.days.size()).arg(total.lots).arg(total.carcasses).arg(figures.columns.size()).arg(statements));
-    met &= Bench::printRatio(QStringLiteral("r101.period.year.figures_ms"), wall.median(), 1000.0);
+    *figuresMs = wall.median();
+    bool met = Bench::printRatio(QStringLiteral("r101.period.year.figures_ms"), wall.median(), 1000.0);
     met &= Bench::printRatio(QStringLiteral("r101.period.year.statements"), double(statements), 5.0);
+    return met;
+}
 
-    // 2. The window: created, shown, its figures read, chart and table painted.
+// 2. The window: created, shown, its figures read, chart and table painted; what it costs beyond
+// the figures.
+bool measurePeriodWindow(const QDate &first, const QDate &day, int runs, double figuresMs)
+{
     Bench::Figure window{QStringLiteral("r101.period.year.window_to_painted"), QStringLiteral("ms"), {}};
     for (int i = 0; i <= runs; ++i) {
         const double ms = windowToPainted(first, day);
@@ -592,12 +652,14 @@ int periodMode(const QStringList &args)
             window.samples.push_back(ms);
     }
     Bench::print(window);
-    const double drawing = window.median() - wall.median();
+    const double drawing = window.median() - figuresMs;
     Bench::printValue(QStringLiteral("r101.period.year.window_beyond_figures"), drawing, QStringLiteral("ms"));
-    met &= Bench::printRatio(QStringLiteral("r101.period.year.window_beyond_figures_ms"), drawing, 500.0);
-    Global_Library = nullptr;
+    return Bench::printRatio(QStringLiteral("r101.period.year.window_beyond_figures_ms"), drawing, 500.0);
+}
 
-    // 3. The archive: 30 days of every line, then the same folder again.
+// 3. The archive: 30 days of every line, then the same folder again.
+bool measureArchive(const QStringList &args, const QDate &day)
+{
     auto days = connectTo(Bench::option(args, QStringLiteral("--archive")));
     Global_Library = days.get();
     QTemporaryDir folder(QDir(Bench::option(args, QStringLiteral("--out"), QDir::tempPath())).filePath(QStringLiteral("archive-XXXXXX")));
@@ -618,8 +680,24 @@ int periodMode(const QStringList &args)
     Bench::note(QStringLiteral("archive of %1 line-days: %2 PDFs written, %3 without lots, %4 ms (%5 ms a report); again: %6 kept in %7 ms")
                     .arg(firstRun.reports).arg(firstRun.written).arg(firstRun.withoutLots).arg(firstMs, 0, 'f', 0)
                     .arg(perReport, 0, 'f', 1).arg(secondRun.unchanged).arg(secondMs, 0, 'f', 0));
-    met &= Bench::printRatio(QStringLiteral("r101.archive.30_days.per_report_ms"), perReport, 1000.0);
+    const bool met = Bench::printRatio(QStringLiteral("r101.archive.30_days.per_report_ms"), perReport, 1000.0);
     Global_Library = nullptr;
+    return met;
+}
+
+int periodMode(const QStringList &args)
+{
+    const QDate day = dateOption(args);
+    const int runs = Bench::option(args, QStringLiteral("--runs"), QStringLiteral("7")).toInt();
+    auto year = connectTo(Bench::option(args, QStringLiteral("--year")));
+    Global_Library = year.get();
+    // The longest period the window allows: a year ending on the date.
+    const QDate first = day.addYears(-1).addDays(1);
+    double figuresMs = 0;
+    bool met = measureYearFigures(year->DBXConnection, first, day, runs, &figuresMs);
+    met &= measurePeriodWindow(first, day, runs, figuresMs);
+    Global_Library = nullptr;
+    met &= measureArchive(args, day);
     return met ? 0 : 2;
 }
 

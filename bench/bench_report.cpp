@@ -83,16 +83,11 @@ Item *number(ReportBand *band, const QString &name, double x, double w, const QS
     return item;
 }
 
-void buildLayout(Report &report, ReportPipeline &lots, ReportPipeline &legend)
+// The title block, the group titles and the two caption rows, as in R101's header.
+void buildHeaderBand(Report &report)
 {
-    report.setPaperSize(Report::PaperA4);
-    report.setOrientation(QPageLayout::Landscape);
-    report.setMarginsMm(QMarginsF(6.35, 6.35, 6.35, 6.35));
-    report.setUnits(ReportUnits::Inches);
-    report.setPipeline(&lots);
-    const double width = report.printableWidthMm();
-
     ReportBand *header = report.headerBand();
+    const double width = report.printableWidthMm();
     header->setHeightMm(46.567);
     header->setCanGrow(true);
     label(header, "ppLabel1", 162.719, 12.7, 119.592, "Resumo Desclassificações Rastreabilidade", 14, true, Qt::AlignRight);
@@ -123,7 +118,11 @@ void buildLayout(Report &report, ReportPipeline &lots, ReportPipeline &legend)
         frame(header, QString("rtsub%1").arg(n), x, 41.539, kSlotWidth, 5.026, true);
         label(header, QString("lblMtv%1").arg(n), x, 37.835, kSlotWidth, QString("COL%1").arg(n), 7, true);
     }
+}
 
+// One row per lot: the fixed columns and a count per slot.
+void buildDetailBand(Report &report)
+{
     ReportBand *detail = report.detailBand();
     detail->setHeightMm(kDetailHeight);
     frame(detail, "ppShape27", 0, 0, 11.642, kDetailHeight);
@@ -138,8 +137,13 @@ void buildLayout(Report &report, ReportPipeline &lots, ReportPipeline &legend)
         frame(detail, QString("rtTxt%1").arg(n), x, 0, kSlotWidth, kDetailHeight);
         number<ReportDataText>(detail, QString("txtSigla%1").arg(n), x + 1, 8.202, QString("COLUNA%1").arg(n), "#,0.0;-#,0.0");
     }
+}
 
+// The totals and the legend sub-report over `legend`.
+void buildSummaryBand(Report &report, ReportPipeline &legend)
+{
     ReportBand *summary = report.summaryBand();
+    const double width = report.printableWidthMm();
     summary->setHeightMm(16.14);
     summary->setCanGrow(true);
     frame(summary, "ppShape2", 0, 0, 11.642, kDetailHeight);
@@ -163,8 +167,13 @@ void buildLayout(Report &report, ReportPipeline &lots, ReportPipeline &legend)
     frame(child->detailBand(), "shpDescricao", 14.288, 0, 134.409, kDetailHeight);
     number<ReportDataText>(child->detailBand(), "txtSiglaLegenda", 1.588, 10.848, "SIGLA", "");
     number<ReportDataText>(child->detailBand(), "txtDescricao", 16.669, 128.852, "DESCRICAO", "")->setAlignment(Qt::AlignLeft);
+}
 
+// The rule, the maker's name, the emission time and the page number.
+void buildFooterBand(Report &report)
+{
     ReportBand *footer = report.footerBand();
+    const double width = report.printableWidthMm();
     footer->setHeightMm(4.233);
     auto *rule = new ReportLine(footer, "ppLine1");
     rule->setGeometryMm(0, 0, width, 1);
@@ -177,6 +186,19 @@ void buildLayout(Report &report, ReportPipeline &lots, ReportPipeline &legend)
     page->setVariable(ReportSystemVariable::PageNumber);
     page->setGeometryMm(275.167, 0.265, 8.202, 3.5);
     page->setAlignment(Qt::AlignRight);
+}
+
+void buildLayout(Report &report, ReportPipeline &lots, ReportPipeline &legend)
+{
+    report.setPaperSize(Report::PaperA4);
+    report.setOrientation(QPageLayout::Landscape);
+    report.setMarginsMm(QMarginsF(6.35, 6.35, 6.35, 6.35));
+    report.setUnits(ReportUnits::Inches);
+    report.setPipeline(&lots);
+    buildHeaderBand(report);
+    buildDetailBand(report);
+    buildSummaryBand(report, legend);
+    buildFooterBand(report);
 }
 
 constexpr int kDenseFields = 40;

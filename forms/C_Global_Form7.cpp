@@ -76,22 +76,22 @@ void TCF_Global_Form7::buildToolBar()
 {
     Panel_ToolBar = whitePanel(this, QStringLiteral("Panel_ToolBar"));
     Panel_TopToolBar = whitePanel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
-    ToolBar1 = whitePanel(Panel_ToolBar, QStringLiteral("ToolBar1"));
+    toolBar = whitePanel(Panel_ToolBar, QStringLiteral("ToolBar1"));
 
-    m_toolBarLayout = new QHBoxLayout(ToolBar1);
+    m_toolBarLayout = new QHBoxLayout(toolBar);
     m_toolBarLayout->setContentsMargins(0, 0, 0, 0);
     m_toolBarLayout->setSpacing(0);
     m_toolBarLayout->addStretch(1);
 
-    Template_Separator1 = new ToolSeparator(ToolSeparator::Separator, 4);
-    Template_Separator1->setObjectName(QStringLiteral("Template_Separator1"));
-    Template_Separator1->setCaption(QStringLiteral("Template_Separator1"));
-    Template_Separator1->setFixedHeight(kToolButtonHeight);
-    addToolBarControl(Template_Separator1);
+    leadingSeparator = new ToolSeparator(ToolSeparator::Separator, 4);
+    leadingSeparator->setObjectName(QStringLiteral("Template_Separator1"));
+    leadingSeparator->setCaption(QStringLiteral("Template_Separator1"));
+    leadingSeparator->setFixedHeight(kToolButtonHeight);
+    addToolBarControl(leadingSeparator);
 
-    Panel_Separator_1 = whitePanel(ToolBar1, QStringLiteral("Panel_Separator_1"));
-    Panel_Separator_1->setFixedSize(1, kToolButtonHeight);
-    addToolBarControl(Panel_Separator_1);
+    leadingSpacer = whitePanel(toolBar, QStringLiteral("Panel_Separator_1"));
+    leadingSpacer->setFixedSize(1, kToolButtonHeight);
+    addToolBarControl(leadingSpacer);
 
     // Made last so the rule is drawn over the strip's bottom edge.
     Bevel_Panel = new BevelLine(Panel_ToolBar);
@@ -109,7 +109,7 @@ void TCF_Global_Form7::setClientSize(int width, int height)
     // The strip spans the form's width; the panels inside are aligned to its top and bottom.
     Panel_ToolBar->setGeometry(0, 0, width, kToolBarHeight);
     Panel_TopToolBar->setGeometry(0, 0, width, kTopMarginHeight);
-    ToolBar1->setGeometry(0, kToolBarTop, width, kToolBarStripHeight);
+    toolBar->setGeometry(0, kToolBarTop, width, kToolBarStripHeight);
     Bevel_Panel->setGeometry(0, kToolBarHeight - kBevelHeight, width, kBevelHeight);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // TCF_Global_Form7: the common ancestor of the module's parameter and data-entry windows.
 //
-// It gives a descendant a white toolbar strip across the top (ToolBar1, into which the
-// descendant adds its own buttons with addToolBarControl), the keyboard convention that Enter
-// works like Tab (and moves to the next column inside a data grid), and two operations that
-// decide how the fields of a data set take part in provider updates.
+// It gives a descendant a white toolbar strip across the top (toolBar, object ToolBar1, into
+// which the descendant adds its own buttons with addToolBarControl), the keyboard convention
+// that Enter works like Tab (and moves to the next column inside a data grid), and two
+// operations that decide how the fields of a data set take part in provider updates.
 //
 // Forms are built in two steps, as the module creates them: the constructors build the
 // controls and bind the handlers, then the creation handler OnCreate runs once on the finished
@@ -62,13 +62,14 @@ public:
     // every other field loses pfInWhere and keeps its other flags. Unknown names are ignored.
     static void SetFlagKey(DataSet &dataSet, const QStringList &Keys);
 
-    // Components, named as their objectNames.
+    // Components, named as their objectNames, or after their role with the objectName on the
+    // right.
     QFrame *Panel_ToolBar;
     BevelLine *Bevel_Panel;
     QFrame *Panel_TopToolBar;
-    QWidget *ToolBar1;
-    ToolSeparator *Template_Separator1;
-    QFrame *Panel_Separator_1;
+    QWidget *toolBar;                   // ToolBar1: the strip the buttons go on
+    ToolSeparator *leadingSeparator;    // Template_Separator1: the strip's first control
+    QFrame *leadingSpacer;              // Panel_Separator_1: one pixel after it
 
     // The form's client area; the form's border is fixed, so this is also its only size.
     void setClientSize(int width, int height);
@@ -76,7 +77,7 @@ public:
     void setVisible(bool visible) override;
 
 protected:
-    // Appends a control to ToolBar1, after those already there.
+    // Appends a control to toolBar, after those already there.
     void addToolBarControl(QWidget *control);
 
     void keyPressEvent(QKeyEvent *event) override;

@@ -9,30 +9,12 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 
 namespace {
 
 constexpr int kButtonWidth = 65;
 constexpr int kButtonHeight = 26;
-
-// Releases the guard flag however the handler ends.
-// Raises the form's flag for the handler's run and lowers it afterwards, unless the form went
-// during the run (its owner destroyed it while a preview ran modally).
-class PressFlag {
-public:
-    PressFlag(QObject *form, bool &flag) : m_form(form), m_flag(flag) { m_flag = true; }
-    ~PressFlag()
-    {
-        if (m_form)
-            m_flag = false;
-    }
-    PressFlag(const PressFlag &) = delete;
-    PressFlag &operator=(const PressFlag &) = delete;
-
-private:
-    QPointer<QObject> m_form;
-    bool &m_flag;
-};
 
 } // namespace
 
@@ -43,15 +25,15 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget *parent) : TCF_Global_Form7(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setClientSize(481, 199);
-    Template_Separator1->setCaption(QString());
+    leadingSeparator->setCaption(QString());
 
     B_Visualiza = makeButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
                              QStringLiteral("Exibir o relatório em vídeo"));
     B_Imprime = makeButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-    Template_Separator2 = new ToolSeparator(ToolSeparator::Divider, 8);
-    Template_Separator2->setObjectName(QStringLiteral("Template_Separator2"));
-    Template_Separator2->setFixedHeight(kButtonHeight);
-    addToolBarControl(Template_Separator2);
+    exitDivider = new ToolSeparator(ToolSeparator::Divider, 8);
+    exitDivider->setObjectName(QStringLiteral("Template_Separator2"));
+    exitDivider->setFixedHeight(kButtonHeight);
+    addToolBarControl(exitDivider);
     B_Sair = makeButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
 
     // The bindings the descendant inherits; virtual calls, so an override receives them.
@@ -63,8 +45,8 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget *parent) : TCF_Global_Form7(parent)
     Print_PopupMenu->setObjectName(QStringLiteral("Print_PopupMenu"));
     Visualiza1 = makeMenuItem(QStringLiteral("Visualiza1"), QStringLiteral("&Visualiza"), QKeySequence(Qt::CTRL | Qt::Key_I));
     Imprime1 = makeMenuItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    N2 = Print_PopupMenu->addSeparator();
-    N2->setObjectName(QStringLiteral("N2"));
+    menuSeparator = Print_PopupMenu->addSeparator();
+    menuSeparator->setObjectName(QStringLiteral("N2"));
     Sair1 = makeMenuItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::CTRL | Qt::Key_F4));
     connect(Visualiza1, &QAction::triggered, this, [this] { AppServices::guarded([this] { Visualiza1Click(Visualiza1); }); });
     connect(Imprime1, &QAction::triggered, this, [this] { AppServices::guarded([this] { Imprime1Click(Imprime1); }); });
@@ -135,7 +117,13 @@ void TCF_Print_Form7::runGuarded(const TNotifyEvent &handler, QObject *Sender)
     // refused without a word.
     if (BotaoClicado)
         throw SilentAbort();
-    PressFlag pressed(this, BotaoClicado);
+    // Raised for the handler's run and lowered however it ends, unless the form went during the
+    // run (its owner destroyed it while a preview ran modally).
+    BotaoClicado = true;
+    const auto lower = qScopeGuard([form = QPointer<TCF_Print_Form7>(this)] {
+        if (form)
+            form->BotaoClicado = false;
+    });
     // A copy: the handler is the form's, and the form may go while it runs.
     const TNotifyEvent run = handler;
     if (run)
@@ -179,7 +167,7 @@ void TCF_Print_Form7::Sair1Click(QObject *Sender)
 void TCF_Print_Form7::B_ConfiguraClick(QObject *Sender)
 {
     Q_UNUSED(Sender);
-    PrintDialog1()->exec();
+    printSetupDialog()->exec();
 }
 
 void TCF_Print_Form7::ToolButton6Click(QObject *Sender)
@@ -195,7 +183,7 @@ void TCF_Print_Form7::Preview(QObject *Sender, Report *report)
     TCF_Preview7::showReport(nullptr, report);
 }
 
-QPrintDialog *TCF_Print_Form7::PrintDialog1()
+QPrintDialog *TCF_Print_Form7::printSetupDialog()
 {
     if (!m_printDialog) {
         m_printer = std::make_unique<QPrinter>();

@@ -46,20 +46,22 @@ public:
     // showing the report failed. The report's device type is the caller's to set.
     void Preview(QObject *Sender, Report *report);
 
-    // The printer set-up dialog with the page range option, made on first use.
-    QPrintDialog *PrintDialog1();
+    // The printer set-up dialog (object PrintDialog1) with the page range option, made on
+    // first use.
+    QPrintDialog *printSetupDialog();
 
-    // Components, named as their objectNames.
+    // Components, named as their objectNames, or after their role with the objectName on the
+    // right.
     SpeedButton *B_Visualiza;
     SpeedButton *B_Imprime;
-    ToolSeparator *Template_Separator2;
+    ToolSeparator *exitDivider;         // Template_Separator2: before the exit button
     SpeedButton *B_Sair;
     // Attached to no control: neither shown nor reachable through its shortcuts unless a
     // descendant attaches it.
     QMenu *Print_PopupMenu;
     QAction *Visualiza1;
     QAction *Imprime1;
-    QAction *N2;
+    QAction *menuSeparator;             // N2
     QAction *Sair1;
 
 protected:

@@ -101,60 +101,79 @@ bool NumEditLogic::inRange(double value, double minValue, double maxValue)
 char16_t NumEditLogic::filterKey(NumEditState &s, char16_t key, bool *beeped) const
 {
     *beeped = false;
+    key = screenKey(s, key, beeped);
+    key = toggleSign(s, key);
+    key = placeSeparator(s, key);
+    return fitFraction(s, key, beeped);
+}
+
+char16_t NumEditLogic::screenKey(const NumEditState &s, char16_t key, bool *beeped) const
+{
+    if (key == 0)
+        return 0;
     const char16_t separator = m_decimalSeparator.unicode();
-
-    if (key != 0) {
-        if (key == u',' || key == u'.')
-            key = separator;
-        // Nothing can be typed in front of the minus sign.
-        const bool inFrontOfMinus = parse(s.text) < 0 && s.selStart == 0 && s.selLength == 0 && key != u'-';
-        if (!isAcceptedCharacter(key) || inFrontOfMinus || (key == separator && m_decimals == 0)) {
-            *beeped = true;
-            key = 0;
-        }
+    if (key == u',' || key == u'.')
+        key = separator;
+    // Nothing can be typed in front of the minus sign.
+    const bool inFrontOfMinus = parse(s.text) < 0 && s.selStart == 0 && s.selLength == 0 && key != u'-';
+    if (!isAcceptedCharacter(key) || inFrontOfMinus || (key == separator && m_decimals == 0)) {
+        *beeped = true;
+        return 0;
     }
+    return key;
+}
 
+char16_t NumEditLogic::toggleSign(NumEditState &s, char16_t key) const
+{
     // The minus key toggles the sign and is never typed itself, unless it replaces the whole text.
-    if (key == u'-' && !s.wholeTextSelected()) {
-        const int caret = s.selStart;
-        const int oldLength = s.text.size();
-        const double value = parse(s.text);
-        if (value > 0)
-            s.text.prepend(QLatin1Char('-'));
-        else if (value < 0)
-            s.text.remove(0, 1);
-        // The caret stays beside the same digit.
-        s.selStart = std::max(0, caret + int(s.text.size()) - oldLength);
+    if (key != u'-' || s.wholeTextSelected())
+        return key;
+    const int caret = s.selStart;
+    const int oldLength = s.text.size();
+    const double value = parse(s.text);
+    if (value > 0)
+        s.text.prepend(QLatin1Char('-'));
+    else if (value < 0)
+        s.text.remove(0, 1);
+    // The caret stays beside the same digit.
+    s.selStart = std::max(0, caret + int(s.text.size()) - oldLength);
+    s.selLength = 0;
+    return 0;
+}
+
+char16_t NumEditLogic::placeSeparator(NumEditState &s, char16_t key) const
+{
+    if (key == 0 || key != m_decimalSeparator.unicode() || s.wholeTextSelected())
+        return key;
+    const int existing = s.text.indexOf(m_decimalSeparator);
+    if (existing >= 0) {
+        // A second separator only moves the caret behind the first one.
+        s.selStart = existing + 1;
         s.selLength = 0;
-        key = 0;
+        return 0;
     }
-
-    if (key != 0 && key == separator && !s.wholeTextSelected()) {
-        const int existing = s.text.indexOf(m_decimalSeparator);
-        if (existing >= 0) {
-            // A second separator only moves the caret behind the first one.
-            s.selStart = existing + 1;
-            s.selLength = 0;
-            key = 0;
-        } else if (s.selStart + m_decimals < s.text.size()) {
-            // No more than decimals() digits may follow the separator about to be typed.
-            s.text.truncate(s.selStart + m_decimals);
-            s.selLength = 0;
-        }
+    if (s.selStart + m_decimals < s.text.size()) {
+        // No more than decimals() digits may follow the separator about to be typed.
+        s.text.truncate(s.selStart + m_decimals);
+        s.selLength = 0;
     }
+    return key;
+}
 
+char16_t NumEditLogic::fitFraction(NumEditState &s, char16_t key, bool *beeped) const
+{
     // A full fraction takes no more digits: inside it the typed digit pushes out the last one,
     // at its end it is refused.
-    if (key != 0 && key != Backspace) {
-        const int p = s.text.indexOf(m_decimalSeparator) + 1;  // counted from 1, 0 when none
-        const int n = s.text.size();
-        if (p > 0 && s.selStart >= p && n - p >= m_decimals && s.selLength == 0) {
-            if (s.selStart < n) {
-                s.text.chop(1);
-            } else {
-                *beeped = true;
-                key = 0;
-            }
+    if (key == 0 || key == Backspace)
+        return key;
+    const int p = s.text.indexOf(m_decimalSeparator) + 1;  // counted from 1, 0 when none
+    const int n = s.text.size();
+    if (p > 0 && s.selStart >= p && n - p >= m_decimals && s.selLength == 0) {
+        if (s.selStart < n) {
+            s.text.chop(1);
+        } else {
+            *beeped = true;
+            return 0;
         }
     }
     return key;

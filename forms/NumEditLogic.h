@@ -72,6 +72,16 @@ public:
     Typed type(NumEditState &state, char16_t key, const Fits &fits = {}) const;
 
 private:
+    // The steps of filterKey, in order; each returns the key that goes on (0 for none).
+    // Refuses what cannot be typed (beeping), the decimal point becoming the separator.
+    char16_t screenKey(const NumEditState &state, char16_t key, bool *beeped) const;
+    // The minus key toggles the sign.
+    char16_t toggleSign(NumEditState &state, char16_t key) const;
+    // A second separator moves the caret; a first one cuts the digits it would put past decimals().
+    char16_t placeSeparator(NumEditState &state, char16_t key) const;
+    // A digit typed into a full fraction.
+    char16_t fitFraction(NumEditState &state, char16_t key, bool *beeped) const;
+
     int m_decimals;
     QChar m_decimalSeparator;
     QChar m_thousandSeparator;

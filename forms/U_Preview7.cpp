@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -39,15 +40,15 @@ public:
     void setHorizontalPosition(int position) override { horizontal()->setValue(position); }
     int horizontalIncrement() const override { return horizontal()->singleStep(); }
 
-    void firstPage() override { m_form->ppViewer1->firstPage(); }
-    void priorPage() override { m_form->ppViewer1->priorPage(); }
-    void nextPage() override { m_form->ppViewer1->nextPage(); }
-    void lastPage() override { m_form->ppViewer1->lastPage(); }
-    void goToTypedPage() override { m_form->NumEdit1Exit(m_form->NumEdit1); }
+    void firstPage() override { m_form->viewer->firstPage(); }
+    void priorPage() override { m_form->viewer->priorPage(); }
+    void nextPage() override { m_form->viewer->nextPage(); }
+    void lastPage() override { m_form->viewer->lastPage(); }
+    void goToTypedPage() override { m_form->NumEdit1Exit(m_form->pageBox); }
 
 private:
-    QScrollBar *vertical() const { return m_form->ppViewer1->verticalScrollBar(); }
-    QScrollBar *horizontal() const { return m_form->ppViewer1->horizontalScrollBar(); }
+    QScrollBar *vertical() const { return m_form->viewer->verticalScrollBar(); }
+    QScrollBar *horizontal() const { return m_form->viewer->horizontalScrollBar(); }
 
     TCF_Preview7 *m_form;
 };
@@ -142,24 +143,24 @@ TCF_Preview7::TCF_Preview7(QWidget *owner)
     layout->setSpacing(0);
 
     buildToolBar();
-    layout->addWidget(ToolBar1);
+    layout->addWidget(toolBar);
 
-    ppViewer1 = named(new ReportViewer(this), "ppViewer1");
-    ppViewer1->setBackgroundColor(palette().color(QPalette::Dark));
-    ppViewer1->setPageColor(palette().color(QPalette::Base));
-    ppViewer1->setDeadSpace(30);
-    ppViewer1->setZoomSetting(PageViewerState::PageWidth);
+    viewer = named(new ReportViewer(this), "ppViewer1");
+    viewer->setBackgroundColor(palette().color(QPalette::Dark));
+    viewer->setPageColor(palette().color(QPalette::Base));
+    viewer->setDeadSpace(30);
+    viewer->setZoomSetting(PageViewerState::PageWidth);
     // The keys of the page box page and scroll the viewer; a click on the page, its scroll bars
     // or a thumbnail, or a Tab past the zoom list, must never move the focus into the viewer,
     // where those keys would stop working.
-    ppViewer1->setFocusPolicy(Qt::NoFocus);
-    for (QWidget *part : ppViewer1->findChildren<QWidget *>())
+    viewer->setFocusPolicy(Qt::NoFocus);
+    for (QWidget *part : viewer->findChildren<QWidget *>())
         part->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(ppViewer1, 1);
+    layout->addWidget(viewer, 1);
 
-    Panel1 = named(new QFrame(this), "Panel1");
-    Panel1->setFixedHeight(15);
-    L_Status = named(new QLabel(QStringLiteral("..."), Panel1), "L_Status");
+    statusPanel = named(new QFrame(this), "Panel1");
+    statusPanel->setFixedHeight(15);
+    L_Status = named(new QLabel(QStringLiteral("..."), statusPanel), "L_Status");
     QFont statusFont = L_Status->font();
     statusFont.setBold(true);
     statusFont.setPixelSize(11);
@@ -168,15 +169,15 @@ TCF_Preview7::TCF_Preview7(QWidget *owner)
     statusPalette.setColor(QPalette::WindowText, Qt::black);
     L_Status->setPalette(statusPalette);
     L_Status->setGeometry(11, 0, 900, 15);
-    layout->addWidget(Panel1);
+    layout->addWidget(statusPanel);
 
     buildPopupMenu();
     bindHandlers();
 
     // The page box is the first control that takes the focus: it gets it when the window
     // activates, and that generates the pages.
-    setTabOrder(NumEdit1, AdrockComboBox1);
-    NumEdit1->setFocus(Qt::OtherFocusReason);
+    setTabOrder(pageBox, zoomList);
+    pageBox->setFocus(Qt::OtherFocusReason);
 
     resize(941, 658);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -191,103 +192,103 @@ TCF_Preview7::~TCF_Preview7()
 
 void TCF_Preview7::buildToolBar()
 {
-    ToolBar1 = named(new QWidget(this), "ToolBar1");
-    ToolBar1->setFixedHeight(55);
-    auto *edge = new BevelLine(ToolBar1);
+    toolBar = named(new QWidget(this), "ToolBar1");
+    toolBar->setFixedHeight(55);
+    auto *edge = new BevelLine(toolBar);
     edge->setGeometry(0, 53, 4000, 2);
 
-    B_Sair = toolButton(ToolBar1, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), 0,
+    B_Sair = toolButton(toolBar, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), 0,
                         QStyle::SP_DialogCloseButton);
-    B_Imprime = toolButton(ToolBar1, "B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), 65,
+    B_Imprime = toolButton(toolBar, "B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), 65,
                            QStyle::SP_FileDialogDetailedView);
-    ToolButton7 = named(new ToolSeparator(ToolSeparator::Divider, 8, ToolBar1), "ToolButton7");
-    ToolButton7->setGeometry(130, 0, 8, 50);
+    toolDivider = named(new ToolSeparator(ToolSeparator::Divider, 8, toolBar), "ToolButton7");
+    toolDivider->setGeometry(130, 0, 8, 50);
 
-    Panel4 = panel(ToolBar1, "Panel4", QRect(138, 0, 543, 50), false);
+    groupsPanel = panel(toolBar, "Panel4", QRect(138, 0, 543, 50), false);
 
-    Panel2 = panel(Panel4, "Panel2", QRect(0, 0, 155, 49), true);
-    Label2 = groupCaption(Panel2, "Label2", QStringLiteral("Paginação"), 2);
-    SpeedButton3 = navigationButton(Panel2, "SpeedButton3", QStringLiteral("Primeira página"), 7, QStyle::SP_MediaSkipBackward);
-    SpeedButton4 = navigationButton(Panel2, "SpeedButton4", QStringLiteral("Página anterior"), 34, QStyle::SP_MediaSeekBackward);
-    NumEdit1 = named(new TNumEdit(Panel2), "NumEdit1");
-    NumEdit1->setGeometry(61, 19, 34, 24);
-    NumEdit1->setAlignment(Qt::AlignCenter);
-    NumEdit1->setDecimals(0);
-    NumEdit1->setShowSeparator(true);
-    QFont pageFont = NumEdit1->font();
+    pagingGroup = panel(groupsPanel, "Panel2", QRect(0, 0, 155, 49), true);
+    pagingCaption = groupCaption(pagingGroup, "Label2", QStringLiteral("Paginação"), 2);
+    firstPageButton = navigationButton(pagingGroup, "SpeedButton3", QStringLiteral("Primeira página"), 7, QStyle::SP_MediaSkipBackward);
+    priorPageButton = navigationButton(pagingGroup, "SpeedButton4", QStringLiteral("Página anterior"), 34, QStyle::SP_MediaSeekBackward);
+    pageBox = named(new TNumEdit(pagingGroup), "NumEdit1");
+    pageBox->setGeometry(61, 19, 34, 24);
+    pageBox->setAlignment(Qt::AlignCenter);
+    pageBox->setDecimals(0);
+    pageBox->setShowSeparator(true);
+    QFont pageFont = pageBox->font();
     pageFont.setBold(true);
     pageFont.setPixelSize(13);
-    NumEdit1->setFont(pageFont);
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
-    NumEdit1->setValue(1);
-    SpeedButton5 = navigationButton(Panel2, "SpeedButton5", QStringLiteral("Próxima página"), 98, QStyle::SP_MediaSeekForward);
-    SpeedButton6 = navigationButton(Panel2, "SpeedButton6", QStringLiteral("Última página"), 125, QStyle::SP_MediaSkipForward);
+    pageBox->setFont(pageFont);
+    pageBox->setToolTip(QStringLiteral("Ir para a página ..."));
+    pageBox->setValue(1);
+    nextPageButton = navigationButton(pagingGroup, "SpeedButton5", QStringLiteral("Próxima página"), 98, QStyle::SP_MediaSeekForward);
+    lastPageButton = navigationButton(pagingGroup, "SpeedButton6", QStringLiteral("Última página"), 125, QStyle::SP_MediaSkipForward);
 
-    Panel3 = panel(Panel4, "Panel3", QRect(158, 0, 138, 49), true);
-    Label3 = groupCaption(Panel3, "Label3", QStringLiteral("Zoom"), 3);
-    AdrockComboBox1 = named(new QComboBox(Panel3), "AdrockComboBox1");
-    AdrockComboBox1->setEditable(false);
-    AdrockComboBox1->addItems(PreviewZoom::items());
-    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    zoomGroup = panel(groupsPanel, "Panel3", QRect(158, 0, 138, 49), true);
+    zoomCaption = groupCaption(zoomGroup, "Label3", QStringLiteral("Zoom"), 3);
+    zoomList = named(new QComboBox(zoomGroup), "AdrockComboBox1");
+    zoomList->setEditable(false);
+    zoomList->addItems(PreviewZoom::items());
+    zoomList->setToolTip(QStringLiteral("Zoom"));
     // The small dialog font of the old toolkit; the list is at least as wide as designed and as
     // wide as its longest item needs, whatever the style's arrow takes, and its group grows with it.
-    QFont listFont = AdrockComboBox1->font();
+    QFont listFont = zoomList->font();
     listFont.setPixelSize(11);
-    AdrockComboBox1->setFont(listFont);
-    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const QSize list = AdrockComboBox1->sizeHint();
+    zoomList->setFont(listFont);
+    zoomList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const QSize list = zoomList->sizeHint();
     const int listWidth = std::max(124, list.width());
-    AdrockComboBox1->setGeometry(7, 21, listWidth, list.height());
-    Panel3->resize(std::max(Panel3->width(), listWidth + 14), Panel3->height());
-    Label3->move((Panel3->width() - Label3->width()) / 2, Label3->y());
-    Panel4->resize(std::max(Panel4->width(), Panel3->geometry().right() + 1), Panel4->height());
+    zoomList->setGeometry(7, 21, listWidth, list.height());
+    zoomGroup->resize(std::max(zoomGroup->width(), listWidth + 14), zoomGroup->height());
+    zoomCaption->move((zoomGroup->width() - zoomCaption->width()) / 2, zoomCaption->y());
+    groupsPanel->resize(std::max(groupsPanel->width(), zoomGroup->geometry().right() + 1), groupsPanel->height());
 }
 
 void TCF_Preview7::buildPopupMenu()
 {
-    PopupMenu1 = named(new QMenu(this), "PopupMenu1");
+    popupMenu = named(new QMenu(this), "PopupMenu1");
     auto item = [this](const char *name, const QString &caption, const QKeySequence &shortcut) {
         auto *action = named(new QAction(caption, this), name);
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
-        PopupMenu1->addAction(action);
+        popupMenu->addAction(action);
         addAction(action); // the shortcut works wherever the focus is in the window
         return action;
     };
     Imprime1 = item("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    popupMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
     Irparapgina1 = item("Irparapgina1", QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 = item("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    popupMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
     Sair1 = item("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+            [this](const QPoint &pos) { popupMenu->popup(mapToGlobal(pos)); });
 }
 
 void TCF_Preview7::bindHandlers()
 {
     auto guard = [](auto handler) { return [handler] { AppServices::guarded(handler); }; };
 
-    connect(ppViewer1, &ReportViewer::statusChanged, this, guard([this] { ppViewer1StatusChange(ppViewer1); }));
-    connect(ppViewer1, &ReportViewer::pageChanged, this, guard([this] { ppViewer1PageChange(ppViewer1); }));
+    connect(viewer, &ReportViewer::statusChanged, this, guard([this] { ppViewer1StatusChange(viewer); }));
+    connect(viewer, &ReportViewer::pageChanged, this, guard([this] { ppViewer1PageChange(viewer); }));
 
-    connect(NumEdit1, &TNumEdit::entered, this, guard([this] { NumEdit1Enter(NumEdit1); }));
-    connect(NumEdit1, &TNumEdit::exited, this, guard([this] { NumEdit1Exit(NumEdit1); }));
-    connect(NumEdit1, &TNumEdit::keyDown, this, [this](int key, Qt::KeyboardModifiers modifiers) {
-        AppServices::guarded([&] { NumEdit1KeyDown(NumEdit1, key, modifiers); });
+    connect(pageBox, &TNumEdit::entered, this, guard([this] { NumEdit1Enter(pageBox); }));
+    connect(pageBox, &TNumEdit::exited, this, guard([this] { NumEdit1Exit(pageBox); }));
+    connect(pageBox, &TNumEdit::keyDown, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        AppServices::guarded([&] { NumEdit1KeyDown(pageBox, key, modifiers); });
     });
 
-    SpeedButton3->OnClick = [this](QObject *sender) { SpeedButton3Click(sender); };
-    SpeedButton4->OnClick = [this](QObject *sender) { SpeedButton4Click(sender); };
-    SpeedButton5->OnClick = [this](QObject *sender) { SpeedButton5Click(sender); };
-    SpeedButton6->OnClick = [this](QObject *sender) { SpeedButton6Click(sender); };
+    firstPageButton->OnClick = [this](QObject *sender) { SpeedButton3Click(sender); };
+    priorPageButton->OnClick = [this](QObject *sender) { SpeedButton4Click(sender); };
+    nextPageButton->OnClick = [this](QObject *sender) { SpeedButton5Click(sender); };
+    lastPageButton->OnClick = [this](QObject *sender) { SpeedButton6Click(sender); };
     B_Imprime->OnClick = [this](QObject *sender) { B_ImprimeClick(sender); };
     B_Sair->OnClick = [this](QObject *sender) { B_SairClick(sender); };
 
     // A choice made by the user; selecting an item from code does not run the handler.
-    connect(AdrockComboBox1, &QComboBox::activated, this, guard([this] { AdrockComboBox1Change(AdrockComboBox1); }));
+    connect(zoomList, &QComboBox::activated, this, guard([this] { AdrockComboBox1Change(zoomList); }));
 
     connect(Imprime1, &QAction::triggered, this, guard([this] { Imprime1Click(Imprime1); }));
     connect(Irparapgina1, &QAction::triggered, this, guard([this] { Irparapgina1Click(Irparapgina1); }));
@@ -298,9 +299,9 @@ void TCF_Preview7::bindHandlers()
 SpeedButton *TCF_Preview7::addToolButton(const char *name, const QString &caption, const QString &hint, QStyle::StandardPixmap picture)
 {
     // Right after the zoom group, one button width apart.
-    const int left = Panel4->x() + Panel3->geometry().right() + 4 + m_addedButtons * 65;
+    const int left = groupsPanel->x() + zoomGroup->geometry().right() + 4 + m_addedButtons * 65;
     ++m_addedButtons;
-    SpeedButton *button = toolButton(ToolBar1, name, caption, hint, left, picture);
+    SpeedButton *button = toolButton(toolBar, name, caption, hint, left, picture);
     button->show();
     return button;
 }
@@ -312,17 +313,12 @@ void TCF_Preview7::showReport(QWidget *owner, Report *report, const std::functio
     // Released however Execute ends, so the module-wide reference never outlives the window.
     // The owner may go while the window runs modally and take the window with it: only the
     // address is compared then, and nothing is left to release.
-    struct Release {
-        const TCF_Preview7 *address;
-        QPointer<TCF_Preview7> window;
-        ~Release()
-        {
-            if (CF_Preview7 == address)
-                CF_Preview7 = nullptr;
-            if (window)
-                window->deleteLater();
-        }
-    } release{window, window};
+    const auto release = qScopeGuard([address = window, alive = QPointer<TCF_Preview7>(window)] {
+        if (CF_Preview7 == address)
+            CF_Preview7 = nullptr;
+        if (alive)
+            alive->deleteLater();
+    });
     if (prepare)
         prepare(*window);
     window->Execute(report);
@@ -330,7 +326,7 @@ void TCF_Preview7::showReport(QWidget *owner, Report *report, const std::functio
 
 void TCF_Preview7::Execute(Report *report)
 {
-    ppViewer1->setReport(report);
+    viewer->setReport(report);
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
@@ -346,15 +342,15 @@ void TCF_Preview7::FormShow(QObject *)
 {
     Executed = false;
     // The viewer already starts at page width: no change handler.
-    const QSignalBlocker blocker(AdrockComboBox1);
-    AdrockComboBox1->setCurrentIndex(0);
+    const QSignalBlocker blocker(zoomList);
+    zoomList->setCurrentIndex(0);
 }
 
 void TCF_Preview7::NumEdit1Enter(QObject *)
 {
     if (Executed)
         return;
-    if (Report *report = ppViewer1->report()) {
+    if (Report *report = viewer->report()) {
         // Generates into every viewer showing the report, whatever its device: the preview
         // never sends the report to the printer by itself.
         report->generate();
@@ -364,28 +360,28 @@ void TCF_Preview7::NumEdit1Enter(QObject *)
 
 void TCF_Preview7::ppViewer1StatusChange(QObject *)
 {
-    L_Status->setText(ppViewer1->statusText());
+    L_Status->setText(viewer->statusText());
 }
 
 void TCF_Preview7::ppViewer1PageChange(QObject *)
 {
-    NumEdit1->setValue(ppViewer1->currentPage());
+    pageBox->setValue(viewer->currentPage());
 }
 
-void TCF_Preview7::SpeedButton3Click(QObject *) { ppViewer1->firstPage(); }
-void TCF_Preview7::SpeedButton4Click(QObject *) { ppViewer1->priorPage(); }
-void TCF_Preview7::SpeedButton5Click(QObject *) { ppViewer1->nextPage(); }
-void TCF_Preview7::SpeedButton6Click(QObject *) { ppViewer1->lastPage(); }
+void TCF_Preview7::SpeedButton3Click(QObject *) { viewer->firstPage(); }
+void TCF_Preview7::SpeedButton4Click(QObject *) { viewer->priorPage(); }
+void TCF_Preview7::SpeedButton5Click(QObject *) { viewer->nextPage(); }
+void TCF_Preview7::SpeedButton6Click(QObject *) { viewer->lastPage(); }
 
 void TCF_Preview7::NumEdit1Exit(QObject *)
 {
     // A page past the last one shows the last, one below 1 the first, and the box says which
     // (its text selected while it has the focus, so the next number typed replaces it).
-    const int page = PreviewPageNumber::within(PreviewPageNumber::fromValue(NumEdit1->value()), ppViewer1->pageCount());
-    NumEdit1->setValue(page);
-    if (page == ppViewer1->currentPage())
+    const int page = PreviewPageNumber::within(PreviewPageNumber::fromValue(pageBox->value()), viewer->pageCount());
+    pageBox->setValue(page);
+    if (page == viewer->currentPage())
         return;
-    ppViewer1->gotoPage(page);
+    viewer->gotoPage(page);
 }
 
 void TCF_Preview7::NumEdit1KeyDown(QObject *, int Key, Qt::KeyboardModifiers Shift)
@@ -395,18 +391,18 @@ void TCF_Preview7::NumEdit1KeyDown(QObject *, int Key, Qt::KeyboardModifiers Shi
 
 void TCF_Preview7::AdrockComboBox1Change(QObject *)
 {
-    if (const auto choice = PreviewZoom::choiceFor(AdrockComboBox1->currentText())) {
+    if (const auto choice = PreviewZoom::choiceFor(zoomList->currentText())) {
         if (choice->setting == PageViewerState::Percentage)
-            ppViewer1->setZoomPercentage(choice->percentage);
+            viewer->setZoomPercentage(choice->percentage);
         else
-            ppViewer1->setZoomSetting(choice->setting);
+            viewer->setZoomSetting(choice->setting);
     }
-    NumEdit1->setFocus(Qt::OtherFocusReason);
+    pageBox->setFocus(Qt::OtherFocusReason);
 }
 
 void TCF_Preview7::B_ImprimeClick(QObject *)
 {
-    ppViewer1->print();
+    viewer->print();
 }
 
 void TCF_Preview7::B_SairClick(QObject *)
@@ -415,6 +411,6 @@ void TCF_Preview7::B_SairClick(QObject *)
 }
 
 void TCF_Preview7::Imprime1Click(QObject *) { B_Imprime->Click(); }
-void TCF_Preview7::Irparapgina1Click(QObject *) { NumEdit1->setFocus(Qt::ShortcutFocusReason); }
-void TCF_Preview7::Zoom1Click(QObject *) { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); }
+void TCF_Preview7::Irparapgina1Click(QObject *) { pageBox->setFocus(Qt::ShortcutFocusReason); }
+void TCF_Preview7::Zoom1Click(QObject *) { zoomList->setFocus(Qt::ShortcutFocusReason); }
 void TCF_Preview7::Sair1Click(QObject *) { B_Sair->Click(); }

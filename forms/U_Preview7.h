@@ -45,31 +45,35 @@ public:
     // True once the pages were generated into the viewer during the current showing.
     bool Executed = false;
 
-    ReportViewer *ppViewer1;
-    QFrame *Panel1;
+    // Controls; each one's objectName is its documented name, given on the right where the
+    // member is named after its role.
+    ReportViewer *viewer;             // ppViewer1: the page viewer
+    QFrame *statusPanel;              // Panel1: the status line at the bottom
     QLabel *L_Status;
-    QWidget *ToolBar1;
+    QWidget *toolBar;                 // ToolBar1
     SpeedButton *B_Sair;
     SpeedButton *B_Imprime;
-    ToolSeparator *ToolButton7;
-    QFrame *Panel4;
-    QFrame *Panel2;
-    QLabel *Label2;
-    SpeedButton *SpeedButton3;
-    SpeedButton *SpeedButton4;
-    TNumEdit *NumEdit1;
-    SpeedButton *SpeedButton5;
-    SpeedButton *SpeedButton6;
-    QFrame *Panel3;
-    QLabel *Label3;
-    QComboBox *AdrockComboBox1;
-    QMenu *PopupMenu1;
+    ToolSeparator *toolDivider;       // ToolButton7: between the print button and the groups
+    QFrame *groupsPanel;              // Panel4: holds the paging and zoom groups
+    QFrame *pagingGroup;              // Panel2
+    QLabel *pagingCaption;            // Label2: "Paginação"
+    SpeedButton *firstPageButton;     // SpeedButton3
+    SpeedButton *priorPageButton;     // SpeedButton4
+    TNumEdit *pageBox;                // NumEdit1: the page number
+    SpeedButton *nextPageButton;      // SpeedButton5
+    SpeedButton *lastPageButton;      // SpeedButton6
+    QFrame *zoomGroup;                // Panel3
+    QLabel *zoomCaption;              // Label3: "Zoom"
+    QComboBox *zoomList;              // AdrockComboBox1
+    QMenu *popupMenu;                 // PopupMenu1: the window's own menu, with its shortcuts
     QAction *Imprime1;
     QAction *Irparapgina1;
     QAction *Zoom1;
     QAction *Sair1;
 
-    // Handlers, bound in the constructor. Exceptions reach the caller; the bindings guard them.
+    // Handlers, bound in the constructor, named after the documented controls (NumEdit1 is the
+    // page box, SpeedButton3 to 6 the paging buttons, AdrockComboBox1 the zoom list). Exceptions
+    // reach the caller; the bindings guard them.
     void FormShow(QObject *Sender);
     void NumEdit1Enter(QObject *Sender);
     void NumEdit1Exit(QObject *Sender);

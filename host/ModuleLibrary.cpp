@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -57,9 +58,13 @@ int ModuleLibrary::check(const QByteArray &settings, double line, const QByteArr
 
 ModuleLibrary::~ModuleLibrary()
 {
+    // A destructor cannot pass the failure on: it goes to stderr.
     try {
         unload();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "r101-host: o módulo não foi liberado: %s\n", e.what());
     } catch (...) {
+        std::fprintf(stderr, "r101-host: o módulo não foi liberado (falha de tipo desconhecido).\n");
     }
 }
 

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -183,6 +184,113 @@ int runCheck(ModuleLibrary &module, const QByteArray &settings, double line, con
     }
 }
 
+// The command line's options, each added to the parser as it is made.
+struct HostOptions {
+    explicit HostOptions(QCommandLineParser &parser)
+    {
+        parser.addOptions({library, settings, pdf, xlsx, check, line, date, run, screenshot, after, period, archive, from, to});
+        parser.addPositionalArgument(QStringLiteral("último"), QStringLiteral("Último dia do --period, dd/mm/aaaa."), QStringLiteral("[último]"));
+    }
+
+    const QCommandLineOption library{QStringLiteral("library"), QStringLiteral("Caminho de libr101.so."), QStringLiteral("caminho")};
+    const QCommandLineOption settings{QStringLiteral("settings"), QStringLiteral("Arquivo de texto com as configurações de conexão."),
+                                      QStringLiteral("arquivo")};
+    const QCommandLineOption pdf{QStringLiteral("pdf"), QStringLiteral("Grava o relatório R101 neste arquivo PDF e termina."), QStringLiteral("arquivo")};
+    const QCommandLineOption xlsx{QStringLiteral("xlsx"), QStringLiteral("Grava o relatório R101 nesta planilha XLSX e termina."),
+                                  QStringLiteral("arquivo")};
+    const QCommandLineOption check{QStringLiteral("check"), QStringLiteral("Verifica o banco de dados configurado antes da implantação "
+                                                                           "(somente leitura) e termina: uma linha por verificação.")};
+    const QCommandLineOption line{QStringLiteral("line"),
+                                  QStringLiteral("Linha de produção para --pdf, --xlsx, --check, --period ou --archive (ID ou all)."),
+                                  QStringLiteral("id")};
+    const QCommandLineOption date{QStringLiteral("date"), QStringLiteral("Data do abate para --pdf, --xlsx ou --check, dd/mm/aaaa."),
+                                  QStringLiteral("data")};
+    const QCommandLineOption run{QStringLiteral("run"),
+                                 QStringLiteral("Passos executados ao iniciar, um a cada 0,4 s: connect, company=N, modal, modeless, "
+                                                "press=BOTÃO, set=CONTROLE:TEXTO, wait=MS, exit."),
+                                 QStringLiteral("passos")};
+    const QCommandLineOption screenshot{QStringLiteral("screenshot"), QStringLiteral("Salva uma imagem das janelas e termina."),
+                                        QStringLiteral("arquivo")};
+    const QCommandLineOption after{QStringLiteral("after"), QStringLiteral("Milissegundos antes da captura de tela."), QStringLiteral("ms"),
+                                   QStringLiteral("1500")};
+    const QCommandLineOption period{QStringLiteral("period"),
+                                    QStringLiteral("Relatório do período de PRIMEIRO a ÚLTIMO dia (dd/mm/aaaa), com --pdf ou --xlsx e --line."),
+                                    QStringLiteral("primeiro")};
+    const QCommandLineOption archive{QStringLiteral("archive"),
+                                     QStringLiteral("Grava nesta pasta o relatório R101 de cada dia de --from a --to (--line ID ou all; "
+                                                    "--xlsx também as planilhas), com manifest.csv."),
+                                     QStringLiteral("pasta")};
+    const QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Primeiro dia do --archive, dd/mm/aaaa."), QStringLiteral("data")};
+    const QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Último dia do --archive, dd/mm/aaaa."), QStringLiteral("data")};
+};
+
+// The commands that run without the host window (archive, check, a period's or a day's export);
+// nothing when the command line asks for the window.
+std::optional<int> runCommand(ModuleLibrary &module, const QByteArray &settings, const QCommandLineParser &parser, const HostOptions &o)
+{
+    if (parser.isSet(o.archive)) {
+        if (!parser.isSet(o.from) || !parser.isSet(o.to))
+            throw std::runtime_error("--archive precisa de --from e --to.");
+        return PeriodCommands::archive(module, settings, parser.value(o.archive), parser.value(o.from), parser.value(o.to),
+                                       PeriodCommands::archiveLine(parser.value(o.line)), parser.isSet(o.xlsx));
+    }
+    if (parser.isSet(o.check)) {
+        if (parser.isSet(o.pdf) || parser.isSet(o.xlsx))
+            throw std::runtime_error("--check não grava relatórios: informe --check sem --pdf nem --xlsx.");
+        bool lineOk = true;
+        const double line = parser.isSet(o.line) ? parser.value(o.line).toDouble(&lineOk) : 0.0;
+        if (!lineOk || line < 0)
+            throw std::runtime_error("--line precisa do número de uma linha de produção.");
+        return runCheck(module, settings, line, parser.value(o.date));
+    }
+    if (parser.isSet(o.pdf) && parser.isSet(o.xlsx))
+        throw std::runtime_error("Informe --pdf ou --xlsx, não os dois.");
+    const bool pdf = parser.isSet(o.pdf);
+    if (parser.isSet(o.period)) {
+        if (parser.positionalArguments().size() != 1)
+            throw std::runtime_error("--period precisa do primeiro e do último dia: --period PRIMEIRO ÚLTIMO.");
+        if (!pdf && !parser.isSet(o.xlsx))
+            throw std::runtime_error("--period precisa de --pdf ARQUIVO ou --xlsx ARQUIVO.");
+        if (!parser.isSet(o.line))
+            throw std::runtime_error("--period precisa de --line.");
+        return PeriodCommands::exportPeriod(module, settings, pdf, parser.value(pdf ? o.pdf : o.xlsx), parser.value(o.line).toDouble(),
+                                            parser.value(o.period), parser.positionalArguments().constFirst());
+    }
+    if (pdf || parser.isSet(o.xlsx)) {
+        if (!parser.isSet(o.line) || !parser.isSet(o.date))
+            throw std::runtime_error(pdf ? "--pdf precisa de --line e --date." : "--xlsx precisa de --line e --date.");
+        return exportFile(module, settings, pdf ? Output::Pdf : Output::Xlsx, parser.value(pdf ? o.pdf : o.xlsx),
+                          parser.value(o.line).toDouble(), parser.value(o.date));
+    }
+    return std::nullopt;
+}
+
+// The host window, with the scripted steps and the picture the command line asks for.
+int runWindow(QApplication &app, ModuleLibrary &module, const QByteArray &settings, const QCommandLineParser &parser, const HostOptions &o)
+{
+    HostWindow window(&module, settings);
+    window.show();
+    if (parser.isSet(o.screenshot)) {
+        const QString file = parser.value(o.screenshot);
+        QTimer::singleShot(parser.value(o.after).toInt(), &app, [file] {
+            saveScreenshot(file);
+            std::printf("%s\n", qPrintable(file));
+            // Leave any modal loop of the module first.
+            while (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+            QApplication::exit(0);
+        });
+    }
+    if (parser.isSet(o.run)) {
+        const QStringList steps = parser.value(o.run).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QTimer::singleShot(0, &window, [&window, steps] { runSteps(&window, steps); });
+    }
+    const int code = app.exec();
+    window.exitModule();
+    module.unload();
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -199,95 +307,17 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Aplicação hospedeira do módulo de relatórios R101."));
     parser.addHelpOption();
-    const QCommandLineOption libraryOption(QStringLiteral("library"), QStringLiteral("Caminho de libr101.so."), QStringLiteral("caminho"));
-    const QCommandLineOption settingsOption(QStringLiteral("settings"), QStringLiteral("Arquivo de texto com as configurações de conexão."), QStringLiteral("arquivo"));
-    const QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("Grava o relatório R101 neste arquivo PDF e termina."), QStringLiteral("arquivo"));
-    const QCommandLineOption xlsxOption(QStringLiteral("xlsx"), QStringLiteral("Grava o relatório R101 nesta planilha XLSX e termina."), QStringLiteral("arquivo"));
-    const QCommandLineOption checkOption(QStringLiteral("check"), QStringLiteral("Verifica o banco de dados configurado antes da implantação "
-                                                                                "(somente leitura) e termina: uma linha por verificação."));
-    const QCommandLineOption lineOption(QStringLiteral("line"), QStringLiteral("Linha de produção para --pdf, --xlsx, --check, --period ou --archive (ID ou all)."), QStringLiteral("id"));
-    const QCommandLineOption dateOption(QStringLiteral("date"), QStringLiteral("Data do abate para --pdf, --xlsx ou --check, dd/mm/aaaa."), QStringLiteral("data"));
-    const QCommandLineOption runOption(QStringLiteral("run"), QStringLiteral("Passos executados ao iniciar, um a cada 0,4 s: connect, company=N, modal, modeless, press=BOTÃO, set=CONTROLE:TEXTO, wait=MS, exit."), QStringLiteral("passos"));
-    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QStringLiteral("Salva uma imagem das janelas e termina."), QStringLiteral("arquivo"));
-    const QCommandLineOption afterOption(QStringLiteral("after"), QStringLiteral("Milissegundos antes da captura de tela."), QStringLiteral("ms"), QStringLiteral("1500"));
-    const QCommandLineOption periodOption(QStringLiteral("period"),
-                                          QStringLiteral("Relatório do período de PRIMEIRO a ÚLTIMO dia (dd/mm/aaaa), com --pdf ou --xlsx e --line."),
-                                          QStringLiteral("primeiro"));
-    const QCommandLineOption archiveOption(QStringLiteral("archive"),
-                                           QStringLiteral("Grava nesta pasta o relatório R101 de cada dia de --from a --to (--line ID ou all; "
-                                                          "--xlsx também as planilhas), com manifest.csv."),
-                                           QStringLiteral("pasta"));
-    const QCommandLineOption fromOption(QStringLiteral("from"), QStringLiteral("Primeiro dia do --archive, dd/mm/aaaa."), QStringLiteral("data"));
-    const QCommandLineOption toOption(QStringLiteral("to"), QStringLiteral("Último dia do --archive, dd/mm/aaaa."), QStringLiteral("data"));
-    parser.addOptions({libraryOption, settingsOption, pdfOption, xlsxOption, checkOption, lineOption, dateOption, runOption, screenshotOption,
-                       afterOption, periodOption, archiveOption, fromOption, toOption});
-    parser.addPositionalArgument(QStringLiteral("último"), QStringLiteral("Último dia do --period, dd/mm/aaaa."), QStringLiteral("[último]"));
+    const HostOptions options(parser);
     parser.process(PeriodCommands::normalizedArguments(app.arguments()));
 
     try {
-        ModuleLibrary module(parser.isSet(libraryOption) ? parser.value(libraryOption) : ModuleLibrary::defaultPath());
-        if (!parser.isSet(settingsOption))
+        ModuleLibrary module(parser.isSet(options.library) ? parser.value(options.library) : ModuleLibrary::defaultPath());
+        if (!parser.isSet(options.settings))
             throw std::runtime_error("Faltam as configurações de conexão: informe --settings ARQUIVO (scripts/run grava um para o banco de demonstração).");
-        const QByteArray settings = readSettings(parser.value(settingsOption));
-
-        if (parser.isSet(archiveOption)) {
-            if (!parser.isSet(fromOption) || !parser.isSet(toOption))
-                throw std::runtime_error("--archive precisa de --from e --to.");
-            return PeriodCommands::archive(module, settings, parser.value(archiveOption), parser.value(fromOption), parser.value(toOption),
-                                           PeriodCommands::archiveLine(parser.value(lineOption)), parser.isSet(xlsxOption));
-        }
-        if (parser.isSet(checkOption)) {
-            if (parser.isSet(pdfOption) || parser.isSet(xlsxOption))
-                throw std::runtime_error("--check não grava relatórios: informe --check sem --pdf nem --xlsx.");
-            bool lineOk = true;
-            const double line = parser.isSet(lineOption) ? parser.value(lineOption).toDouble(&lineOk) : 0.0;
-            if (!lineOk || line < 0)
-                throw std::runtime_error("--line precisa do número de uma linha de produção.");
-            return runCheck(module, settings, line, parser.value(dateOption));
-        }
-        if (parser.isSet(pdfOption) && parser.isSet(xlsxOption))
-            throw std::runtime_error("Informe --pdf ou --xlsx, não os dois.");
-        if (parser.isSet(periodOption)) {
-            if (parser.positionalArguments().size() != 1)
-                throw std::runtime_error("--period precisa do primeiro e do último dia: --period PRIMEIRO ÚLTIMO.");
-            if (!parser.isSet(pdfOption) && !parser.isSet(xlsxOption))
-                throw std::runtime_error("--period precisa de --pdf ARQUIVO ou --xlsx ARQUIVO.");
-            if (!parser.isSet(lineOption))
-                throw std::runtime_error("--period precisa de --line.");
-            const bool pdf = parser.isSet(pdfOption);
-            return PeriodCommands::exportPeriod(module, settings, pdf, parser.value(pdf ? pdfOption : xlsxOption),
-                                                parser.value(lineOption).toDouble(), parser.value(periodOption),
-                                                parser.positionalArguments().constFirst());
-        }
-        if (parser.isSet(pdfOption) || parser.isSet(xlsxOption)) {
-            const bool pdf = parser.isSet(pdfOption);
-            if (!parser.isSet(lineOption) || !parser.isSet(dateOption))
-                throw std::runtime_error(pdf ? "--pdf precisa de --line e --date." : "--xlsx precisa de --line e --date.");
-            return exportFile(module, settings, pdf ? Output::Pdf : Output::Xlsx, parser.value(pdf ? pdfOption : xlsxOption),
-                              parser.value(lineOption).toDouble(), parser.value(dateOption));
-        }
-
-        HostWindow window(&module, settings);
-        window.show();
-        if (parser.isSet(screenshotOption)) {
-            const QString file = parser.value(screenshotOption);
-            QTimer::singleShot(parser.value(afterOption).toInt(), &app, [file] {
-                saveScreenshot(file);
-                std::printf("%s\n", qPrintable(file));
-                // Leave any modal loop of the module first.
-                while (QWidget *modal = QApplication::activeModalWidget())
-                    modal->close();
-                QApplication::exit(0);
-            });
-        }
-        if (parser.isSet(runOption)) {
-            const QStringList steps = parser.value(runOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
-            QTimer::singleShot(0, &window, [&window, steps] { runSteps(&window, steps); });
-        }
-        const int code = app.exec();
-        window.exitModule();
-        module.unload();
-        return code;
+        const QByteArray settings = readSettings(parser.value(options.settings));
+        if (const std::optional<int> code = runCommand(module, settings, parser, options))
+            return *code;
+        return runWindow(app, module, settings, parser, options);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "r101-host: %s\n", e.what());
         return 1;

@@ -62,9 +62,13 @@ void unload()
 {
     if (s_stage == Stage::Loaded) {
         // The host unloads without LibExit: release in LibExit's order all the same.
+        // Nobody is left to tell but the log: the host is unloading the library.
         try {
             libExit();
+        } catch (const std::exception &e) {
+            qWarning("R101: a liberação do módulo ao descarregá-lo falhou: %s", e.what());
         } catch (...) {
+            qWarning("R101: a liberação do módulo ao descarregá-lo falhou (falha de tipo desconhecido).");
         }
     }
     ModuleApplication::destroyInstance();

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,25 +23,13 @@ namespace {
 
 const QString RowId = QStringLiteral("ROWID");
 
-// Closes the data set however the opening ends.
-// The dialog, and its data set with it, may be destroyed inside the modal loop (LibExit, or its
-// owner going): then there is nothing left to close.
-struct CloseOnExit {
-    QPointer<DataSet> dataSet;
-    ~CloseOnExit()
-    {
-        if (dataSet)
-            dataSet->close();
-    }
-};
-
 } // namespace
 
 TF_PesquisaGlobal7::TF_PesquisaGlobal7(QObject *owner)
     : LookupDialogBase(QStringLiteral("F_PesquisaGlobal7"), owner)
 {
-    DataSource1 = new DataSetModel(cdsMain, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    gridModel = new DataSetModel(cdsMain, this);
+    gridModel->setObjectName(QStringLiteral("DataSource1"));
 }
 
 TF_PesquisaGlobal7::~TF_PesquisaGlobal7()
@@ -53,30 +42,30 @@ void TF_PesquisaGlobal7::buildWidgets()
     createSharedControls(QStringLiteral("Pesquisa "), QSize(506, 360));
     LookupWindow *form = window();
 
-    Panel1->setFixedHeight(54);
-    auto *searchBar = new QHBoxLayout(Panel1);
-    searchBar->setContentsMargins(6, 4, 6, 4);
-    searchBar->addWidget(ComboBox1);
-    searchBar->addWidget(ComboBox2);
-    searchBar->addWidget(Word_Search);
-    searchBar->addStretch();
+    searchBar->setFixedHeight(54);
+    auto *searchRow = new QHBoxLayout(searchBar);
+    searchRow->setContentsMargins(6, 4, 6, 4);
+    searchRow->addWidget(fieldList);
+    searchRow->addWidget(operatorList);
+    searchRow->addWidget(Word_Search);
+    searchRow->addStretch();
     auto *cases = new QVBoxLayout;
     cases->setSpacing(0);
     cases->addWidget(RadioMaiuscula);
     cases->addWidget(RadioMinuscula);
     cases->addWidget(RadioIdentico);
-    searchBar->addLayout(cases);
+    searchRow->addLayout(cases);
 
-    DBGrid1 = new QTableView(form);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(DataSource1);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setTabKeyNavigation(true);
-    DBGrid1->setShowGrid(true);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    QHeaderView *titles = DBGrid1->horizontalHeader();
+    grid = new QTableView(form);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setModel(gridModel);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setTabKeyNavigation(true);
+    grid->setShowGrid(true);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    QHeaderView *titles = grid->horizontalHeader();
     QFont bold = titles->font();
     bold.setBold(true);
     titles->setFont(bold);
@@ -85,28 +74,28 @@ void TF_PesquisaGlobal7::buildWidgets()
     titles->setSectionResizeMode(QHeaderView::Interactive);
     connect(titles, &QHeaderView::sectionClicked, this,
             [this](int column) { AppServices::guarded([&] { DBGrid1TitleClick(column); }); });
-    connect(DBGrid1, &QTableView::doubleClicked, this, guardedHandler([this] { DBGrid1DblClick(); }));
+    connect(grid, &QTableView::doubleClicked, this, guardedHandler([this] { DBGrid1DblClick(); }));
     // After the model's own reset, before the cursor link picks a column.
     connect(cdsMain, &DataSet::opened, this, guardedHandler([this] { cdsMainAfterOpen(); }));
-    new GridCursorLink(DBGrid1, cdsMain);
+    new GridCursorLink(grid, cdsMain);
 
     auto *layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel_ToolBar);
-    layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(searchBar);
+    layout->addWidget(grid, 1);
 
-    QWidget::setTabOrder(ComboBox1, ComboBox2);
-    QWidget::setTabOrder(ComboBox2, Word_Search);
+    QWidget::setTabOrder(fieldList, operatorList);
+    QWidget::setTabOrder(operatorList, Word_Search);
     QWidget::setTabOrder(Word_Search, RadioMaiuscula);
-    QWidget::setTabOrder(RadioMaiuscula, DBGrid1);
+    QWidget::setTabOrder(RadioMaiuscula, grid);
     Word_Search->setFocus();
 }
 
 QWidget *TF_PesquisaGlobal7::resultGrid() const
 {
-    return DBGrid1;
+    return grid;
 }
 
 QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
@@ -115,7 +104,13 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
     ensureWidgets();
     if (window()->isVisible())
         throw ModuleError(QStringLiteral("A janela de pesquisa já está aberta."));
-    CloseOnExit closing{cdsMain};
+    // The data set is closed however the opening ends. The dialog, and its data set with it, may
+    // be destroyed inside the modal loop (LibExit, or its owner going): then there is nothing
+    // left to close.
+    const auto closing = qScopeGuard([dataSet = QPointer<DataSet>(cdsMain)] {
+        if (dataSet)
+            dataSet->close();
+    });
     query.setConnection(mainConnection());
     cdsMain->close();
 
@@ -127,7 +122,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
 
     if (Style == pgWordSearch) {
         B_Localiza->show();
-        Panel1->show();
+        searchBar->show();
         Pesquisar1->setEnabled(true);
         QStringList fields;
         for (int i = 0; i < cdsMain->fieldCount(); ++i)
@@ -135,15 +130,15 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
         const int sizeBefore = int(fields.size());
         // The row identifier counts for the positions but is never offered for searching.
         const int rowId = LookupStatement::removeLastNamed(fields, RowId);
-        ComboBox1->clear();
-        ComboBox1->addItems(fields);
-        ComboBox1->setCurrentIndex(LookupStatement::selectionAfterRemoval(DefaultField - 1, rowId, sizeBefore));
+        fieldList->clear();
+        fieldList->addItems(fields);
+        fieldList->setCurrentIndex(LookupStatement::selectionAfterRemoval(DefaultField - 1, rowId, sizeBefore));
         const int op = DefaultOperator - 1;
-        ComboBox2->setCurrentIndex(op >= 0 && op < ComboBox2->count() ? op : -1);
+        operatorList->setCurrentIndex(op >= 0 && op < operatorList->count() ? op : -1);
         Tag = 1;
     } else {
         B_Localiza->hide();
-        Panel1->hide();
+        searchBar->hide();
         Pesquisar1->setEnabled(false);
         Tag = 0;
     }
@@ -179,7 +174,7 @@ void TF_PesquisaGlobal7::B_LocalizaClick()
 
 void TF_PesquisaGlobal7::DBGrid1TitleClick(int column)
 {
-    const int field = DataSource1->fieldIndexOfColumn(column);
+    const int field = gridModel->fieldIndexOfColumn(column);
     if (field < 0)
         return;
     AppServices::HourglassCursor hourglass;
@@ -194,12 +189,12 @@ void TF_PesquisaGlobal7::DBGrid1DblClick()
 
 void TF_PesquisaGlobal7::cdsMainAfterOpen()
 {
-    for (int column = 0; column < DataSource1->columnCount(); ++column) {
-        const int field = DataSource1->fieldIndexOfColumn(column);
+    for (int column = 0; column < gridModel->columnCount(); ++column) {
+        const int field = gridModel->fieldIndexOfColumn(column);
         const bool rowId = field >= 0 && cdsMain->field(field)->fieldName().toUpper() == RowId;
-        DBGrid1->setColumnHidden(column, rowId);
+        grid->setColumnHidden(column, rowId);
     }
-    DBGrid1->resizeColumnsToContents();
+    grid->resizeColumnsToContents();
 }
 
 void TF_PesquisaGlobal7::FormShow()
@@ -208,6 +203,6 @@ void TF_PesquisaGlobal7::FormShow()
         Word_Search->setFocus();
         Word_Search->selectAll();
     } else {
-        DBGrid1->setFocus();
+        grid->setFocus();
     }
 }

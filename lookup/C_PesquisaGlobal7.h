@@ -34,14 +34,15 @@ public:
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
                   const QString &OrderField);
 
-    // The grid's model over cdsMain; null-free from construction.
-    DataSetModel *DataSource1;
-    QTableView *DBGrid1 = nullptr;
+    // The grid's model over cdsMain (object DataSource1); exists from construction.
+    DataSetModel *gridModel;
+    // The result grid (object DBGrid1); its handlers keep the grid's documented name.
+    QTableView *grid = nullptr;
 
     void B_LocalizaClick() override;
     void FormShow() override;
     void DBGrid1DblClick();
-    // Orders by the field shown in the grid column (a model column of DataSource1).
+    // Orders by the field shown in the grid column (a model column of gridModel).
     void DBGrid1TitleClick(int column);
     void cdsMainAfterOpen();
 

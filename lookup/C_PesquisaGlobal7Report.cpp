@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -141,8 +143,8 @@ int positionFrom(const QVariant &value, const char *what)
 TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QObject *owner)
     : LookupDialogBase(QStringLiteral("F_PesquisaGlobal7Report"), owner)
 {
-    cxGrid1DBTableView1 = new LookupGridColumns(cdsMain, viewColumns(), this);
-    cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    gridView = new LookupGridColumns(cdsMain, viewColumns(), this);
+    gridView->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     FormCreate();
 }
 
@@ -167,17 +169,41 @@ void TF_PesquisaGlobal7Report::buildWidgets()
     LookupWindow *form = window();
     form->onCloseQuery = [this](LookupWindow::ModalResult result) { FormCloseQuery(result); };
 
-    Panel1->setFixedHeight(57);
-    Panel4 = panel(Panel1, QStringLiteral("Panel4"));
-    Panel5 = panel(Panel4, QStringLiteral("Panel5"));
-    Panel5->setFixedHeight(35);
-    auto *search = new QHBoxLayout(Panel5);
+    buildSearchBar();
+    buildGrid(form);
+    buildSelectionButtons(form);
+
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel_ToolBar);
+    layout->addWidget(searchBar);
+    layout->addWidget(grid, 1);
+    layout->addWidget(pnlMultiplasSelecao);
+
+    QWidget::setTabOrder(fieldList, operatorList);
+    QWidget::setTabOrder(operatorList, Word_Search);
+    QWidget::setTabOrder(Word_Search, chkAtivos);
+    QWidget::setTabOrder(chkAtivos, chkInativos);
+    QWidget::setTabOrder(chkInativos, RadioMaiuscula);
+    QWidget::setTabOrder(RadioMaiuscula, grid);
+    Word_Search->setFocus();
+    fitColumnWidths();
+}
+
+void TF_PesquisaGlobal7Report::buildSearchBar()
+{
+    searchBar->setFixedHeight(57);
+    searchCriteriaPanel = panel(searchBar, QStringLiteral("Panel4"));
+    searchBoxPanel = panel(searchCriteriaPanel, QStringLiteral("Panel5"));
+    searchBoxPanel->setFixedHeight(35);
+    auto *search = new QHBoxLayout(searchBoxPanel);
     search->setContentsMargins(4, 4, 4, 2);
-    search->addWidget(ComboBox1);
-    search->addWidget(ComboBox2);
+    search->addWidget(fieldList);
+    search->addWidget(operatorList);
     search->addWidget(Word_Search);
     search->addStretch();
-    pnlAtivo = panel(Panel4, QStringLiteral("pnlAtivo"));
+    pnlAtivo = panel(searchCriteriaPanel, QStringLiteral("pnlAtivo"));
     pnlAtivo->setFixedHeight(22);
     chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
@@ -192,54 +218,60 @@ void TF_PesquisaGlobal7Report::buildWidgets()
     // A change of state, by the user or by code, is the box's click.
     connect(chkAtivos, &QCheckBox::toggled, this, guardedHandler([this] { chkAtivosClick(); }));
     connect(chkInativos, &QCheckBox::toggled, this, guardedHandler([this] { chkInativosClick(); }));
-    auto *left = new QVBoxLayout(Panel4);
+    auto *left = new QVBoxLayout(searchCriteriaPanel);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    left->addWidget(Panel5);
+    left->addWidget(searchBoxPanel);
     left->addWidget(pnlAtivo);
     left->addStretch();
-    Panel3 = panel(Panel1, QStringLiteral("Panel3"));
-    Panel3->setFixedWidth(87);
-    auto *cases = new QVBoxLayout(Panel3);
+    caseOptionsPanel = panel(searchBar, QStringLiteral("Panel3"));
+    caseOptionsPanel->setFixedWidth(87);
+    auto *cases = new QVBoxLayout(caseOptionsPanel);
     cases->setContentsMargins(2, 2, 2, 2);
     cases->setSpacing(0);
     cases->addWidget(RadioMaiuscula);
     cases->addWidget(RadioMinuscula);
     cases->addWidget(RadioIdentico);
-    auto *bar = new QHBoxLayout(Panel1);
+    auto *bar = new QHBoxLayout(searchBar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
-    bar->addWidget(Panel4, 1);
-    bar->addWidget(Panel3);
+    bar->addWidget(searchCriteriaPanel, 1);
+    bar->addWidget(caseOptionsPanel);
+}
 
-    cxGrid1 = new QTableView(form);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    m_sorting = new QSortFilterProxyModel(cxGrid1);
-    m_sorting->setSourceModel(cxGrid1DBTableView1);
+void TF_PesquisaGlobal7Report::buildGrid(QWidget *form)
+{
+    grid = new QTableView(form);
+    grid->setObjectName(QStringLiteral("cxGrid1"));
+    m_sorting = new QSortFilterProxyModel(grid);
+    m_sorting->setSourceModel(gridView);
     m_sorting->setSortRole(Qt::EditRole);
-    cxGrid1->setModel(m_sorting);
-    cxGrid1->setItemDelegate(new CellDelegate(
+    grid->setModel(m_sorting);
+    grid->setItemDelegate(new CellDelegate(
         [this](const QModelIndex &index, QStyleOptionViewItem &option) { cxGrid1DBTableView1CustomDrawCell(index, option); },
-        cxGrid1));
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1->verticalHeader()->hide();
-    cxGrid1->verticalHeader()->setDefaultSectionSize(cxGrid1->fontMetrics().height() + 6);
+        grid));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     // Sorted by a title click only; until then the rows keep the statement's order.
-    cxGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    cxGrid1->setSortingEnabled(true);
-    connect(cxGrid1, &QTableView::doubleClicked, this, guardedHandler([this] { cxGrid1DBTableView1DblClick(); }));
+    grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    grid->setSortingEnabled(true);
+    connect(grid, &QTableView::doubleClicked, this, guardedHandler([this] { cxGrid1DBTableView1DblClick(); }));
     // Widths are fitted once per opening (fitColumnWidths); a search or a box click reloads the
     // rows but keeps the widths the user set. The header keeps its section sizes over a reset
     // because the view's column count never changes.
     connect(m_sorting, &QAbstractItemModel::modelReset, this, [this] { applyColumnVisibility(); });
-    connect(cxGrid1DBTableView1, &LookupGridColumns::columnVisibilityChanged, this, [this] { applyColumnVisibility(); });
-    m_cursor = new GridCursorLink(cxGrid1, cdsMain);
+    connect(gridView, &LookupGridColumns::columnVisibilityChanged, this, [this] { applyColumnVisibility(); });
+    m_cursor = new GridCursorLink(grid, cdsMain);
     // Repaint the row colours when the focused row moves.
-    connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, cxGrid1->viewport(),
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid->viewport(),
             qOverload<>(&QWidget::update));
+}
 
+void TF_PesquisaGlobal7Report::buildSelectionButtons(QWidget *form)
+{
     pnlMultiplasSelecao = panel(form, QStringLiteral("pnlMultiplasSelecao"));
     pnlMultiplasSelecao->setFixedHeight(25);
     b_SelecionarTodos = selectionButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
@@ -258,28 +290,11 @@ void TF_PesquisaGlobal7Report::buildWidgets()
     connect(b_SelecionarTodos, &QToolButton::clicked, this, guardedHandler([this] { b_SelecionarTodosClick(); }));
     connect(b_DesmarcarTodos, &QToolButton::clicked, this, guardedHandler([this] { b_DesmarcarTodosClick(); }));
     connect(b_InverterSelecao, &QToolButton::clicked, this, guardedHandler([this] { b_InverterSelecaoClick(); }));
-
-    auto *layout = new QVBoxLayout(form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel_ToolBar);
-    layout->addWidget(Panel1);
-    layout->addWidget(cxGrid1, 1);
-    layout->addWidget(pnlMultiplasSelecao);
-
-    QWidget::setTabOrder(ComboBox1, ComboBox2);
-    QWidget::setTabOrder(ComboBox2, Word_Search);
-    QWidget::setTabOrder(Word_Search, chkAtivos);
-    QWidget::setTabOrder(chkAtivos, chkInativos);
-    QWidget::setTabOrder(chkInativos, RadioMaiuscula);
-    QWidget::setTabOrder(RadioMaiuscula, cxGrid1);
-    Word_Search->setFocus();
-    fitColumnWidths();
 }
 
 QWidget *TF_PesquisaGlobal7Report::resultGrid() const
 {
-    return cxGrid1;
+    return grid;
 }
 
 int TF_PesquisaGlobal7Report::dataSetRow(int gridRow) const
@@ -299,26 +314,26 @@ bool TF_PesquisaGlobal7Report::activeFilterShown() const
 
 void TF_PesquisaGlobal7Report::applyColumnVisibility()
 {
-    if (!cxGrid1)
+    if (!grid)
         return;
-    for (int c = 0; c < cxGrid1DBTableView1->columnCount(); ++c)
-        cxGrid1->setColumnHidden(c, !cxGrid1DBTableView1->column(c).visible);
+    for (int c = 0; c < gridView->columnCount(); ++c)
+        grid->setColumnHidden(c, !gridView->column(c).visible);
 }
 
 void TF_PesquisaGlobal7Report::fitColumnWidths()
 {
-    if (!cxGrid1)
+    if (!grid)
         return;
     applyColumnVisibility();
-    QHeaderView *header = cxGrid1->horizontalHeader();
+    QHeaderView *header = grid->horizontalHeader();
     if (m_autoColumnWidth) {
         header->setSectionResizeMode(QHeaderView::Stretch);
     } else {
         header->setSectionResizeMode(QHeaderView::Interactive);
-        cxGrid1->resizeColumnsToContents();
+        grid->resizeColumnsToContents();
     }
-    for (int c = 0; c < cxGrid1DBTableView1->columnCount(); ++c) {
-        const LookupGridColumn &column = cxGrid1DBTableView1->column(c);
+    for (int c = 0; c < gridView->columnCount(); ++c) {
+        const LookupGridColumn &column = gridView->column(c);
         if (column.width > 0) {
             header->setSectionResizeMode(c, QHeaderView::Fixed);
             header->resizeSection(c, column.width);
@@ -340,71 +355,26 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
     // The dialog, and its data set with it, may be destroyed inside the modal loop (LibExit, or
     // its owner going): then nothing of it may be touched afterwards.
     const QPointer<TF_PesquisaGlobal7Report> alive(this);
-    struct CloseOnExit {
-        QPointer<DataSet> dataSet;
-        ~CloseOnExit()
-        {
-            if (dataSet)
-                dataSet->close();
-        }
-    } closing{cdsMain};
+    const auto closing = qScopeGuard([dataSet = QPointer<DataSet>(cdsMain)] {
+        if (dataSet)
+            dataSet->close();
+    });
 
     LookupWindow::ModalResult result = LookupWindow::mrNone;
     const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
+    bool opened = false;
     try {
-        ensureWidgets();
-        if (window()->isVisible())
-            throw ModuleError(QStringLiteral("A janela de pesquisa já está aberta."));
-        query.setConnection(mainConnection());
-
-        pnlMultiplasSelecao->setVisible(multi);
-        cxGrid1DBTableView1->setColumnVisible(SelectionColumn, multi);
-
-        TParametrosPesquisa &p = parametrosPesquisa;
-        if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(Ativo))
-            p.nomeCampoAtivo = Ativo;
-        const bool activeFlag = !p.nomeCampoAtivo.isEmpty();
-        pnlAtivo->setVisible(activeFlag);
-        if (activeFlag)
-            cxGrid1DBTableView1->bindColumn(ActiveColumn, p.nomeCampoAtivo);
-
-        MontaSQL();
-
-        B_Localiza->show();
-        Panel1->show();
-        Pesquisar1->setEnabled(true);
-
-        QStringList fields;
-        for (int i = 0; i < cdsMain->fieldCount(); ++i) {
-            const QString name = cdsMain->field(i)->fieldName();
-            fields << name;
-            cxGrid1DBTableView1->bindColumn(multi ? i : i + 1, name);
-        }
-        // The flag is compared with upper-cased names, so a name given in lower case stays.
-        if (activeFlag)
-            LookupStatement::removeLastNamed(fields, p.nomeCampoAtivo);
-
-        const int n = int(fields.size());
-        const int lastShown = multi ? n - 1 : n;
-        for (int c = FirstDataColumn; c <= LastDataColumn; ++c)
-            cxGrid1DBTableView1->setColumnVisible(c, c <= lastShown);
-        if (multi)
-            cxGrid1DBTableView1->setCaption(SelectionColumn, QString());
-        m_autoColumnWidth = n <= 3;
-        fitColumnWidths();
-
-        if (multi)
-            LookupStatement::removeLastNamed(fields, Sel);
-        const int defaultField = positionFrom(p.DefaultField, "posição do campo padrão") - 1;
-        const int defaultOperator = positionFrom(p.DefaultOperator, "posição do operador padrão") - 1;
-        ComboBox1->clear();
-        ComboBox1->addItems(fields);
-        ComboBox1->setCurrentIndex(defaultField >= 0 && defaultField < fields.size() ? defaultField : -1);
-        ComboBox2->setCurrentIndex(defaultOperator >= 0 && defaultOperator < ComboBox2->count() ? defaultOperator : -1);
-
+        prepareOpening(multi);
         Tag = 1;
         result = window()->showModal();
+        opened = true;
+    } catch (const std::exception &e) {
+        // Open never fails towards its caller: it returns nothing, and the reason goes to the log.
+        qWarning("R101: a pesquisa de seleção múltipla não pôde ser aberta: %s", e.what());
     } catch (...) {
+        qWarning("R101: a pesquisa de seleção múltipla não pôde ser aberta (falha de tipo desconhecido).");
+    }
+    if (!opened) {
         if (alive)
             LimpaParametros();
         return std::nullopt;
@@ -412,6 +382,71 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
     if (!alive || result != LookupWindow::mrOk)
         return std::nullopt;  // FormCloseQuery has reset the parameters
 
+    const QStringList values = chosenValues(multi);
+    LimpaParametros();
+    return values;
+}
+
+void TF_PesquisaGlobal7Report::prepareOpening(bool multi)
+{
+    ensureWidgets();
+    if (window()->isVisible())
+        throw ModuleError(QStringLiteral("A janela de pesquisa já está aberta."));
+    query.setConnection(mainConnection());
+
+    pnlMultiplasSelecao->setVisible(multi);
+    gridView->setColumnVisible(SelectionColumn, multi);
+
+    TParametrosPesquisa &p = parametrosPesquisa;
+    if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(Ativo))
+        p.nomeCampoAtivo = Ativo;
+    const bool activeFlag = !p.nomeCampoAtivo.isEmpty();
+    pnlAtivo->setVisible(activeFlag);
+    if (activeFlag)
+        gridView->bindColumn(ActiveColumn, p.nomeCampoAtivo);
+
+    MontaSQL();
+
+    B_Localiza->show();
+    searchBar->show();
+    Pesquisar1->setEnabled(true);
+
+    QStringList fields = bindResultColumns(multi, activeFlag);
+    if (multi)
+        LookupStatement::removeLastNamed(fields, Sel);
+    const int defaultField = positionFrom(p.DefaultField, "posição do campo padrão") - 1;
+    const int defaultOperator = positionFrom(p.DefaultOperator, "posição do operador padrão") - 1;
+    fieldList->clear();
+    fieldList->addItems(fields);
+    fieldList->setCurrentIndex(defaultField >= 0 && defaultField < fields.size() ? defaultField : -1);
+    operatorList->setCurrentIndex(defaultOperator >= 0 && defaultOperator < operatorList->count() ? defaultOperator : -1);
+}
+
+QStringList TF_PesquisaGlobal7Report::bindResultColumns(bool multi, bool activeFlag)
+{
+    QStringList fields;
+    for (int i = 0; i < cdsMain->fieldCount(); ++i) {
+        const QString name = cdsMain->field(i)->fieldName();
+        fields << name;
+        gridView->bindColumn(multi ? i : i + 1, name);
+    }
+    // The flag is compared with upper-cased names, so a name given in lower case stays.
+    if (activeFlag)
+        LookupStatement::removeLastNamed(fields, parametrosPesquisa.nomeCampoAtivo);
+
+    const int n = int(fields.size());
+    const int lastShown = multi ? n - 1 : n;
+    for (int c = FirstDataColumn; c <= LastDataColumn; ++c)
+        gridView->setColumnVisible(c, c <= lastShown);
+    if (multi)
+        gridView->setCaption(SelectionColumn, QString());
+    m_autoColumnWidth = n <= 3;
+    fitColumnWidths();
+    return fields;
+}
+
+QStringList TF_PesquisaGlobal7Report::chosenValues(bool multi)
+{
     QStringList values;
     try {
         const int valueField = multi ? ResultField + 1 : ResultField;
@@ -422,37 +457,33 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
                                       .arg(cdsMain->fieldCount()));
             return cdsMain->field(valueField)->asString();
         };
-        if (multi) {
-            if (cdsMain->active()) {
-                cdsMain->first();
-                if (cdsMain->recordCount() == 1) {
-                    values << valueOfRow();
-                } else {
-                    const Field &sel = cdsMain->fieldByName(Sel);
-                    while (!cdsMain->eof()) {
-                        if (!sel.isNull() && sel.asFloat() == 1.0)
-                            values << valueOfRow();
-                        cdsMain->next();
-                    }
+        if (!multi) {
+            values << valueOfRow();
+        } else if (cdsMain->active()) {
+            cdsMain->first();
+            if (cdsMain->recordCount() == 1) {
+                values << valueOfRow();
+            } else {
+                const Field &sel = cdsMain->fieldByName(Sel);
+                for (; !cdsMain->eof(); cdsMain->next()) {
+                    if (!sel.isNull() && sel.asFloat() == 1.0)
+                        values << valueOfRow();
                 }
             }
-        } else {
-            values << valueOfRow();
         }
+    } catch (const std::exception &e) {
+        // The values gathered so far are still the caller's; the reason the rest are missing
+        // goes to the log.
+        qWarning("R101: a pesquisa de seleção múltipla devolve só os valores lidos até a falha: %s", e.what());
     } catch (...) {
-        // The values gathered so far are still the caller's.
+        qWarning("R101: a pesquisa de seleção múltipla devolve só os valores lidos até a falha (falha de tipo desconhecido).");
     }
-    LimpaParametros();
     return values;
 }
 
 void TF_PesquisaGlobal7Report::FormShow()
 {
-    m_opening = true;
-    struct Opened {
-        bool &flag;
-        ~Opened() { flag = false; }
-    } opened{m_opening};
+    const QScopedValueRollback opening(m_opening, true);
     vAtualizandoCheck = false;
     // A change of state runs the box's click: a search without the row-count rule.
     chkAtivos->setChecked(true);
@@ -461,7 +492,7 @@ void TF_PesquisaGlobal7Report::FormShow()
         Word_Search->setFocus();
         Word_Search->selectAll();
     } else {
-        cxGrid1->setFocus();
+        grid->setFocus();
     }
     B_LocalizaClick();
 }
@@ -512,11 +543,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
 
 void TF_PesquisaGlobal7Report::runCheckSearch()
 {
-    vAtualizandoCheck = true;
-    struct Clear {
-        bool &flag;
-        ~Clear() { flag = false; }
-    } clear{vAtualizandoCheck};
+    const QScopedValueRollback updating(vAtualizandoCheck, true);
     B_LocalizaClick();
 }
 
@@ -588,9 +615,9 @@ TF_PesquisaGlobal7Report::CellColours TF_PesquisaGlobal7Report::cellColours(bool
 
 void TF_PesquisaGlobal7Report::cxGrid1DBTableView1CustomDrawCell(const QModelIndex &index, QStyleOptionViewItem &option)
 {
-    const bool focused = cxGrid1 && cxGrid1->currentIndex().isValid() && cxGrid1->currentIndex().row() == index.row();
+    const bool focused = grid && grid->currentIndex().isValid() && grid->currentIndex().row() == index.row();
     const int row = dataSetRow(index.row());
-    const CellColours colours = cellColours(focused, cxGrid1DBTableView1->text(row, ActiveColumn), activeFilterShown());
+    const CellColours colours = cellColours(focused, gridView->text(row, ActiveColumn), activeFilterShown());
     option.backgroundBrush = colours.background.isValid() ? QBrush(colours.background) : option.palette.base();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         option.palette.setColor(group, QPalette::Text, colours.text);

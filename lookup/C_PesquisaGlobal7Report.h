@@ -56,13 +56,15 @@ public:
     // The values chosen on OK (possibly an empty list); nothing on cancel or when opening fails.
     std::optional<QStringList> Open();
 
-    // The view with its eleven column positions; exists from construction.
-    LookupGridColumns *cxGrid1DBTableView1;
+    // The view with its eleven column positions (object cxGrid1DBTableView1); exists from
+    // construction.
+    LookupGridColumns *gridView;
 
-    // Controls, null until the first Open.
-    QFrame *Panel3 = nullptr;
-    QFrame *Panel4 = nullptr;
-    QFrame *Panel5 = nullptr;
+    // Controls, null until the first Open. Each one's objectName is its documented name, given on
+    // the right where the member is named after its role.
+    QFrame *caseOptionsPanel = nullptr;     // Panel3: the case options, right of the search bar
+    QFrame *searchCriteriaPanel = nullptr;  // Panel4: the search box row and the active boxes
+    QFrame *searchBoxPanel = nullptr;       // Panel5: field, operator and search text
     QFrame *pnlAtivo = nullptr;
     QCheckBox *chkAtivos = nullptr;
     QCheckBox *chkInativos = nullptr;
@@ -70,7 +72,7 @@ public:
     QToolButton *b_SelecionarTodos = nullptr;
     QToolButton *b_DesmarcarTodos = nullptr;
     QToolButton *b_InverterSelecao = nullptr;
-    QTableView *cxGrid1 = nullptr;
+    QTableView *grid = nullptr;             // cxGrid1; its handlers keep the view's documented name
 
     void FormCreate();
     void FormShow() override;
@@ -82,7 +84,7 @@ public:
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
-    // Row colours of a cell (an index of cxGrid1's model): sets the option's background brush and
+    // Row colours of a cell (an index of the grid's model): sets the option's background brush and
     // text colour.
     void cxGrid1DBTableView1CustomDrawCell(const QModelIndex &index, QStyleOptionViewItem &option);
 
@@ -103,6 +105,16 @@ protected:
     QWidget *resultGrid() const override;
 
 private:
+    // The parts of the window, in the order buildWidgets lays them out.
+    void buildSearchBar();
+    void buildGrid(QWidget *form);
+    void buildSelectionButtons(QWidget *form);
+    // The steps of Open before the window shows: the statement run, the grid's columns bound
+    // to its fields (returned, without the active flag) and the search bar's defaults.
+    void prepareOpening(bool multi);
+    QStringList bindResultColumns(bool multi, bool activeFlag);
+    // The values Open returns on OK: those read before a failure, which goes to the log.
+    QStringList chosenValues(bool multi);
     void MontaSQL();
     void LimpaParametros();
     void runCheckSearch();

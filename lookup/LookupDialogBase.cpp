@@ -106,7 +106,7 @@ void LookupDialogBase::ensureWidgets()
     // A scroll area reports the pointer in its viewport's coordinates (below the titles, right
     // of the row indicator), not in its own.
     connect(grid, &QWidget::customContextMenuRequested, this,
-            [this, grid](const QPoint &pos) { PopupMenu1->popup(grid->viewport()->mapToGlobal(pos)); });
+            [this, grid](const QPoint &pos) { gridMenu->popup(grid->viewport()->mapToGlobal(pos)); });
     installKeys();
 }
 
@@ -119,6 +119,13 @@ void LookupDialogBase::createSharedControls(const QString &caption, const QSize 
     m_window->setFont(resourceFont(QStringLiteral("MS Sans Serif"), 8));
     m_window->onShow = [this] { FormShow(); };
 
+    createToolBar();
+    createSearchBar();
+    createMenus();
+}
+
+void LookupDialogBase::createToolBar()
+{
     Panel_ToolBar = new QFrame(m_window);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
     Panel_ToolBar->setFixedHeight(37);
@@ -126,20 +133,20 @@ void LookupDialogBase::createSharedControls(const QString &caption, const QSize 
     QPalette white = Panel_ToolBar->palette();
     white.setColor(QPalette::Window, Qt::white);
     Panel_ToolBar->setPalette(white);
-    ToolBar2 = new QWidget(Panel_ToolBar);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    toolBar = new QWidget(Panel_ToolBar);
+    toolBar->setObjectName(QStringLiteral("ToolBar2"));
     auto *toolBarLayout = new QHBoxLayout(Panel_ToolBar);
     toolBarLayout->setContentsMargins(2, 2, 2, 2);
-    toolBarLayout->addWidget(ToolBar2);
-    auto *buttons = new QHBoxLayout(ToolBar2);
+    toolBarLayout->addWidget(toolBar);
+    auto *buttons = new QHBoxLayout(toolBar);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
-    B_OK = speedButton(ToolBar2, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = speedButton(ToolBar2, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    B_Localiza = speedButton(ToolBar2, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
+    B_OK = speedButton(toolBar, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = speedButton(toolBar, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    B_Localiza = speedButton(toolBar, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
     B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
-    B_Tabela = speedButton(ToolBar2, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+    B_Tabela = speedButton(toolBar, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
     B_Tabela->hide();
     for (QToolButton *b : {B_OK, B_Cancela, B_Localiza, B_Tabela})
         buttons->addWidget(b);
@@ -147,43 +154,49 @@ void LookupDialogBase::createSharedControls(const QString &caption, const QSize 
     connect(B_OK, &QToolButton::clicked, this, guardedHandler([this] { B_OKClick(); }));
     connect(B_Cancela, &QToolButton::clicked, this, guardedHandler([this] { B_CancelaClick(); }));
     connect(B_Localiza, &QToolButton::clicked, this, guardedHandler([this] { B_LocalizaClick(); }));
+}
 
-    Panel1 = new QFrame(m_window);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFixedWidth(145);
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setFixedWidth(81);
-    ComboBox2->addItems(LookupStatement::operators());
-    Word_Search = new QLineEdit(Panel1);
+void LookupDialogBase::createSearchBar()
+{
+    searchBar = new QFrame(m_window);
+    searchBar->setObjectName(QStringLiteral("Panel1"));
+    searchBar->setFrameShape(QFrame::StyledPanel);
+    fieldList = new QComboBox(searchBar);
+    fieldList->setObjectName(QStringLiteral("ComboBox1"));
+    fieldList->setFixedWidth(145);
+    operatorList = new QComboBox(searchBar);
+    operatorList->setObjectName(QStringLiteral("ComboBox2"));
+    operatorList->setFixedWidth(81);
+    operatorList->addItems(LookupStatement::operators());
+    Word_Search = new QLineEdit(searchBar);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setFixedWidth(196);
     Word_Search->installEventFilter(this);
     connect(Word_Search, &QLineEdit::textChanged, this, guardedHandler([this] { Word_SearchChange(); }));
     const QFont radioFont = resourceFont(QStringLiteral("Tahoma"), 7, true);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), searchBar);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), searchBar);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), searchBar);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     for (QRadioButton *r : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
         r->setFont(radioFont);
     RadioMaiuscula->setChecked(true);
+}
 
-    PopupMenu1 = new QMenu(m_window);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = menuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QStringLiteral("F3"));
-    N1 = PopupMenu1->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    OK1 = menuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QStringLiteral("Enter"));
-    Cancela1 = menuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QStringLiteral("Esc"));
-    PopupMenu2 = new QMenu(m_window);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = menuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QStringLiteral("Enter"));
+void LookupDialogBase::createMenus()
+{
+    gridMenu = new QMenu(m_window);
+    gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = menuItem(gridMenu, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QStringLiteral("F3"));
+    menuSeparator = gridMenu->addSeparator();
+    menuSeparator->setObjectName(QStringLiteral("N1"));
+    OK1 = menuItem(gridMenu, QStringLiteral("OK1"), QStringLiteral("OK"), QStringLiteral("Enter"));
+    Cancela1 = menuItem(gridMenu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QStringLiteral("Esc"));
+    searchBoxMenu = new QMenu(m_window);
+    searchBoxMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar1 = menuItem(searchBoxMenu, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QStringLiteral("Enter"));
     connect(Pesquisar1, &QAction::triggered, this, guardedHandler([this] { Pesquisar1Click(); }));
     connect(OK1, &QAction::triggered, this, guardedHandler([this] { OK1Click(); }));
     connect(Cancela1, &QAction::triggered, this, guardedHandler([this] { Cancela1Click(); }));
@@ -191,10 +204,10 @@ void LookupDialogBase::createSharedControls(const QString &caption, const QSize 
 
     m_window->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_window, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(m_window->mapToGlobal(pos)); });
+            [this](const QPoint &pos) { gridMenu->popup(m_window->mapToGlobal(pos)); });
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Word_Search, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu2->popup(Word_Search->mapToGlobal(pos)); });
+            [this](const QPoint &pos) { searchBoxMenu->popup(Word_Search->mapToGlobal(pos)); });
 }
 
 void LookupDialogBase::installKeys()
@@ -216,7 +229,7 @@ void LookupDialogBase::installKeys()
         QWidget *focus = QApplication::focusWidget();
         if (focus == Word_Search)
             Localizar1->trigger();
-        else if (focus && Panel1->isAncestorOf(focus))
+        else if (focus && searchBar->isAncestorOf(focus))
             m_window->moveFocusOn();
         else
             OK1->trigger();
@@ -296,9 +309,9 @@ void LookupDialogBase::Word_SearchChange()
 QString LookupDialogBase::missingSearchCriterion() const
 {
     // A position outside its list leaves the list with no selection.
-    if (ComboBox1->currentIndex() < 0)
+    if (fieldList->currentIndex() < 0)
         return QStringLiteral("Escolha o campo da pesquisa antes de localizar.");
-    if (ComboBox2->currentIndex() < 0)
+    if (operatorList->currentIndex() < 0)
         return QStringLiteral("Escolha o operador da pesquisa (por exemplo, \"Contendo\") antes de localizar.");
     return QString();
 }
@@ -310,13 +323,13 @@ void LookupDialogBase::inform(const QString &text) const
 
 LookupStatement::ValueKind LookupDialogBase::searchFieldKind() const
 {
-    return LookupStatement::valueKindOf(m_fieldTypes.value(ComboBox1->currentText().toUpper(), DataType::String));
+    return LookupStatement::valueKindOf(m_fieldTypes.value(fieldList->currentText().toUpper(), DataType::String));
 }
 
 bool LookupDialogBase::searchValueAccepted() const
 {
-    const QString problem = LookupStatement::typedValueProblem(searchFieldKind(), ComboBox2->currentText(),
-                                                               Word_Search->text(), ComboBox1->currentText());
+    const QString problem = LookupStatement::typedValueProblem(searchFieldKind(), operatorList->currentText(),
+                                                               Word_Search->text(), fieldList->currentText());
     if (problem.isEmpty())
         return true;
     inform(problem);
@@ -325,7 +338,7 @@ bool LookupDialogBase::searchValueAccepted() const
 
 QStringList LookupDialogBase::withSearchCondition(const QStringList &lines, LookupStatement::Condition *condition) const
 {
-    *condition = LookupStatement::searchCondition(ComboBox1->currentText(), caseOption(), ComboBox2->currentText(),
+    *condition = LookupStatement::searchCondition(fieldList->currentText(), caseOption(), operatorList->currentText(),
                                                   Word_Search->text(), searchFieldKind());
     return LookupStatement::withWhereLine(lines, condition->whereLine);
 }

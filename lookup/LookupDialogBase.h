@@ -45,26 +45,27 @@ public:
     // The form's Tag: 1 while the search bar is in use, 0 otherwise; FormShow reads it.
     int Tag = 0;
 
-    // Controls, null until the first Open.
+    // Controls, null until the first Open. Each one's objectName is its documented name, given on
+    // the right where the member is named after its role.
     QFrame *Panel_ToolBar = nullptr;
-    QWidget *ToolBar2 = nullptr;
+    QWidget *toolBar = nullptr;            // ToolBar2
     QToolButton *B_OK = nullptr;
     QToolButton *B_Cancela = nullptr;
     QToolButton *B_Localiza = nullptr;
     QToolButton *B_Tabela = nullptr;
-    QFrame *Panel1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
+    QFrame *searchBar = nullptr;           // Panel1
+    QComboBox *fieldList = nullptr;        // ComboBox1: the field to search
+    QComboBox *operatorList = nullptr;     // ComboBox2: the comparison
     QLineEdit *Word_Search = nullptr;
     QRadioButton *RadioMaiuscula = nullptr;
     QRadioButton *RadioMinuscula = nullptr;
     QRadioButton *RadioIdentico = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Pesquisar1 = nullptr;  // "&Localizar"
-    QAction *N1 = nullptr;          // separator
+    QMenu *gridMenu = nullptr;             // PopupMenu1: the menu of the window and its grid
+    QAction *Pesquisar1 = nullptr;         // "&Localizar"
+    QAction *menuSeparator = nullptr;      // N1
     QAction *OK1 = nullptr;
     QAction *Cancela1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
+    QMenu *searchBoxMenu = nullptr;        // PopupMenu2
     QAction *Localizar1 = nullptr;
 
     // The window; null until the first Open.
@@ -127,6 +128,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The shared controls, made by createSharedControls: the tool bar with its buttons, the
+    // search bar's criteria, the two context menus.
+    void createToolBar();
+    void createSearchBar();
+    void createMenus();
     void installKeys();
     // The kind of value the chosen search field takes, from the types of its last result.
     LookupStatement::ValueKind searchFieldKind() const;

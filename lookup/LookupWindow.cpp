@@ -5,6 +5,7 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QShowEvent>
 
 LookupWindow::LookupWindow(QWidget *parent) : QDialog(parent)
@@ -29,17 +30,13 @@ LookupWindow::ModalResult LookupWindow::showModal()
     QPointer<LookupWindow> guard(this);
     // However the loop ends (an exception escaping an event handler included), the window
     // leaves the modal state and hides.
-    struct Leave {
-        QPointer<LookupWindow> &window;
-        ~Leave()
-        {
-            if (!window)
-                return;
-            window->m_loop = nullptr;
-            window->m_modal = false;
-            window->hide();
-        }
-    } leave{guard};
+    const auto leave = qScopeGuard([&guard] {
+        if (!guard)
+            return;
+        guard->m_loop = nullptr;
+        guard->m_modal = false;
+        guard->hide();
+    });
     show();
     if (guard && m_result == mrNone) {
         activateWindow();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 
 namespace {
 
@@ -184,7 +185,12 @@ QImage decodeLogoPicture(const QByteArray &bytes) noexcept
         if (!reader.read(&decoded))
             return {};
         return decoded;
+    } catch (const std::exception &e) {
+        // No logo rather than a failure; the reason (memory, most likely) goes to the log.
+        qWarning("R101: o logotipo da empresa não pôde ser decodificado: %s", e.what());
+        return {};
     } catch (...) {
+        qWarning("R101: o logotipo da empresa não pôde ser decodificado (falha de tipo desconhecido).");
         return {};
     }
 }

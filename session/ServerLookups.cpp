@@ -50,67 +50,66 @@ double DataHoraServidor(Connection &connection)
     return toDayNumber(dateTime);
 }
 
-QImage LogotipoEmpresa()
-{
-    try {
-        return LogotipoEmpresa(mainConnection());
-    } catch (...) {
-        return QImage();
-    }
-}
-
 namespace {
 
-// Runs a logo statement and decodes what it finds; every failure gives no logo.
-QImage readLogo(Query &q)
+// A missing logo never stops the report: every failure of a logo look-up gives no logo, and the
+// reason goes to the log.
+template <class LookUp>
+QImage logoOrNone(const LookUp &lookUp)
 {
     try {
-        q.open();
-        if (q.isEmpty())
-            return QImage();
-        const QVariant bytes = q.value(QStringLiteral("LOGOTIPO"));
-        if (bytes.isNull())
-            return QImage();
-        return decodeLogoPicture(bytes.toByteArray());
+        return lookUp();
     } catch (const std::exception &e) {
-        // A missing logo never stops the report.
-        qWarning("R101: the company logo could not be read: %s", e.what());
-        return QImage();
+        qWarning("R101: o logotipo da empresa não pôde ser lido: %s", e.what());
     } catch (...) {
-        return QImage();
+        qWarning("R101: o logotipo da empresa não pôde ser lido (falha de tipo desconhecido).");
     }
+    return QImage();
+}
+
+// Runs a logo statement and decodes what it finds: no row, a null column or bytes that are no
+// BMP picture give no logo.
+QImage readLogo(Query &q)
+{
+    q.open();
+    if (q.isEmpty())
+        return QImage();
+    const QVariant bytes = q.value(QStringLiteral("LOGOTIPO"));
+    if (bytes.isNull())
+        return QImage();
+    const QImage picture = decodeLogoPicture(bytes.toByteArray());
+    if (picture.isNull())
+        qWarning("R101: o logotipo da empresa não é uma imagem BMP legível; o relatório sai sem ele.");
+    return picture;
 }
 
 } // namespace
 
+QImage LogotipoEmpresa()
+{
+    return logoOrNone([] { return LogotipoEmpresa(mainConnection()); });
+}
+
 QImage LogotipoEmpresa(Connection &connection)
 {
-    try {
+    return logoOrNone([&connection] {
         Query q(&connection);
         q.setSql(logotipoEmpresaStatement());
         return readLogo(q);
-    } catch (...) {
-        return QImage();
-    }
+    });
 }
 
 QImage LogotipoEmpresa(double codigoEmpresa)
 {
-    try {
-        return LogotipoEmpresa(mainConnection(), codigoEmpresa);
-    } catch (...) {
-        return QImage();
-    }
+    return logoOrNone([codigoEmpresa] { return LogotipoEmpresa(mainConnection(), codigoEmpresa); });
 }
 
 QImage LogotipoEmpresa(Connection &connection, double codigoEmpresa)
 {
-    try {
+    return logoOrNone([&connection, codigoEmpresa] {
         Query q(&connection);
         q.setSql(logotipoEmpresaCodigoStatement());
         q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
         return readLogo(q);
-    } catch (...) {
-        return QImage();
-    }
+    });
 }

@@ -152,16 +152,9 @@ QString logoText(PlantStatement &q, int column)
     return QStringLiteral("logo %1 (%2 bytes)").arg(kind).arg(size);
 }
 
-int describe(const QStringList &args)
+// Each company with its SIF, place, logo and emission-date switch.
+void describeCompanies(sqlite3 *db, QTextStream &s)
 {
-    if (args.size() != 1)
-        throw UsageError(QStringLiteral("describe needs exactly one file."));
-    const ReadOnlyPlant plant(args.first());
-    sqlite3 *db = plant.db();
-    QTextStream &s = out();
-    s << "Plant database " << args.first() << "\n";
-
-    s << "\nCompanies:\n";
     PlantStatement companies(
         db, "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, SIF, CIDADE, UF, LENGTH(LOGOTIPO),"
             " CASE WHEN SUBSTR(LOGOTIPO, 1, 2) = X'424D' THEN 'bitmap'"
@@ -179,8 +172,10 @@ int describe(const QStringList &args)
                  .arg(companies.text(1), orDash(companies.text(2)), orDash(companies.text(3)),
                       orDash(companies.text(4)), logoText(companies, 5), emission);
     }
+}
 
-    s << "\nProduction lines:\n";
+void describeLines(sqlite3 *db, QTextStream &s)
+{
     PlantStatement lines(db, "SELECT ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, ATIVA,"
                              " TIPO_PROCESSO, SIF, LOCAL_PRODUCAO FROM LINHA_PRODUCAO"
                              " ORDER BY CODIGO_EMPRESA, DESCRICAO");
@@ -190,15 +185,20 @@ int describe(const QStringList &args)
                  .arg(lines.integer(1))
                  .arg(lines.text(2), lines.integer(3) == 1 ? "active" : "inactive", lines.text(4),
                       orDash(lines.text(5)), orDash(lines.text(6)));
+}
 
-    s << "\nRows per table:\n";
+void describeTables(sqlite3 *db, QTextStream &s)
+{
     for (const QString &table : PlantSchema::tableNames()) {
         const QByteArray sql = "SELECT COUNT(*) FROM " + table.toLatin1();
         s << QStringLiteral("  %1 %2\n").arg(table, -24).arg(queryPlantInteger(db, sql.constData()), 10);
     }
+}
 
-    s << "\nSlaughter dates:\n";
-    // Days, whatever time of day a row carries.
+// The first and last slaughter days (whatever time of day a row carries), and the last day's
+// lots and carcasses per line.
+void describeDates(sqlite3 *db, QTextStream &s)
+{
     PlantStatement dates(db, "SELECT MIN(date(DATA)), MAX(date(DATA)), COUNT(DISTINCT date(DATA)) FROM LOTE_ABATE");
     if (dates.next() && !dates.isNull(0)) {
         const QString last = dates.text(1);
@@ -223,9 +223,11 @@ int describe(const QStringList &args)
     } else {
         s << "  no lots\n";
     }
+}
 
-    // Names only: passwords are never stored, and their hashes are not shown either.
-    s << "\nUsers:\n";
+// Names only: passwords are never stored, and their hashes are not shown either.
+void describeAccounts(sqlite3 *db, QTextStream &s)
+{
     PlantStatement users(db, "SELECT U.USERNAME, GROUP_CONCAT(C.CODIGO_EMPRESA, ', ')"
                              " FROM R101_DB_USER U LEFT JOIN (SELECT * FROM R101_DB_USER_COMPANY"
                              "   ORDER BY USERNAME, CODIGO_EMPRESA) C ON C.USERNAME = U.USERNAME"
@@ -236,6 +238,26 @@ int describe(const QStringList &args)
     PlantStatement roles(db, "SELECT ROLE FROM R101_DB_ROLE ORDER BY ROLE");
     while (roles.next())
         s << "  " << roles.text(0) << "\n";
+}
+
+int describe(const QStringList &args)
+{
+    if (args.size() != 1)
+        throw UsageError(QStringLiteral("describe needs exactly one file."));
+    const ReadOnlyPlant plant(args.first());
+    sqlite3 *db = plant.db();
+    QTextStream &s = out();
+    s << "Plant database " << args.first() << "\n";
+    s << "\nCompanies:\n";
+    describeCompanies(db, s);
+    s << "\nProduction lines:\n";
+    describeLines(db, s);
+    s << "\nRows per table:\n";
+    describeTables(db, s);
+    s << "\nSlaughter dates:\n";
+    describeDates(db, s);
+    s << "\nUsers:\n";
+    describeAccounts(db, s);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/Query.h"
 
 #include <QAtomicInteger>
+#include <QScopedValueRollback>
 #include <QSqlError>
 
 namespace {
@@ -64,11 +65,7 @@ void Connection::open()
 {
     if (m_connected || m_opening)
         return;
-    m_opening = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{m_opening};
+    const QScopedValueRollback opening(m_opening, true);
 
     if (beforeConnect)
         beforeConnect(*this);

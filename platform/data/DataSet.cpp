@@ -81,11 +81,6 @@ QString Field::formatValue(const QVariant &value, DataType type, const QString &
     return value.toString();
 }
 
-QString Field::displayText() const
-{
-    return formatValue(value(), m_type, displayFormat);
-}
-
 DataSet::DataSet(QObject *parent) : QObject(parent) {}
 
 DataSet::~DataSet() = default;

@@ -57,8 +57,7 @@ public:
     void setAsString(const QString &value) { setValue(value.isEmpty() ? QVariant() : QVariant(value)); }
     void clear() { setValue(QVariant()); }
 
-    // Text for display: the display format applied with the module's format settings.
-    QString displayText() const;
+    // A value's text for display: the display format applied with the module's format settings.
     static QString formatValue(const QVariant &value, DataType type, const QString &displayFormat);
 
 private:

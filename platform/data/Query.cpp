@@ -120,14 +120,6 @@ QueryParam &Query::paramByName(const QString &name)
     throw DatabaseError(QStringLiteral("O parâmetro '%1' não existe no comando que começa por \"%2\".").arg(name, firstLine()));
 }
 
-QStringList Query::paramNames() const
-{
-    QStringList names;
-    for (const QueryParam &p : m_params)
-        names << p.m_name;
-    return names;
-}
-
 QString Query::firstLine() const
 {
     for (const QString &line : m_lines) {

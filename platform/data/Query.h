@@ -71,7 +71,6 @@ public:
     QueryParam &paramByName(const QString &name);
     QueryParam *findParam(const QString &name);
     const QueryParam *findParam(const QString &name) const;
-    QStringList paramNames() const;
 
     void open();
     // Runs the statement and hands each row to `visit` without keeping it: for results read

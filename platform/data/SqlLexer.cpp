@@ -38,99 +38,148 @@ bool Token::isAlternativeQuote() const
     return kind == Kind::String && !text.startsWith(QLatin1Char('\'')) && alternativeQuotePrefix(text, 0) > 0;
 }
 
+namespace {
+
+// The token that starts at a position: its kind and the position after it, or, for a literal,
+// quoted name or comment left open (end -1), what was left open.
+struct Scanned {
+    Kind kind;
+    qsizetype end;
+    QString unclosed;
+};
+
+Scanned unclosedAt(const QString &what)
+{
+    return {Kind::Symbol, -1, what};
+}
+
+qsizetype endOfBlanks(const QString &s, qsizetype i)
+{
+    while (i < s.size() && s.at(i).isSpace())
+        ++i;
+    return i;
+}
+
+// "-- ..." runs to the end of its line.
+qsizetype endOfLineComment(const QString &s, qsizetype i)
+{
+    while (i < s.size() && s.at(i) != QLatin1Char('\n') && s.at(i) != QLatin1Char('\r'))
+        ++i;
+    return i;
+}
+
+// q'[...]' and its kin: from the prefix to the closing delimiter followed by an apostrophe.
+Scanned scanAlternativeQuote(const QString &s, qsizetype i, int prefix)
+{
+    const qsizetype n = s.size();
+    const QChar close = closingDelimiter(s.at(i + prefix));
+    qsizetype j = i + prefix + 1;
+    while (j + 1 < n && !(s.at(j) == close && s.at(j + 1) == QLatin1Char('\'')))
+        ++j;
+    if (j + 1 >= n)
+        return unclosedAt(QStringLiteral("um texto entre apóstrofos não foi fechado"));
+    return {Kind::String, j + 2, {}};
+}
+
+// '...' or "...", the quote doubled inside.
+Scanned scanQuoted(const QString &s, qsizetype i)
+{
+    const qsizetype n = s.size();
+    const QChar quote = s.at(i);
+    const bool literal = quote == QLatin1Char('\'');
+    for (++i; i < n; ++i) {
+        if (s.at(i) != quote)
+            continue;
+        if (i + 1 < n && s.at(i + 1) == quote) {
+            ++i;
+            continue;
+        }
+        return {literal ? Kind::String : Kind::QuotedName, i + 1, {}};
+    }
+    return unclosedAt(literal ? QStringLiteral("um texto entre apóstrofos não foi fechado")
+                              : QStringLiteral("um nome entre aspas não foi fechado"));
+}
+
+qsizetype endOfWord(const QString &s, qsizetype i)
+{
+    while (i < s.size() && isWordChar(s.at(i)))
+        ++i;
+    return i;
+}
+
+// Digits and points, then an exponent.
+qsizetype endOfNumber(const QString &s, qsizetype i)
+{
+    const qsizetype n = s.size();
+    while (i < n && (s.at(i).isDigit() || s.at(i) == QLatin1Char('.')))
+        ++i;
+    if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+            ++i;
+        while (i < n && s.at(i).isDigit())
+            ++i;
+    }
+    return i;
+}
+
+// One character, or one of the two-character operators.
+qsizetype endOfSymbol(const QString &s, qsizetype i)
+{
+    static const char *const twoChar[] = {"<=", ">=", "<>", "!=", "||", ":="};
+    const QChar c = s.at(i);
+    for (const char *t : twoChar) {
+        if (i + 1 < s.size() && c == QLatin1Char(t[0]) && s.at(i + 1) == QLatin1Char(t[1]))
+            return i + 2;
+    }
+    return i + 1;
+}
+
+Scanned scanToken(const QString &s, qsizetype i)
+{
+    const qsizetype n = s.size();
+    const QChar c = s.at(i);
+    const QChar next = i + 1 < n ? s.at(i + 1) : QChar();
+    if (c.isSpace())
+        return {Kind::Space, endOfBlanks(s, i), {}};
+    if (c == QLatin1Char('-') && next == QLatin1Char('-'))
+        return {Kind::Comment, endOfLineComment(s, i), {}};
+    if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+        const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+        if (end < 0)
+            return unclosedAt(QStringLiteral("um comentário /* ... */ não foi fechado"));
+        return {Kind::Comment, end + 2, {}};
+    }
+    if (const int prefix = isWordStart(c) ? alternativeQuotePrefix(s, i) : 0; prefix > 0 && i + prefix < n)
+        return scanAlternativeQuote(s, i, prefix);
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+        return scanQuoted(s, i);
+    if (c == QLatin1Char(':') && i + 1 < n && (isWordStart(next) || next.isDigit()))
+        return {Kind::Placeholder, endOfWord(s, i + 2), {}};
+    if (isWordStart(c))
+        return {Kind::Word, endOfWord(s, i), {}};
+    if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && next.isDigit()))
+        return {Kind::Number, endOfNumber(s, i), {}};
+    return {Kind::Symbol, endOfSymbol(s, i), {}};
+}
+
+} // namespace
+
 Result tokenize(const QString &s)
 {
     Result result;
-    const qsizetype n = s.size();
-    qsizetype i = 0;
     int line = 1;
-    auto fail = [&](const QString &reason) {
-        result.error = reason;
-        result.errorLine = line;
-    };
-    while (i < n) {
-        const QChar c = s.at(i);
-        const qsizetype start = i;
-        Kind kind;
-        if (c.isSpace()) {
-            while (i < n && s.at(i).isSpace())
-                ++i;
-            kind = Kind::Space;
-        } else if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && s.at(i) != QLatin1Char('\n') && s.at(i) != QLatin1Char('\r'))
-                ++i;
-            kind = Kind::Comment;
-        } else if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
-            if (end < 0) {
-                fail(QStringLiteral("um comentário /* ... */ não foi fechado"));
-                return result;
-            }
-            i = end + 2;
-            kind = Kind::Comment;
-        } else if (const int prefix = isWordStart(c) ? alternativeQuotePrefix(s, i) : 0; prefix > 0 && i + prefix < n) {
-            const QChar close = closingDelimiter(s.at(i + prefix));
-            qsizetype j = i + prefix + 1;
-            while (j + 1 < n && !(s.at(j) == close && s.at(j + 1) == QLatin1Char('\'')))
-                ++j;
-            if (j + 1 >= n) {
-                fail(QStringLiteral("um texto entre apóstrofos não foi fechado"));
-                return result;
-            }
-            i = j + 2;
-            kind = Kind::String;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (s.at(i) == c) {
-                    if (i + 1 < n && s.at(i + 1) == c) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                ++i;
-            }
-            if (!closed) {
-                fail(c == QLatin1Char('\'') ? QStringLiteral("um texto entre apóstrofos não foi fechado")
-                                                   : QStringLiteral("um nome entre aspas não foi fechado"));
-                return result;
-            }
-            kind = c == QLatin1Char('\'') ? Kind::String : Kind::QuotedName;
-        } else if (c == QLatin1Char(':') && i + 1 < n && (isWordStart(s.at(i + 1)) || s.at(i + 1).isDigit())) {
-            i += 2;
-            while (i < n && isWordChar(s.at(i)))
-                ++i;
-            kind = Kind::Placeholder;
-        } else if (isWordStart(c)) {
-            while (i < n && isWordChar(s.at(i)))
-                ++i;
-            kind = Kind::Word;
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s.at(i + 1).isDigit())) {
-            while (i < n && (s.at(i).isDigit() || s.at(i) == QLatin1Char('.')))
-                ++i;
-            if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
-                ++i;
-                if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
-                    ++i;
-                while (i < n && s.at(i).isDigit())
-                    ++i;
-            }
-            kind = Kind::Number;
-        } else {
-            static const char *const twoChar[] = {"<=", ">=", "<>", "!=", "||", ":="};
-            bool pair = false;
-            for (const char *t : twoChar)
-                pair = pair || (i + 1 < n && c == QLatin1Char(t[0]) && s.at(i + 1) == QLatin1Char(t[1]));
-            i += pair ? 2 : 1;
-            kind = Kind::Symbol;
+    for (qsizetype i = 0; i < s.size();) {
+        const Scanned token = scanToken(s, i);
+        if (token.end < 0) {
+            result.error = token.unclosed;
+            result.errorLine = line;
+            return result;
         }
-        QString text = s.mid(start, i - start);
+        QString text = s.mid(i, token.end - i);
         line += int(text.count(QLatin1Char('\n')));
-        result.tokens.append({kind, std::move(text)});
+        result.tokens.append({token.kind, std::move(text)});
+        i = token.end;
     }
     return result;
 }

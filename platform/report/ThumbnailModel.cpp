@@ -27,17 +27,9 @@ void ThumbnailModel::setDocument(std::shared_ptr<const ReportDocument> document)
 QSize ThumbnailModel::thumbnailSize() const
 {
     if (!m_document || m_document->pageSizeMm().isEmpty())
-        return QSize(m_width, int(m_width * 297.0 / 210.0));
+        return QSize(kWidth, int(kWidth * 297.0 / 210.0));
     const QSizeF paper = m_document->pageSizeMm();
-    return QSize(m_width, int(std::lround(m_width * paper.height() / paper.width())));
-}
-
-void ThumbnailModel::setThumbnailWidth(int width)
-{
-    beginResetModel();
-    m_width = std::max(16, width);
-    m_cache.clear();
-    endResetModel();
+    return QSize(kWidth, int(std::lround(kWidth * paper.height() / paper.width())));
 }
 
 int ThumbnailModel::rowCount(const QModelIndex &parent) const

@@ -19,7 +19,6 @@ public:
 
     void setDocument(std::shared_ptr<const ReportDocument> document);
     QSize thumbnailSize() const;
-    void setThumbnailWidth(int width);
     // How many pages have been drawn so far for this document.
     int renderedCount() const { return int(m_cache.size()); }
 
@@ -31,6 +30,6 @@ private:
 
     std::shared_ptr<const ReportDocument> m_document;
     std::unique_ptr<ReportPainter> m_painter;
-    int m_width = 96;
+    static constexpr int kWidth = 96;  // pixels
     mutable QHash<int, QPixmap> m_cache;
 };

@@ -108,12 +108,9 @@ const Slot kSlots[R101Layout::SlotCount] = {
     {275.185, 8.467, 273.333, 11.377, 273.333, 11.377, 275.45, 8.202, 273.333, 11.377, 275.449, 8.188, true},
 };
 
-void buildHeader(ReportBand *h)
+// The logo, the title, the line, date and SIF text, and the report's code.
+void buildTitleBlock(ReportBand *h)
 {
-    h->setHeightMm(46.567);
-    h->setCanGrow(true);
-    const QFont caption = arial(7, true);
-
     auto *logo = new ReportImage(h, QStringLiteral("ppImage1"));
     logo->setGeometryMm(0, 1.058, 48.948, 16.404);
     logo->setCenter(true);
@@ -133,8 +130,11 @@ void buildHeader(ReportBand *h)
     sif->setAutoSize(true);
     shape(h, QStringLiteral("ppShape31"), 272.257, 22.225, 11.113, 6.35, true, false);
     label(h, QStringLiteral("ppLabel25"), QStringLiteral("R101"), 272.257, 23.5, 11.113, 4.5, arial(11, true), Qt::AlignHCenter);
+}
 
-    // Group titles over the columns.
+// Group titles over the columns.
+void buildGroupTitles(ReportBand *h, const QFont &caption)
+{
     shape(h, QStringLiteral("ppShape1"), 11.377, 31.75, 31.214, 5.556, true);
     label(h, QStringLiteral("ppLabel6"), QStringLiteral("Animais"), 11.377, 32.8, 31.214, 3.2, caption, Qt::AlignHCenter);
     shape(h, QStringLiteral("ppTituloDesclass"), 42.065, 31.75, 130.969, 5.556, true);
@@ -145,7 +145,11 @@ void buildHeader(ReportBand *h)
                               3.2, caption, Qt::AlignHCenter);
     // The column plan narrows the origin group's title to its columns.
     originTitle->setCell(h->report()->findItem(QStringLiteral("ppTitProc")));
+}
 
+// The two caption rows of the fixed columns and the grey bands of the second row.
+void buildCaptionRows(ReportBand *h, const QFont &caption)
+{
     // First caption row: the three fixed columns.
     shape(h, QStringLiteral("ppShape4"), 0, kCaptionTop, 11.642, kCaptionHeight);
     label(h, QStringLiteral("ppLabel10"), QStringLiteral("Lote"), 0, 37.835, 11.642, 3.2, caption, Qt::AlignHCenter);
@@ -162,8 +166,11 @@ void buildHeader(ReportBand *h)
     shape(h, QStringLiteral("ppShape10"), 120.652, kSecondRowTop, 17.727, kSecondRowHeight, true);
     shape(h, QStringLiteral("ppShape11"), 138.377, kSecondRowTop, 34.675, kSecondRowHeight, true);
     shape(h, QStringLiteral("ppTipoCondenacoes"), kOriginTitleX, kSecondRowTop, kOriginTitleWidth, kSecondRowHeight, true);
+}
 
-    // Slot captions and their frames; restoreDesignedSlots() places them.
+// Slot captions and their frames; restoreDesignedSlots() places them.
+void buildSlotCaptions(ReportBand *h, const QFont &caption)
+{
     for (int n = 1; n <= R101Layout::SlotCount; ++n) {
         const bool secondRow = n == 5 || n == 6;
         ReportItem *frame = nullptr;
@@ -178,6 +185,17 @@ void buildHeader(ReportBand *h)
         // A caption too long for its column prints smaller inside its frame, never across it.
         l->setCell(frame);
     }
+}
+
+void buildHeader(ReportBand *h)
+{
+    h->setHeightMm(46.567);
+    h->setCanGrow(true);
+    const QFont caption = arial(7, true);
+    buildTitleBlock(h);
+    buildGroupTitles(h, caption);
+    buildCaptionRows(h, caption);
+    buildSlotCaptions(h, caption);
 }
 
 void buildDetail(ReportBand *d)

@@ -185,6 +185,24 @@ bool R101Preflight::logIn(Connection &connection)
     }
 }
 
+namespace {
+
+QString grantExecute(const QString &package)
+{
+    return QStringLiteral("conceda EXECUTE em %1 ao papel ZELAN_USER e confira se está válido (sem erros de compilação).").arg(package);
+}
+
+} // namespace
+
+void R101Preflight::reportRoutine(const QString &name, const std::function<QString()> &call, const QString &action)
+{
+    try {
+        report(Status::Ok, name, call());
+    } catch (const std::exception &e) {
+        report(Status::Falha, name, reason(e), action);
+    }
+}
+
 void R101Preflight::sessionSetUp(Connection &connection, double company)
 {
     Query q(&connection);
@@ -198,29 +216,28 @@ void R101Preflight::sessionSetUp(Connection &connection, double company)
                               "database/rolePassword; sem o papel os objetos abaixo ficam invisíveis.")
                    .arg(connection.param(QStringLiteral("User_Name")).toUpper()));
     }
-
-    const auto routine = [&](const QString &name, const std::function<QString()> &call, const QString &action) {
-        try {
-            report(Status::Ok, name, call());
-        } catch (const std::exception &e) {
-            report(Status::Falha, name, reason(e), action);
-        }
-    };
-    const auto grantExecute = [](const QString &package) {
-        return QStringLiteral("conceda EXECUTE em %1 ao papel ZELAN_USER e confira se está válido (sem erros de compilação).").arg(package);
-    };
-    routine(QStringLiteral("ZELAN.SET_NLS_PARAMETERS"), [&] {
+    reportRoutine(QStringLiteral("ZELAN.SET_NLS_PARAMETERS"), [&] {
         q.setSql({TGlobal_Library::nlsStatement()});
         q.execSql();
         return QStringLiteral("executada.");
     }, grantExecute(QStringLiteral("ZELAN.SET_NLS_PARAMETERS")));
-    routine(QStringLiteral("ZELAN.PKG_ZELAN.SET_EMPRESA"), [&] {
+    sessionCompany(q, company);
+    reportRoutine(QStringLiteral("zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia"), [&] {
+        q.setSql({ProximaProcedencia});
+        q.open();
+        return QStringLiteral("executada.");
+    }, grantExecute(QStringLiteral("ZELAN_PEC.PKG_HISTORICO_ANOMALIA_DIA")));
+}
+
+void R101Preflight::sessionCompany(Query &q, double company)
+{
+    reportRoutine(QStringLiteral("ZELAN.PKG_ZELAN.SET_EMPRESA"), [&] {
         q.setSql({TGlobal_Library::setEmpresaStatement()});
         q.paramByName(QStringLiteral("empresa")).setAsFloat(company);
         q.execSql();
         return QStringLiteral("empresa %1 (DEFAULT COMPANY).").arg(number(company));
     }, grantExecute(QStringLiteral("ZELAN.PKG_ZELAN")));
-    routine(QStringLiteral("ZELAN.PKG_ZELAN.GET_EMPRESA"), [&] {
+    reportRoutine(QStringLiteral("ZELAN.PKG_ZELAN.GET_EMPRESA"), [&] {
         q.setSql({GetEmpresa});
         q.open();
         const double current = q.value(0).toDouble();
@@ -241,11 +258,6 @@ void R101Preflight::sessionSetUp(Connection &connection, double company)
     } catch (const std::exception &e) {
         report(Status::Falha, QStringLiteral("ZELAN.PERMISSAO_EMPRESA"), reason(e), grantExecute(QStringLiteral("ZELAN.PERMISSAO_EMPRESA")));
     }
-    routine(QStringLiteral("zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia"), [&] {
-        q.setSql({ProximaProcedencia});
-        q.open();
-        return QStringLiteral("executada.");
-    }, grantExecute(QStringLiteral("ZELAN_PEC.PKG_HISTORICO_ANOMALIA_DIA")));
 }
 
 void R101Preflight::contract(Connection &connection)
@@ -411,68 +423,81 @@ void R101Preflight::timesOfDay(Connection &connection, double line, const QDate 
     }
 }
 
-void R101Preflight::reportRun(Connection &connection, double line, double company, const QDate &date)
+namespace {
+
+// What the report would find of the line's company's letterhead.
+QString letterheadFinding(Connection &connection, double company)
+{
+    Query q(&connection);
+    q.setSql(logotipoEmpresaCodigoStatement());
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(company);
+    q.open();
+    if (q.isEmpty() || q.value(QStringLiteral("LOGOTIPO")).isNull())
+        return QStringLiteral("sem logotipo (o relatório sai sem ele)");
+    const QByteArray bytes = q.value(QStringLiteral("LOGOTIPO")).toByteArray();
+    return decodeLogoPicture(bytes).isNull() ? QStringLiteral("%1 bytes que não são um bitmap legível (o relatório sai sem logotipo)").arg(bytes.size())
+                                             : QStringLiteral("bitmap de %1 bytes").arg(bytes.size());
+}
+
+} // namespace
+
+bool R101Preflight::reportStep(Connection &connection, const QString &name, const std::function<QString()> &work)
+{
+    const Measure measure(connection);
+    try {
+        const QString found = work();
+        report(Status::Ok, name, QStringLiteral("%1, %2.").arg(found, measure.text()));
+        return true;
+    } catch (const std::exception &e) {
+        report(Status::Falha, name, reason(e), SendToSupport);
+        return false;
+    }
+}
+
+bool R101Preflight::reportDataSteps(Connection &connection, double line, double company, const QDate &date, const QString &where)
 {
     R101ReportData data(&connection);
+    const auto rows = [](quint64 n) { return plural(n, "linha", "linhas"); };
+    return reportStep(connection, QStringLiteral("Lotes do dia (%1)").arg(where), [&] {
+               data.loadLots(line, date);
+               return rows(quint64(data.cds_Relatorio.recordCount()));
+           })
+        && reportStep(connection, QStringLiteral("Data de emissão"), [&] {
+               return data.emissionDateSwitch(company) ? QStringLiteral("impressa") : QStringLiteral("não impressa");
+           })
+        && reportStep(connection, QStringLiteral("Cabeçalhos das colunas"), [&] {
+               data.openHeaderRows(line, date);
+               return rows(quint64(data.Q_SiglasCabecalho.recordCount()));
+           })
+        && reportStep(connection, QStringLiteral("Contagens do dia"), [&] {
+               data.preencheQuantidades(line, date);
+               return rows(data.Q_QuantidadesDia.rowsRead());
+           })
+        && reportStep(connection, QStringLiteral("Legenda"), [&] {
+               data.openLegend(line, date);
+               return rows(quint64(data.cdsLegendaHabilitacao.recordCount()));
+           })
+        // The letterhead is that of the company owning the line.
+        && reportStep(connection, QStringLiteral("Logotipo da empresa"), [&] { return letterheadFinding(connection, company); });
+}
+
+void R101Preflight::reportRun(Connection &connection, double line, double company, const QDate &date)
+{
     const QString where = QStringLiteral("linha %1, %2").arg(number(line), FormatSettings::global().formatDate(date));
     QElapsedTimer total;
     total.start();
     const quint64 statementsBefore = connection.statementExecutions();
     const quint64 tripsBefore = connection.roundTrips();
-    const auto step = [&](const QString &name, const std::function<QString()> &work) {
-        const Measure measure(connection);
-        try {
-            const QString found = work();
-            report(Status::Ok, name, QStringLiteral("%1, %2.").arg(found, measure.text()));
-            return true;
-        } catch (const std::exception &e) {
-            report(Status::Falha, name, reason(e), SendToSupport);
-            return false;
-        }
-    };
-    const auto rows = [](quint64 n) { return plural(n, "linha", "linhas"); };
     try {
         std::optional<Connection::ConsistentRead> run;
-        if (!step(QStringLiteral("Leitura consistente"), [&] {
+        if (!reportStep(connection, QStringLiteral("Leitura consistente"), [&] {
                 run.emplace(&connection);
                 return QStringLiteral("iniciada: %1").arg(connection.consistentReadForm());
             }))
             return;
-        const bool done =
-            step(QStringLiteral("Lotes do dia (%1)").arg(where), [&] {
-                data.loadLots(line, date);
-                return rows(quint64(data.cds_Relatorio.recordCount()));
-            })
-            && step(QStringLiteral("Data de emissão"), [&] {
-                   return data.emissionDateSwitch(company) ? QStringLiteral("impressa") : QStringLiteral("não impressa");
-               })
-            && step(QStringLiteral("Cabeçalhos das colunas"), [&] {
-                   data.openHeaderRows(line, date);
-                   return rows(quint64(data.Q_SiglasCabecalho.recordCount()));
-               })
-            && step(QStringLiteral("Contagens do dia"), [&] {
-                   data.preencheQuantidades(line, date);
-                   return rows(data.Q_QuantidadesDia.rowsRead());
-               })
-            && step(QStringLiteral("Legenda"), [&] {
-                   data.openLegend(line, date);
-                   return rows(quint64(data.cdsLegendaHabilitacao.recordCount()));
-               })
-            && step(QStringLiteral("Logotipo da empresa"), [&] {
-                   // The letterhead is that of the company owning the line.
-                   Query q(&connection);
-                   q.setSql(logotipoEmpresaCodigoStatement());
-                   q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(company);
-                   q.open();
-                   if (q.isEmpty() || q.value(QStringLiteral("LOGOTIPO")).isNull())
-                       return QStringLiteral("sem logotipo (o relatório sai sem ele)");
-                   const QByteArray bytes = q.value(QStringLiteral("LOGOTIPO")).toByteArray();
-                   return decodeLogoPicture(bytes).isNull() ? QStringLiteral("%1 bytes que não são um bitmap legível (o relatório sai sem logotipo)").arg(bytes.size())
-                                                            : QStringLiteral("bitmap de %1 bytes").arg(bytes.size());
-               });
-        if (!done)
+        if (!reportDataSteps(connection, line, company, date, where))
             return;
-        step(QStringLiteral("Fim da leitura consistente"), [&] {
+        reportStep(connection, QStringLiteral("Fim da leitura consistente"), [&] {
             run.reset();
             return QStringLiteral("encerrada");
         });

@@ -22,6 +22,7 @@
 #include <optional>
 
 class Connection;
+class Query;
 
 class R101Preflight {
 public:
@@ -52,11 +53,19 @@ private:
     void report(Status status, const QString &name, const QString &found, const QString &action = QString());
     bool logIn(Connection &connection);
     void sessionSetUp(Connection &connection, double company);
+    // The session routines that set and check the company, on the set-up's query.
+    void sessionCompany(Query &q, double company);
+    // A routine's check: what `call` found, or its failure with `action`.
+    void reportRoutine(const QString &name, const std::function<QString()> &call, const QString &action);
     void contract(Connection &connection);
     void clocks(Connection &connection);
     void languageSettings(Connection &connection);
     void timesOfDay(Connection &connection, double line, const QDate &date);
     void reportRun(Connection &connection, double line, double company, const QDate &date);
+    // The data steps of a report run, each a check with its cost; false at the first failure.
+    bool reportDataSteps(Connection &connection, double line, double company, const QDate &date, const QString &where);
+    // One step of the report run: what `work` found and what it cost, or its failure.
+    bool reportStep(Connection &connection, const QString &name, const std::function<QString()> &work);
     // The line to check: the given one when the session sees it, else the first it sees; the
     // company of that line through *company. Empty when there is none.
     std::optional<double> chooseLine(Connection &connection, std::optional<double> wanted, double *company);

@@ -16,15 +16,36 @@ void setShapeWidth(Report &report, const QString &name, double width)
         shape->setWidth(width);
 }
 
+// The origin group's title and its grey row over the printed origin columns: `accumulated` is
+// the sum of their frames' widths, `originEnd` where the last of them ends (mm, 0 for none).
+void fitOriginTitle(Report &report, double accumulated, double originEnd)
+{
+    const double width = accumulated - accumulated * 1.5 / 100;
+    ReportItem *title = report.findItem(QStringLiteral("ppTitProc"));
+    ReportItem *band = report.findItem(QStringLiteral("ppTipoCondenacoes"));
+    ReportItem *titleLabel = report.findItem(QStringLiteral("ppLblProcedencia"));
+    if (title && band && titleLabel) {
+        title->setWidth(width);
+        band->setWidth(width);
+        // 98.5 % of the frames' widths, which overlap, misses the last column's edge by up to a
+        // millimetre: the title and its grey row end where their last column ends.
+        if (originEnd > title->leftMm()) {
+            title->setWidthMm(originEnd - title->leftMm());
+            band->setWidthMm(originEnd - band->leftMm());
+        }
+        titleLabel->setLeft(title->left() + title->width() / 2 - titleLabel->width() / 2);
+    }
+}
+
 } // namespace
 
 R101Report::R101Report(Connection *connection)
     : data(connection),
-      ppBDEPipeline1(&data.cds_Relatorio),
-      ppBDEPipeline3(&data.cdsLegendaHabilitacao),
+      lotsPipeline(&data.cds_Relatorio),
+      legendPipeline(&data.cdsLegendaHabilitacao),
       logoSource([](double codigoEmpresa) { return LogotipoEmpresa(codigoEmpresa); })
 {
-    R101Layout::build(ppRelatorio, &ppBDEPipeline1, &ppBDEPipeline3);
+    R101Layout::build(ppRelatorio, &lotsPipeline, &legendPipeline);
     ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
     ppRelatorio.headerBand()->beforePrint = [this] { ppHeaderBand1BeforePrint(); };
     ppRelatorio.detailBand()->beforePrint = [this] { ppDetailBand1BeforePrint(); };
@@ -94,21 +115,7 @@ void R101Report::MontaColunas()
             originEnd = captionFrame->geometryMm().right();
     }
 
-    const double width = accumulated - accumulated * 1.5 / 100;
-    ReportItem *title = r.findItem(QStringLiteral("ppTitProc"));
-    ReportItem *band = r.findItem(QStringLiteral("ppTipoCondenacoes"));
-    ReportItem *titleLabel = r.findItem(QStringLiteral("ppLblProcedencia"));
-    if (title && band && titleLabel) {
-        title->setWidth(width);
-        band->setWidth(width);
-        // 98.5 % of the frames' widths, which overlap, misses the last column's edge by up to a
-        // millimetre: the title and its grey row end where their last column ends.
-        if (originEnd > title->leftMm()) {
-            title->setWidthMm(originEnd - title->leftMm());
-            band->setWidthMm(originEnd - band->leftMm());
-        }
-        titleLabel->setLeft(title->left() + title->width() / 2 - titleLabel->width() / 2);
-    }
+    fitOriginTitle(r, accumulated, originEnd);
 }
 
 void R101Report::PreencheQuantidades()
@@ -134,8 +141,10 @@ void R101Report::ppRelatorioBeforePrint()
         const QImage picture = logoSource ? logoSource(lineCompany) : QImage();
         logo->setPicture(picture.copy());
     } catch (const std::exception &e) {
-        qWarning("R101: no logo for company %g: %s", lineCompany, e.what());
+        // The report prints without the letterhead; the reason goes to the log only.
+        qWarning("R101: relatório sem o logotipo da empresa %g: %s", lineCompany, e.what());
     } catch (...) {
+        qWarning("R101: relatório sem o logotipo da empresa %g: falha de tipo desconhecido.", lineCompany);
     }
 }
 

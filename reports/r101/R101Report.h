@@ -22,13 +22,16 @@ public:
     R101Report &operator=(const R101Report &) = delete;
 
     R101ReportData data;
-    DataSetPipeline ppBDEPipeline1;
-    DataSetPipeline ppBDEPipeline3;
+    // The report's rows, one per lot of cds_Relatorio (the main pipeline, ppBDEPipeline1), and
+    // the legend sub-report's rows over cdsLegendaHabilitacao (ppBDEPipeline3).
+    DataSetPipeline lotsPipeline;
+    DataSetPipeline legendPipeline;
     Report ppRelatorio;
 
     // The report prints its emission date and time.
     bool ImprimiDataEmissao = false;
-    // vTotal1 ... vTotal19.
+    // One total per count column, copied into every lot's TOTAL1 ... TOTAL19 when the summary
+    // prints; the column plan resets them and nothing else sets them, so those fields hold 0.
     std::array<double, 19> vTotal{};
 
     // The chosen line (the lookup's key value) and date; the form connects its controls here.

@@ -9,7 +9,6 @@ R101ReportData::R101ReportData(Connection *connection)
       Q_Relatorio(connection),
       dsp_Relatorio(&Q_Relatorio, QStringLiteral("dsp_Relatorio")),
       Q_SiglasCabecalho(connection),
-      Q_Totais(connection),
       Q_QuantidadesDia(connection),
       qLegendaHabilitacao(connection),
       dspLegendaHabilitacao(&qLegendaHabilitacao, QStringLiteral("dspLegendaHabilitacao"))
@@ -24,7 +23,6 @@ R101ReportData::R101ReportData(Connection *connection)
     cds_Relatorio.setProvider(&dsp_Relatorio);
 
     Q_SiglasCabecalho.setSql(R101Statements::siglasCabecalho());
-    Q_Totais.setSql(R101Statements::totais());
     Q_QuantidadesDia.setSql(R101Statements::quantidadesDia());
 
     qLegendaHabilitacao.setSql(R101Statements::legendaHabilitacao());
@@ -64,84 +62,113 @@ void R101ReportData::openHeaderRows(double idLinhaProducao, const QDate &dataAba
     Q_SiglasCabecalho.first();
 }
 
-void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &dataAbate)
-{
-    // Every header row's figure, and which rows each abbreviation can reach: header row p goes to
-    // COLUNAp when the lot rows have it, else aside (countsWithoutColumn); header rows sharing a
-    // key share the figure. A header row without an abbreviation matches no count and keeps 0.
-    struct Target {
-        QString group;
-        qint64 condemnation;
-        qint64 notSeized;
-        int headerRow;
-    };
-    QList<int> fields; // by header row: the COLUNA field's index, -1 for none
-    QHash<QString, QList<Target>> targetsBySigla;
-    for (Q_SiglasCabecalho.first(); !Q_SiglasCabecalho.eof(); Q_SiglasCabecalho.next()) {
-        const Field *field = cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(fields.size() + 1));
-        const QString sigla = Q_SiglasCabecalho.value(QStringLiteral("SIGLA")).toString();
-        if (!sigla.isEmpty()) {
-            targetsBySigla[sigla].append({Q_SiglasCabecalho.value(QStringLiteral("TIPO_GRUPO")).toString(),
-                                          qRound64(Q_SiglasCabecalho.value(QStringLiteral("CONDENACAO")).toDouble()),
-                                          qRound64(Q_SiglasCabecalho.value(QStringLiteral("NAO_APREENDIDAS")).toDouble()),
-                                          int(fields.size())});
-        }
-        fields.append(field ? field->index() : -1);
-    }
+namespace {
 
-    // The day's figures, lot by lot, read as they come: a busy day has tens of thousands.
-    Q_QuantidadesDia.close();
-    Q_QuantidadesDia.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
-    Q_QuantidadesDia.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
+// A header row a count can go to: the key it matches and its position.
+struct Target {
+    QString group;
+    qint64 condemnation;
+    qint64 notSeized;
+    int headerRow;
+};
+
+// Where the figures of the day go: header row p to COLUNAp when the lot rows have it, else
+// aside (countsWithoutColumn); and which header rows each abbreviation can reach, several when
+// they share a key.
+struct FigureTargets {
+    QList<int> fields;  // by header row: the COLUNA field's index, -1 for none
+    QHash<QString, QList<Target>> bySigla;
+};
+
+// A header row without an abbreviation matches no count and keeps 0.
+FigureTargets figureTargets(Query &headerRows, const DataSet &lots)
+{
+    FigureTargets targets;
+    for (headerRows.first(); !headerRows.eof(); headerRows.next()) {
+        const Field *field = lots.findField(QStringLiteral("COLUNA%1").arg(targets.fields.size() + 1));
+        const QString sigla = headerRows.value(QStringLiteral("SIGLA")).toString();
+        if (!sigla.isEmpty()) {
+            targets.bySigla[sigla].append({headerRows.value(QStringLiteral("TIPO_GRUPO")).toString(),
+                                           qRound64(headerRows.value(QStringLiteral("CONDENACAO")).toDouble()),
+                                           qRound64(headerRows.value(QStringLiteral("NAO_APREENDIDAS")).toDouble()),
+                                           int(targets.fields.size())});
+        }
+        targets.fields.append(field ? field->index() : -1);
+    }
+    return targets;
+}
+
+// The day's figures by lot id, one per header row, read as they come: a busy day has tens of
+// thousands of rows. The statement's parameters are bound.
+QHash<qint64, QList<double>> dayFigures(Query &dayCounts, const FigureTargets &targets)
+{
     int lotColumn = -1, groupColumn = -1, siglaColumn = -1, condemnationColumn = -1, notSeizedColumn = -1, quantityColumn = -1;
     QHash<qint64, QList<double>> figuresByLot;
-    Q_QuantidadesDia.forEachRow([&](const QList<QVariant> &row) {
+    dayCounts.forEachRow([&](const QList<QVariant> &row) {
         if (lotColumn < 0) {
-            lotColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("ID_LOTE_ABATE"));
-            groupColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("TIPO_GRUPO"));
-            siglaColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("SIGLA"));
-            condemnationColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("CONDENACAO"));
-            notSeizedColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("NAO_APREENDIDAS"));
-            quantityColumn = Q_QuantidadesDia.fieldIndex(QStringLiteral("QTDE"));
+            lotColumn = dayCounts.fieldIndex(QStringLiteral("ID_LOTE_ABATE"));
+            groupColumn = dayCounts.fieldIndex(QStringLiteral("TIPO_GRUPO"));
+            siglaColumn = dayCounts.fieldIndex(QStringLiteral("SIGLA"));
+            condemnationColumn = dayCounts.fieldIndex(QStringLiteral("CONDENACAO"));
+            notSeizedColumn = dayCounts.fieldIndex(QStringLiteral("NAO_APREENDIDAS"));
+            quantityColumn = dayCounts.fieldIndex(QStringLiteral("QTDE"));
         }
-        const auto targets = targetsBySigla.constFind(row[siglaColumn].toString());
-        if (targets == targetsBySigla.constEnd())
+        const auto reached = targets.bySigla.constFind(row[siglaColumn].toString());
+        if (reached == targets.bySigla.constEnd())
             return;
         const QString group = row[groupColumn].toString();
         const qint64 condemnation = qRound64(row[condemnationColumn].toDouble());
         const qint64 notSeized = qRound64(row[notSeizedColumn].toDouble());
-        for (const Target &target : *targets) {
+        for (const Target &target : *reached) {
             if (target.group != group || target.condemnation != condemnation || target.notSeized != notSeized)
                 continue;
             QList<double> &figures = figuresByLot[qint64(row[lotColumn].toDouble())];
             if (figures.isEmpty())
-                figures.fill(0.0, fields.size());
+                figures.fill(0.0, targets.fields.size());
             figures[target.headerRow] = row[quantityColumn].toDouble();
         }
     });
+    return figuresByLot;
+}
+
+} // namespace
+
+void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &dataAbate)
+{
+    const FigureTargets targets = figureTargets(Q_SiglasCabecalho, cds_Relatorio);
+
+    Q_QuantidadesDia.close();
+    Q_QuantidadesDia.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    Q_QuantidadesDia.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
+    const QHash<qint64, QList<double>> figuresByLot = dayFigures(Q_QuantidadesDia, targets);
     Q_QuantidadesDia.close();
 
+    storeFigures(figuresByLot, targets.fields);
+    cds_Relatorio.first();
+}
+
+void R101ReportData::storeFigures(const QHash<qint64, QList<double>> &figuresByLot, const QList<int> &fields)
+{
     // Straight into the rows: the lot rows are only being filled in, nobody edits them yet.
     countsWithoutColumn.clear();
+    if (fields.isEmpty())
+        return;
     const int withoutColumn = int(fields.count(-1));
-    if (!fields.isEmpty()) {
-        const int lotId = cds_Relatorio.fieldByName(QStringLiteral("ID_LOTE_ABATE")).index();
-        const QList<double> none(fields.size(), 0.0);
-        for (int r = 0; r < cds_Relatorio.recordCount(); ++r) {
-            const QList<double> &figures = figuresByLot.value(qint64(cds_Relatorio.valueAt(r, lotId).toDouble()), none);
-            QList<double> aside;
-            aside.reserve(withoutColumn);
-            for (int c = 0; c < fields.size(); ++c) {
-                if (fields[c] >= 0)
-                    cds_Relatorio.setValueAt(r, fields[c], figures[c]);
-                else
-                    aside.append(figures[c]);
-            }
-            if (withoutColumn > 0)
-                countsWithoutColumn.append(aside);
+    const int lotId = cds_Relatorio.fieldByName(QStringLiteral("ID_LOTE_ABATE")).index();
+    const QList<double> none(fields.size(), 0.0);
+    for (int r = 0; r < cds_Relatorio.recordCount(); ++r) {
+        const QList<double> &figures = figuresByLot.value(qint64(cds_Relatorio.valueAt(r, lotId).toDouble()), none);
+        QList<double> aside;
+        aside.reserve(withoutColumn);
+        for (int c = 0; c < fields.size(); ++c) {
+            if (fields[c] >= 0)
+                cds_Relatorio.setValueAt(r, fields[c], figures[c]);
+            else
+                aside.append(figures[c]);
         }
+        if (withoutColumn > 0)
+            countsWithoutColumn.append(aside);
     }
-    cds_Relatorio.first();
 }
 
 int R101ReportData::asideIndex(int headerRow) const
@@ -168,33 +195,6 @@ double R101ReportData::dayTotal(int headerRow) const
     for (int row = 0; row < cds_Relatorio.recordCount(); ++row)
         total += field ? cds_Relatorio.valueAt(row, field->index()).toDouble() : countsWithoutColumn.value(row).value(aside);
     return total;
-}
-
-void R101ReportData::preencheQuantidadesPorLote()
-{
-    // Thousands of small counts: they read one state of the database, locked once.
-    const Connection::ConsistentRead consistentRead(Q_Totais.connection());
-    cds_Relatorio.first();
-    while (!cds_Relatorio.eof()) {
-        int p = 1;
-        for (Q_SiglasCabecalho.first(); !Q_SiglasCabecalho.eof(); Q_SiglasCabecalho.next(), ++p) {
-            Field *column = cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(p));
-            if (!column)
-                continue;
-            Q_Totais.close();
-            Q_Totais.paramByName(QStringLiteral("SIGLA")).setAsString(Q_SiglasCabecalho.value(QStringLiteral("SIGLA")).toString());
-            Q_Totais.paramByName(QStringLiteral("TIPO_GRUPO")).setAsString(Q_SiglasCabecalho.value(QStringLiteral("TIPO_GRUPO")).toString());
-            Q_Totais.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(cds_Relatorio.fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat());
-            Q_Totais.paramByName(QStringLiteral("CONDENACAO")).setAsFloat(Q_SiglasCabecalho.value(QStringLiteral("CONDENACAO")).toDouble());
-            Q_Totais.paramByName(QStringLiteral("NAO_APREENDIDAS")).setAsFloat(Q_SiglasCabecalho.value(QStringLiteral("NAO_APREENDIDAS")).toDouble());
-            Q_Totais.open();
-            cds_Relatorio.edit();
-            column->setAsFloat(Q_Totais.isEmpty() ? 0.0 : Q_Totais.value(QStringLiteral("QTDE")).toDouble());
-            cds_Relatorio.post();
-        }
-        cds_Relatorio.next();
-    }
-    cds_Relatorio.first();
 }
 
 void R101ReportData::openLegend(double idLinhaProducao, const QDate &dataAbate)

@@ -8,6 +8,7 @@
 #include "platform/data/Query.h"
 
 #include <QDate>
+#include <QHash>
 
 class Connection;
 
@@ -24,10 +25,7 @@ public:
     DataSet cds_Relatorio;
 
     Query Q_SiglasCabecalho;
-    // The per-lot count: the definition of each figure, kept as the reference the day's counts
-    // are checked against.
-    Query Q_Totais;
-    // Every count of the day in one statement: what a report run uses.
+    // Every count of the day in one statement.
     Query Q_QuantidadesDia;
 
     Query qLegendaHabilitacao;
@@ -57,13 +55,13 @@ public:
     double count(int row, int headerRow) const;
     // The sum of a header row's counts over the day's lots.
     double dayTotal(int headerRow) const;
-    // The same figures from one run of the per-lot count per lot and header row: the reference
-    // definition, far slower over a network (lots x header rows round trips).
-    void preencheQuantidadesPorLote();
     // Closes, binds and reopens the legend.
     void openLegend(double idLinhaProducao, const QDate &dataAbate);
 
 private:
+    // Writes the day's figures (by lot id, one per header row) into the lot rows' COLUNA fields,
+    // by header row (-1: no field), and the rest into countsWithoutColumn.
+    void storeFigures(const QHash<qint64, QList<double>> &figuresByLot, const QList<int> &fields);
     // Where a header row without a COLUNA field is in countsWithoutColumn's rows.
     int asideIndex(int headerRow) const;
 };

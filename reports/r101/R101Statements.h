@@ -30,13 +30,10 @@ QStringList emissaoRelatorio();
 // The day's column headers: control points, condemnations, origins, TOTAL (:DATA_ABATE,
 // :ID_LINHA_PRODUCAO).
 QStringList siglasCabecalho();
-// One lot's count for one header row (:ID_LOTE_ABATE, :SIGLA, :TIPO_GRUPO, :CONDENACAO,
-// :NAO_APREENDIDAS): the definition of each count, one round trip per lot and header row.
-QStringList totais();
 // Every count of the day at once (:ID_LINHA_PRODUCAO, :DATA_ABATE): one row per lot and kind of
 // count that is not zero, keyed as the header rows are (ID_LOTE_ABATE, TIPO_GRUPO, SIGLA,
 // CONDENACAO, NAO_APREENDIDAS), with QTDE. A header row's figure for a lot is the row with its
-// key, 0 without one; it equals what totais() gives for that lot and header row.
+// key, 0 without one.
 QStringList quantidadesDia();
 // The legend of habilitations of the day's carcasses (:DATA_ABATE, :ID_LINHA_PRODUCAO).
 QStringList legendaHabilitacao();

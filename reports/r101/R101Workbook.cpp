@@ -123,19 +123,15 @@ double sumOf(const QList<R101Workbook::Lot> &lots, int slot)
     return sum;
 }
 
-void writeSheet(const R101Workbook &book, lxw_workbook *wb)
+// The captions of the three fixed columns.
+QStringList fixedCaptions()
 {
-    lxw_worksheet *ws = workbook_add_worksheet(wb, "R101");
-    if (!ws)
-        throw ModuleError(QStringLiteral("A biblioteca de planilhas não criou a folha R101."));
-    Sheet sheet(ws);
-    const Formats f(wb);
-    const int slotCount = int(book.captions.size());
-    const lxw_col_t lastColumn = std::max<lxw_col_t>(slotColumn(slotCount), 6);
-    // The legend's descriptions span the first columns, about half the table as in the PDF.
-    const lxw_col_t legendEnd = 8;
+    return {QStringLiteral("Lote"), QStringLiteral("Recebidos"), QStringLiteral("Habilitação")};
+}
 
-    // Title block.
+// Title, line, date, SIF text and, when the company prints it, the emission.
+void writeTitleBlock(Sheet &sheet, const Formats &f, const R101Workbook &book, lxw_col_t lastColumn)
+{
     sheet.text(kTitleRow, 0, QStringLiteral("Resumo Desclassificações Rastreabilidade"), f.title);
     sheet.text(kTitleRow, lastColumn, QStringLiteral("R101"), f.code);
     sheet.merged(kLineRow, 0, kLineRow, 1, QStringLiteral("Linha Produção:"), f.label);
@@ -148,8 +144,12 @@ void writeSheet(const R101Workbook &book, lxw_workbook *wb)
         sheet.merged(kEmissionRow, 0, kEmissionRow, 1, QStringLiteral("Emissão:"), f.label);
         sheet.dateTimeSpan(kEmissionRow, 2, 4, *book.emission, f.dateTime);
     }
+}
 
-    // Group titles over the columns.
+// The group titles over the columns and the two caption rows.
+void writeCaptions(Sheet &sheet, const Formats &f, const R101Workbook &book)
+{
+    const int slotCount = int(book.captions.size());
     sheet.merged(kGroupRow, 1, kGroupRow, 2, QStringLiteral("Animais"), f.caption);
     if (slotCount > 0)
         sheet.merged(kGroupRow, slotColumn(1), kGroupRow, slotColumn(std::min(slotCount, kLastReasonSlot)), QStringLiteral("Desclassificações"),
@@ -158,8 +158,7 @@ void writeSheet(const R101Workbook &book, lxw_workbook *wb)
         sheet.merged(kGroupRow, slotColumn(kLastReasonSlot + 1), kGroupRow, slotColumn(slotCount), QStringLiteral("Total por Habilitação"),
                      f.caption);
 
-    // The two caption rows.
-    const QStringList fixed = {QStringLiteral("Lote"), QStringLiteral("Recebidos"), QStringLiteral("Habilitação")};
+    const QStringList fixed = fixedCaptions();
     for (int c = 0; c < R101Workbook::FixedColumns; ++c)
         sheet.merged(kCaptionRow, lxw_col_t(c), kSubCaptionRow, lxw_col_t(c), fixed.at(c), f.caption);
     for (int slot = 1; slot <= slotCount; ++slot) {
@@ -174,8 +173,15 @@ void writeSheet(const R101Workbook &book, lxw_workbook *wb)
             sheet.merged(kCaptionRow, c, kSubCaptionRow, c, caption, f.caption);
         }
     }
+}
 
-    // One row per lot, then the totals.
+// One row per lot, then the totals and the legend below the table as in the summary; or, for a
+// day without lots, a line that says so.
+void writeLotsAndLegend(Sheet &sheet, const Formats &f, const R101Workbook &book)
+{
+    const int slotCount = int(book.captions.size());
+    // The legend's descriptions span the first columns, about half the table as in the PDF.
+    const lxw_col_t legendEnd = 8;
     lxw_row_t row = R101Workbook::FirstLotRow;
     for (const R101Workbook::Lot &lot : book.lots) {
         sheet.text(row, 0, lot.lote, f.text);
@@ -187,29 +193,33 @@ void writeSheet(const R101Workbook &book, lxw_workbook *wb)
     }
     if (book.lots.isEmpty()) {
         sheet.text(row, 0, QStringLiteral("Nenhum lote abatido nesta linha na data escolhida."), f.plain);
-    } else {
-        const lxw_row_t first = R101Workbook::FirstLotRow;
-        const lxw_row_t last = row - 1;
-        sheet.text(row, 0, QStringLiteral("TOTAL"), f.totalLabel);
-        sheet.sumFormula(row, 1, first, last, sumOf(book.lots, -1), f.totalHeads);
-        sheet.blank(row, 2, f.totalLabel);
-        for (int slot = 1; slot <= slotCount; ++slot)
-            sheet.sumFormula(row, slotColumn(slot), first, last, sumOf(book.lots, slot - 1), f.totalCount);
-
-        // The legend, below the table as in the summary.
-        row += 2;
-        sheet.text(row++, 0, QStringLiteral("Legenda"), f.legendTitle);
-        sheet.text(row, 0, QStringLiteral("Sigla"), f.legendHead);
-        sheet.merged(row, 1, row, legendEnd, QStringLiteral("Descrição"), f.legendHead);
-        ++row;
-        for (const R101Workbook::LegendRow &entry : book.legend) {
-            sheet.text(row, 0, entry.sigla, f.legendSigla);
-            sheet.merged(row, 1, row, legendEnd, entry.descricao, f.legendText);
-            ++row;
-        }
+        return;
     }
+    const lxw_row_t first = R101Workbook::FirstLotRow;
+    const lxw_row_t last = row - 1;
+    sheet.text(row, 0, QStringLiteral("TOTAL"), f.totalLabel);
+    sheet.sumFormula(row, 1, first, last, sumOf(book.lots, -1), f.totalHeads);
+    sheet.blank(row, 2, f.totalLabel);
+    for (int slot = 1; slot <= slotCount; ++slot)
+        sheet.sumFormula(row, slotColumn(slot), first, last, sumOf(book.lots, slot - 1), f.totalCount);
 
-    // Widths that show every caption and value.
+    row += 2;
+    sheet.text(row++, 0, QStringLiteral("Legenda"), f.legendTitle);
+    sheet.text(row, 0, QStringLiteral("Sigla"), f.legendHead);
+    sheet.merged(row, 1, row, legendEnd, QStringLiteral("Descrição"), f.legendHead);
+    ++row;
+    for (const R101Workbook::LegendRow &entry : book.legend) {
+        sheet.text(row, 0, entry.sigla, f.legendSigla);
+        sheet.merged(row, 1, row, legendEnd, entry.descricao, f.legendText);
+        ++row;
+    }
+}
+
+// Widths that show every caption and value.
+void setColumnWidths(Sheet &sheet, lxw_worksheet *ws, const R101Workbook &book)
+{
+    const int slotCount = int(book.captions.size());
+    const QStringList fixed = fixedCaptions();
     double lotWidth = widthFor(fixed.at(0));
     for (const R101Workbook::Lot &lot : book.lots)
         lotWidth = std::max(lotWidth, widthFor(lot.lote));
@@ -226,8 +236,11 @@ void writeSheet(const R101Workbook &book, lxw_workbook *wb)
         }
         sheet.check(worksheet_set_column(ws, slotColumn(slot), slotColumn(slot), w, nullptr));
     }
+}
 
-    // The captions stay in view; printed on A4 landscape, one page wide, captions on every page.
+// The captions stay in view; printed on A4 landscape, one page wide, captions on every page.
+void setPrinting(Sheet &sheet, lxw_worksheet *ws)
+{
     worksheet_freeze_panes(ws, R101Workbook::FirstLotRow, 0);
     worksheet_set_landscape(ws);
     worksheet_set_paper(ws, 9);
@@ -235,6 +248,22 @@ void writeSheet(const R101Workbook &book, lxw_workbook *wb)
     worksheet_fit_to_pages(ws, 1, 0);
     sheet.check(worksheet_repeat_rows(ws, kGroupRow, kSubCaptionRow));
     sheet.check(worksheet_set_footer(ws, "&CPágina &P de &N"));
+}
+
+void writeSheet(const R101Workbook &book, lxw_workbook *wb)
+{
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "R101");
+    if (!ws)
+        throw ModuleError(QStringLiteral("A biblioteca de planilhas não criou a folha R101."));
+    Sheet sheet(ws);
+    const Formats f(wb);
+    const lxw_col_t lastColumn = std::max<lxw_col_t>(slotColumn(int(book.captions.size())), 6);
+
+    writeTitleBlock(sheet, f, book, lastColumn);
+    writeCaptions(sheet, f, book);
+    writeLotsAndLegend(sheet, f, book);
+    setColumnWidths(sheet, ws, book);
+    setPrinting(sheet, ws);
 
     if (sheet.error() != LXW_NO_ERROR)
         throw ModuleError(QStringLiteral("A planilha não pôde ser montada: %1.").arg(XlsxFile::reason(sheet.error())));

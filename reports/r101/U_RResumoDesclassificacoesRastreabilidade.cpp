@@ -35,19 +35,19 @@ TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabi
     setWindowTitle(QStringLiteral("R101 - Resumo Desclassificações Rastreabilidade"));
     setClientSize(513, 233);
 
-    Label1 = new QLabel(QStringLiteral("Linha Produção"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label1->setGeometry(8, 92, 100, 21);
+    lineCaption = new QLabel(QStringLiteral("Linha Produção"), this);
+    lineCaption->setObjectName(QStringLiteral("Label1"));
+    lineCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lineCaption->setGeometry(8, 92, 100, 21);
     DBLookupComboBoxLinha = new DataLookupComboBox(this);
     DBLookupComboBoxLinha->setObjectName(QStringLiteral("DBLookupComboBoxLinha"));
     DBLookupComboBoxLinha->setGeometry(116, 92, 370, 23);
     R101LineList::attach(DBLookupComboBoxLinha, &m_report->data.cds_LinhaProducao);
 
-    Label2 = new QLabel(QStringLiteral("Data do Abate"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2->setGeometry(8, 128, 100, 21);
+    dateCaption = new QLabel(QStringLiteral("Data do Abate"), this);
+    dateCaption->setObjectName(QStringLiteral("Label2"));
+    dateCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    dateCaption->setGeometry(8, 128, 100, 21);
     cxDateEditDataAbate = new TDateEdit(this);
     cxDateEditDataAbate->setObjectName(QStringLiteral("cxDateEditDataAbate"));
     cxDateEditDataAbate->setGeometry(116, 128, 120, 23);

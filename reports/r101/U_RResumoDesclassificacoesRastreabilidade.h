@@ -22,9 +22,9 @@ public:
     explicit TF_RResumoDesclassificacoesRastreabilidade(QWidget *parent = nullptr);
     ~TF_RResumoDesclassificacoesRastreabilidade() override;
 
-    QLabel *Label1;
+    QLabel *lineCaption;  // Label1: "Linha Produção"
     DataLookupComboBox *DBLookupComboBoxLinha;
-    QLabel *Label2;
+    QLabel *dateCaption;  // Label2: "Data do Abate"
     TDateEdit *cxDateEditDataAbate;
 
     // The report with its data chains, layout and events.

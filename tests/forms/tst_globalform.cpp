@@ -139,11 +139,11 @@ private slots:
         QCOMPARE(form.size(), QSize(615, 335));
         QCOMPARE(form.Panel_ToolBar->geometry(), QRect(0, 0, 615, 37));
         QCOMPARE(form.Panel_TopToolBar->geometry(), QRect(0, 0, 615, 5));
-        QCOMPARE(form.ToolBar1->geometry(), QRect(0, 5, 615, 30));
+        QCOMPARE(form.toolBar->geometry(), QRect(0, 5, 615, 30));
         QCOMPARE(form.Bevel_Panel->geometry(), QRect(0, 34, 615, 3));
-        QCOMPARE(form.Template_Separator1->geometry(), QRect(0, 0, 4, 26));
-        QCOMPARE(form.Template_Separator1->caption(), QString("Template_Separator1"));
-        QCOMPARE(form.Panel_Separator_1->geometry(), QRect(4, 0, 1, 26));
+        QCOMPARE(form.leadingSeparator->geometry(), QRect(0, 0, 4, 26));
+        QCOMPARE(form.leadingSeparator->caption(), QString("Template_Separator1"));
+        QCOMPARE(form.leadingSpacer->geometry(), QRect(4, 0, 1, 26));
         QCOMPARE(form.Panel_ToolBar->palette().color(QPalette::Window), QColor(Qt::white));
         for (const char *name : {"Panel_ToolBar", "Bevel_Panel", "Panel_TopToolBar", "ToolBar1", "Template_Separator1", "Panel_Separator_1"})
             QVERIFY2(form.findChild<QWidget *>(name), name);

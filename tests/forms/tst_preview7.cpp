@@ -80,7 +80,7 @@ bool runPreview(TCF_Preview7 &form, Report &report, const std::function<void()> 
     return ran;
 }
 
-QScrollBar *vbar(TCF_Preview7 &form) { return form.ppViewer1->verticalScrollBar(); }
+QScrollBar *vbar(TCF_Preview7 &form) { return form.viewer->verticalScrollBar(); }
 
 // A key table target that records what it was asked and clamps positions like a scroll bar.
 class FakeTarget : public PreviewKeyTarget {
@@ -229,24 +229,24 @@ private slots:
             QVERIFY(form.Executed);
             QVERIFY(form.windowState() & Qt::WindowMaximized);
             QCOMPARE(form.windowTitle(), QString("Visualização"));
-            QVERIFY(form.ppViewer1->pageCount() >= 4);
-            QCOMPARE(form.ppViewer1->currentPage(), 1);
-            QCOMPARE(form.ppViewer1->zoomSetting(), PageViewerState::PageWidth);
-            QCOMPARE(form.AdrockComboBox1->currentText(), QString("Largura da Página"));
-            QCOMPARE(form.AdrockComboBox1->count(), 9);
+            QVERIFY(form.viewer->pageCount() >= 4);
+            QCOMPARE(form.viewer->currentPage(), 1);
+            QCOMPARE(form.viewer->zoomSetting(), PageViewerState::PageWidth);
+            QCOMPARE(form.zoomList->currentText(), QString("Largura da Página"));
+            QCOMPARE(form.zoomList->count(), 9);
             // Every zoom item fits the list's text field whole, and the list its group.
             QStyleOptionComboBox option;
-            option.initFrom(form.AdrockComboBox1);
-            const QRect field = form.AdrockComboBox1->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                             QStyle::SC_ComboBoxEditField, form.AdrockComboBox1);
-            for (int i = 0; i < form.AdrockComboBox1->count(); ++i)
-                QVERIFY2(form.AdrockComboBox1->fontMetrics().horizontalAdvance(form.AdrockComboBox1->itemText(i)) <= field.width(),
-                         qPrintable(form.AdrockComboBox1->itemText(i)));
-            QVERIFY(form.AdrockComboBox1->width() >= 124);
-            QVERIFY(form.Panel3->rect().contains(form.AdrockComboBox1->geometry()));
-            QCOMPARE(form.NumEdit1->value(), 1.0);
-            QVERIFY(form.NumEdit1->hasFocus());
-            QCOMPARE(form.L_Status->text(), QString("Página 1 de %1").arg(form.ppViewer1->pageCount()));
+            option.initFrom(form.zoomList);
+            const QRect field = form.zoomList->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                             QStyle::SC_ComboBoxEditField, form.zoomList);
+            for (int i = 0; i < form.zoomList->count(); ++i)
+                QVERIFY2(form.zoomList->fontMetrics().horizontalAdvance(form.zoomList->itemText(i)) <= field.width(),
+                         qPrintable(form.zoomList->itemText(i)));
+            QVERIFY(form.zoomList->width() >= 124);
+            QVERIFY(form.zoomGroup->rect().contains(form.zoomList->geometry()));
+            QCOMPARE(form.pageBox->value(), 1.0);
+            QVERIFY(form.pageBox->hasFocus());
+            QCOMPARE(form.L_Status->text(), QString("Página 1 de %1").arg(form.viewer->pageCount()));
             // The page at page width is taller than the window: the keys below need scrolling.
             QVERIFY(vbar(form)->maximum() > 0);
         });
@@ -264,9 +264,9 @@ private slots:
         QVERIFY(runPreview(form, paged.report, [&] {
             // Leaving the page box and coming back does not generate again.
             QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
-            QVERIFY(form.AdrockComboBox1->hasFocus());
+            QVERIFY(form.zoomList->hasFocus());
             QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
-            QVERIFY(form.NumEdit1->hasFocus());
+            QVERIFY(form.pageBox->hasFocus());
         }));
         QCOMPARE(generated.count(), 1);
         QVERIFY(runPreview(form, paged.report, [&] { QVERIFY(form.Executed); }));
@@ -282,7 +282,7 @@ private slots:
         TCF_Preview7 form;
         QVERIFY(runPreview(form, paged.report, [&] {
             QVERIFY(form.Executed);
-            QVERIFY(form.ppViewer1->pageCount() >= 4);
+            QVERIFY(form.viewer->pageCount() >= 4);
         }));
         QCOMPARE(dialogs, 0);
     }
@@ -292,36 +292,36 @@ private slots:
         PagedReport paged;
         TCF_Preview7 form;
         QVERIFY(runPreview(form, paged.report, [&] {
-            QTest::keyClicks(form.NumEdit1, "3");
-            QTest::keyClick(form.NumEdit1, Qt::Key_Return);
-            QCOMPARE(form.ppViewer1->currentPage(), 3);
-            QVERIFY(form.NumEdit1->hasFocus());
-            QCOMPARE(form.NumEdit1->selectedText(), QString("3"));
+            QTest::keyClicks(form.pageBox, "3");
+            QTest::keyClick(form.pageBox, Qt::Key_Return);
+            QCOMPARE(form.viewer->currentPage(), 3);
+            QVERIFY(form.pageBox->hasFocus());
+            QCOMPARE(form.pageBox->selectedText(), QString("3"));
             QVERIFY(form.L_Status->text().startsWith("Página 3 de "));
 
             // Leaving the box goes to the page too.
-            QTest::keyClicks(form.NumEdit1, "2");
+            QTest::keyClicks(form.pageBox, "2");
             QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
-            QVERIFY(form.AdrockComboBox1->hasFocus());
-            QCOMPARE(form.ppViewer1->currentPage(), 2);
+            QVERIFY(form.zoomList->hasFocus());
+            QCOMPARE(form.viewer->currentPage(), 2);
 
             // A page past the last shows the last, and the box says so with its text selected:
             // the next number typed replaces it. Below 1, the first.
-            const int last = form.ppViewer1->pageCount();
+            const int last = form.viewer->pageCount();
             QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
-            QTest::keyClicks(form.NumEdit1, "9");
-            QTest::keyClick(form.NumEdit1, Qt::Key_Return);
-            QCOMPARE(form.ppViewer1->currentPage(), last);
-            QCOMPARE(form.NumEdit1->value(), double(last));
-            QCOMPARE(form.NumEdit1->selectedText(), QString::number(last));
-            QTest::keyClicks(form.NumEdit1, "9");
-            QTest::keyClick(form.NumEdit1, Qt::Key_Return);
-            QCOMPARE(form.NumEdit1->value(), double(last));
+            QTest::keyClicks(form.pageBox, "9");
+            QTest::keyClick(form.pageBox, Qt::Key_Return);
+            QCOMPARE(form.viewer->currentPage(), last);
+            QCOMPARE(form.pageBox->value(), double(last));
+            QCOMPARE(form.pageBox->selectedText(), QString::number(last));
+            QTest::keyClicks(form.pageBox, "9");
+            QTest::keyClick(form.pageBox, Qt::Key_Return);
+            QCOMPARE(form.pageBox->value(), double(last));
             QVERIFY(form.L_Status->text().startsWith(QString("Página %1 de ").arg(last)));
-            QTest::keyClicks(form.NumEdit1, "0");
-            QTest::keyClick(form.NumEdit1, Qt::Key_Return);
-            QCOMPARE(form.ppViewer1->currentPage(), 1);
-            QCOMPARE(form.NumEdit1->value(), 1.0);
+            QTest::keyClicks(form.pageBox, "0");
+            QTest::keyClick(form.pageBox, Qt::Key_Return);
+            QCOMPARE(form.viewer->currentPage(), 1);
+            QCOMPARE(form.pageBox->value(), 1.0);
             QVERIFY(m_shown.isEmpty());
         }));
     }
@@ -331,16 +331,16 @@ private slots:
         PagedReport paged;
         TCF_Preview7 form;
         QVERIFY(runPreview(form, paged.report, [&] {
-            form.NumEdit1->setText("2,5"); // pasted text is not filtered
-            QTest::keyClick(form.NumEdit1, Qt::Key_Return);
+            form.pageBox->setText("2,5"); // pasted text is not filtered
+            QTest::keyClick(form.pageBox, Qt::Key_Return);
             QCOMPARE(m_shown, QStringList{"'2,5' não é um número de página válido: digite um número inteiro."});
             QVERIFY(form.isVisible());
-            QCOMPARE(form.ppViewer1->currentPage(), 1);
+            QCOMPARE(form.viewer->currentPage(), 1);
             // The window stays usable.
-            form.NumEdit1->selectAll();
-            QTest::keyClicks(form.NumEdit1, "4");
-            QTest::keyClick(form.NumEdit1, Qt::Key_Return);
-            QCOMPARE(form.ppViewer1->currentPage(), 4);
+            form.pageBox->selectAll();
+            QTest::keyClicks(form.pageBox, "4");
+            QTest::keyClick(form.pageBox, Qt::Key_Return);
+            QCOMPARE(form.viewer->currentPage(), 4);
         }));
     }
 
@@ -351,33 +351,33 @@ private slots:
         QVERIFY(runPreview(form, paged.report, [&] {
             QScrollBar *bar = vbar(form);
             const int bottom = bar->maximum();
-            QVERIFY2(bottom > 10 * bar->singleStep(), qPrintable(QString("bottom %1 viewport %2x%3 page %4x%5").arg(bottom).arg(form.ppViewer1->scrollArea()->viewport()->width()).arg(form.ppViewer1->clientHeight()).arg(form.ppViewer1->scrollArea()->widget()->width()).arg(form.ppViewer1->scrollArea()->widget()->height())));
-            QWidget *box = form.NumEdit1;
+            QVERIFY2(bottom > 10 * bar->singleStep(), qPrintable(QString("bottom %1 viewport %2x%3 page %4x%5").arg(bottom).arg(form.viewer->scrollArea()->viewport()->width()).arg(form.viewer->clientHeight()).arg(form.viewer->scrollArea()->widget()->width()).arg(form.viewer->scrollArea()->widget()->height())));
+            QWidget *box = form.pageBox;
 
             QTest::keyClick(box, Qt::Key_PageDown);
-            QCOMPARE(form.ppViewer1->currentPage(), 1);
+            QCOMPARE(form.viewer->currentPage(), 1);
             QCOMPARE(bar->value(), 10 * bar->singleStep());
             QTest::keyClick(box, Qt::Key_End);
             QCOMPARE(bar->value(), bottom);
             QTest::keyClick(box, Qt::Key_PageDown); // at the bottom: top of the next page
-            QCOMPARE(form.ppViewer1->currentPage(), 2);
+            QCOMPARE(form.viewer->currentPage(), 2);
             QCOMPARE(bar->value(), 0);
-            QCOMPARE(form.NumEdit1->value(), 2.0);
+            QCOMPARE(form.pageBox->value(), 2.0);
             QTest::keyClick(box, Qt::Key_PageUp); // at the top: bottom of the previous page
-            QCOMPARE(form.ppViewer1->currentPage(), 1);
+            QCOMPARE(form.viewer->currentPage(), 1);
             QCOMPARE(bar->value(), bar->maximum());
             QTest::keyClick(box, Qt::Key_Up);
             QCOMPARE(bar->value(), bar->maximum() - bar->singleStep());
 
             QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
-            QCOMPARE(form.ppViewer1->currentPage(), form.ppViewer1->pageCount());
+            QCOMPARE(form.viewer->currentPage(), form.viewer->pageCount());
             QTest::keyClick(box, Qt::Key_Down);
             QCOMPARE(bar->value(), bar->singleStep());
             QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier);
-            QCOMPARE(form.ppViewer1->currentPage(), form.ppViewer1->pageCount());
+            QCOMPARE(form.viewer->currentPage(), form.viewer->pageCount());
             QCOMPARE(bar->value(), 0);
             QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
-            QCOMPARE(form.ppViewer1->currentPage(), 1);
+            QCOMPARE(form.viewer->currentPage(), 1);
             QVERIFY(box->hasFocus());
         }));
     }
@@ -387,16 +387,16 @@ private slots:
         PagedReport paged;
         TCF_Preview7 form;
         QVERIFY(runPreview(form, paged.report, [&] {
-            const int last = form.ppViewer1->pageCount();
+            const int last = form.viewer->pageCount();
             const QList<std::pair<SpeedButton *, int>> steps = {
-                {form.SpeedButton6, last}, {form.SpeedButton4, last - 1},
-                {form.SpeedButton3, 1},    {form.SpeedButton5, 2},
+                {form.lastPageButton, last}, {form.priorPageButton, last - 1},
+                {form.firstPageButton, 1},    {form.nextPageButton, 2},
             };
             for (const auto &[button, page] : steps) {
                 QTest::mouseClick(button, Qt::LeftButton);
-                QCOMPARE(form.ppViewer1->currentPage(), page);
-                QCOMPARE(form.NumEdit1->value(), double(page));
-                QVERIFY(form.NumEdit1->hasFocus()); // the buttons never take the focus
+                QCOMPARE(form.viewer->currentPage(), page);
+                QCOMPARE(form.pageBox->value(), double(page));
+                QVERIFY(form.pageBox->hasFocus()); // the buttons never take the focus
             }
         }));
     }
@@ -416,31 +416,31 @@ private slots:
         TCF_Preview7 form;
         QVERIFY(runPreview(form, paged.report, [&] {
             if (how == "page") {
-                QTest::mouseClick(form.ppViewer1->scrollArea()->widget(), Qt::LeftButton);
+                QTest::mouseClick(form.viewer->scrollArea()->widget(), Qt::LeftButton);
             } else if (how == "bar") {
-                QTest::mouseClick(form.ppViewer1->verticalScrollBar(), Qt::LeftButton);
+                QTest::mouseClick(form.viewer->verticalScrollBar(), Qt::LeftButton);
             } else if (how == "thumbnail") {
-                QListView *thumbnails = form.ppViewer1->thumbnailView();
+                QListView *thumbnails = form.viewer->thumbnailView();
                 const QRect second = thumbnails->visualRect(thumbnails->model()->index(1, 0));
                 QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, second.center());
             } else {
                 QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
-                QVERIFY(form.AdrockComboBox1->hasFocus());
-                QTest::keyClick(form.AdrockComboBox1, Qt::Key_Tab);
+                QVERIFY(form.zoomList->hasFocus());
+                QTest::keyClick(form.zoomList, Qt::Key_Tab);
             }
-            QVERIFY(form.NumEdit1->hasFocus());
+            QVERIFY(form.pageBox->hasFocus());
             // The key table works on whatever holds the focus now.
             auto key = [](int k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m); };
             key(Qt::Key_End, Qt::ControlModifier);
-            QCOMPARE(form.ppViewer1->currentPage(), form.ppViewer1->pageCount());
+            QCOMPARE(form.viewer->currentPage(), form.viewer->pageCount());
             key(Qt::Key_Home, Qt::ControlModifier);
-            QCOMPARE(form.ppViewer1->currentPage(), 1);
+            QCOMPARE(form.viewer->currentPage(), 1);
             key(Qt::Key_PageDown);
-            QVERIFY(form.ppViewer1->verticalScrollBar()->value() > 0);
-            form.NumEdit1->selectAll();
+            QVERIFY(form.viewer->verticalScrollBar()->value() > 0);
+            form.pageBox->selectAll();
             QTest::keyClicks(QApplication::focusWidget(), "3");
             key(Qt::Key_Return);
-            QCOMPARE(form.ppViewer1->currentPage(), 3);
+            QCOMPARE(form.viewer->currentPage(), 3);
         }));
     }
 
@@ -449,37 +449,37 @@ private slots:
         PagedReport paged;
         TCF_Preview7 form;
         QVERIFY(runPreview(form, paged.report, [&] {
-            QWidget *page = form.ppViewer1->scrollArea()->widget();
+            QWidget *page = form.viewer->scrollArea()->widget();
             auto choose = [&](const QString &text) {
                 QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
-                QVERIFY(form.AdrockComboBox1->hasFocus());
-                const int index = form.AdrockComboBox1->findText(text);
+                QVERIFY(form.zoomList->hasFocus());
+                const int index = form.zoomList->findText(text);
                 QVERIFY(index >= 0);
-                form.AdrockComboBox1->setCurrentIndex(index);
-                emit form.AdrockComboBox1->activated(index); // as a choice from the open list
-                QVERIFY2(form.NumEdit1->hasFocus(), qPrintable(text));
+                form.zoomList->setCurrentIndex(index);
+                emit form.zoomList->activated(index); // as a choice from the open list
+                QVERIFY2(form.pageBox->hasFocus(), qPrintable(text));
             };
             const QSize pageWidth = page->size();
             choose("Tamanho Normal");
-            QCOMPARE(form.ppViewer1->zoomSetting(), PageViewerState::Percentage);
-            QCOMPARE(form.ppViewer1->zoomPercentage(), 100);
+            QCOMPARE(form.viewer->zoomSetting(), PageViewerState::Percentage);
+            QCOMPARE(form.viewer->zoomPercentage(), 100);
             const QSize normal = page->size();
             QVERIFY(normal != pageWidth);
             choose("50%");
-            QCOMPARE(form.ppViewer1->zoomPercentage(), 50);
+            QCOMPARE(form.viewer->zoomPercentage(), 50);
             choose("100%");
             QCOMPARE(page->size(), normal);
             choose("Página Inteira");
-            QCOMPARE(form.ppViewer1->zoomSetting(), PageViewerState::WholePage);
+            QCOMPARE(form.viewer->zoomSetting(), PageViewerState::WholePage);
             choose("Largura da Página");
-            QCOMPARE(form.ppViewer1->zoomSetting(), PageViewerState::PageWidth);
+            QCOMPARE(form.viewer->zoomSetting(), PageViewerState::PageWidth);
             QCOMPARE(page->size(), pageWidth);
 
             // A keyboard choice in the closed list works the same way.
             QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
-            QTest::keyClick(form.AdrockComboBox1, Qt::Key_Down);
-            QCOMPARE(form.ppViewer1->zoomSetting(), PageViewerState::WholePage);
-            QVERIFY(form.NumEdit1->hasFocus());
+            QTest::keyClick(form.zoomList, Qt::Key_Down);
+            QCOMPARE(form.viewer->zoomSetting(), PageViewerState::WholePage);
+            QVERIFY(form.pageBox->hasFocus());
         }));
     }
 
@@ -522,7 +522,7 @@ private slots:
             return false; // cancelled
         });
         QVERIFY(runPreview(form, paged.report, [&] {
-            QTest::keyClick(form.NumEdit1, Qt::Key_P, Qt::ControlModifier);
+            QTest::keyClick(form.pageBox, Qt::Key_P, Qt::ControlModifier);
             QCOMPARE(dialogs, 1);
             QCOMPARE(m_shown, QStringList{"The printer is not available."});
             QVERIFY(form.isVisible());
@@ -547,13 +547,13 @@ private slots:
             QCOMPARE(m_shown, QStringList{"The logo could not be read."});
             QVERIFY(form.isVisible());
             QVERIFY(!form.Executed);
-            QCOMPARE(form.ppViewer1->pageCount(), 0);
+            QCOMPARE(form.viewer->pageCount(), 0);
             // The next entry into the page box generates again.
             QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
             QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
             QVERIFY(form.Executed);
-            QCOMPARE(form.ppViewer1->currentPage(), 1);
-            QVERIFY(form.ppViewer1->pageCount() >= 4);
+            QCOMPARE(form.viewer->currentPage(), 1);
+            QVERIFY(form.viewer->pageCount() >= 4);
         }));
         QCOMPARE(runs, 2);
     }
@@ -562,7 +562,7 @@ private slots:
     {
         TCF_Preview7 form;
         QStringList items;
-        for (QAction *action : form.PopupMenu1->actions())
+        for (QAction *action : form.popupMenu->actions())
             items << (action->isSeparator() ? "-" : action->text() + " " + action->shortcut().toString());
         QCOMPARE(items, (QStringList{"Imprime Ctrl+P", "-", "Ir para página ... Ctrl+G", "Zoom Ctrl+Z", "-", "Sair Esc"}));
     }

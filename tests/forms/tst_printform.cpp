@@ -117,13 +117,13 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Relatorio"));
         QCOMPARE(form->size(), QSize(481, 199));
         QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(form->Template_Separator1->caption(), QString());
+        QCOMPARE(form->leadingSeparator->caption(), QString());
 
         struct Expected { SpeedButton *button; int left; const char *caption; const char *hint; };
         for (const Expected &e : {Expected{form->B_Visualiza, 5, "&Visualiza", "Exibir o relatório em vídeo"},
                                   Expected{form->B_Imprime, 70, "&Imprime", "Imprimir o relatório"},
                                   Expected{form->B_Sair, 143, "&Sair", "Fechar a janela"}}) {
-            QCOMPARE(e.button->parentWidget(), form->ToolBar1);
+            QCOMPARE(e.button->parentWidget(), form->toolBar);
             QCOMPARE(e.button->geometry(), QRect(e.left, 0, 65, 26));
             QCOMPARE(e.button->text(), QString::fromUtf8(e.caption));
             QCOMPARE(e.button->toolTip(), QString::fromUtf8(e.hint));
@@ -131,17 +131,17 @@ private slots:
             QCOMPARE(e.button->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
             QCOMPARE(e.button->focusPolicy(), Qt::NoFocus);
         }
-        QCOMPARE(form->Template_Separator2->geometry(), QRect(135, 0, 8, 26));
+        QCOMPARE(form->exitDivider->geometry(), QRect(135, 0, 8, 26));
 
         QStringList items;
         for (QAction *action : form->Print_PopupMenu->actions())
             items << action->objectName() + " " + action->text() + " " + action->shortcut().toString();
         QCOMPARE(items, (QStringList{"Visualiza1 &Visualiza Ctrl+I", "Imprime1 &Imprime Ctrl+P", "N2  ",
                                      "Sair1 &Sair Ctrl+F4"}));
-        QVERIFY(form->N2->isSeparator());
+        QVERIFY(form->menuSeparator->isSeparator());
 
-        QPrintDialog *dialog = form->PrintDialog1();
-        QCOMPARE(form->PrintDialog1(), dialog);
+        QPrintDialog *dialog = form->printSetupDialog();
+        QCOMPARE(form->printSetupDialog(), dialog);
         QCOMPARE(dialog->objectName(), QString("PrintDialog1"));
         QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
     }

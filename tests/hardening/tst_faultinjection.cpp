@@ -312,8 +312,8 @@ private slots:
         int rowsAfter = -1;
         QTimer::singleShot(0, [&] {
             failNextStatement(connection, statement);
-            dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findText(QStringLiteral("NOME")));
-            dialog.ComboBox2->setCurrentIndex(dialog.ComboBox2->findText(QStringLiteral("Iniciado")));
+            dialog.fieldList->setCurrentIndex(dialog.fieldList->findText(QStringLiteral("NOME")));
+            dialog.operatorList->setCurrentIndex(dialog.operatorList->findText(QStringLiteral("Iniciado")));
             dialog.Word_Search->setText(QStringLiteral("A"));
             errors.clear();
             dialog.B_Localiza->click();

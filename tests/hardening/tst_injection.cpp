@@ -169,10 +169,10 @@ private slots:
         LookupDialogBase &d = multi ? static_cast<LookupDialogBase &>(report) : single;
         QStringList mismatches;
         const bool ran = whileOpen(d, [&] {
-            d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("TEXTO")));
+            d.fieldList->setCurrentIndex(d.fieldList->findText(QStringLiteral("TEXTO")));
             d.RadioIdentico->setChecked(true);
             for (const QString &op : {QStringLiteral("="), QStringLiteral("Contendo")}) {
-                d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(op));
+                d.operatorList->setCurrentIndex(d.operatorList->findText(op));
                 for (const QString &text : hostileTexts()) {
                     d.Word_Search->setText(text);
                     search(d);

@@ -106,7 +106,7 @@ QPoint gridMenuAt(LookupDialogBase &dialog, QAbstractScrollArea *grid, const QPo
     QWidget *rows = grid->viewport();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, rows->mapToGlobal(pos));
     QApplication::sendEvent(rows, &event);
-    QMenu *menu = dialog.PopupMenu1;
+    QMenu *menu = dialog.gridMenu;
     if (!menu->isVisible())
         return QPoint();
     const QPoint at = menu->pos();

@@ -35,8 +35,8 @@ QStringList wrappedProducts()
 // Sets the search bar as the user would.
 void fillSearch(TF_PesquisaGlobal7 &d, const QString &field, const QString &op, QRadioButton *option, const QString &text)
 {
-    d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(field));
-    d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(op));
+    d.fieldList->setCurrentIndex(d.fieldList->findText(field));
+    d.operatorList->setCurrentIndex(d.operatorList->findText(op));
     option->setChecked(true);
     d.Word_Search->setText(text);
 }
@@ -48,7 +48,7 @@ QRadioButton *radio(TF_PesquisaGlobal7 &d, const QString &name)
 
 int visibleColumnOf(TF_PesquisaGlobal7 &d, const QString &field)
 {
-    return d.DataSource1->columnOfField(d.cdsMain->fieldByName(field).index());
+    return d.gridModel->columnOfField(d.cdsMain->fieldByName(field).index());
 }
 
 } // namespace
@@ -66,9 +66,9 @@ private slots:
     {
         TF_PesquisaGlobal7 d;
         QVERIFY(!d.window());
-        QVERIFY(!d.B_OK && !d.DBGrid1 && !d.Word_Search && !d.PopupMenu1);
+        QVERIFY(!d.B_OK && !d.grid && !d.Word_Search && !d.gridMenu);
         QCOMPARE(d.objectName(), QStringLiteral("F_PesquisaGlobal7"));
-        QVERIFY(d.DataSource1 && d.cdsMain);
+        QVERIFY(d.gridModel && d.cdsMain);
     }
 
     // LibExit (the dialog deleted) or the owner's destruction inside Open's modal loop: Open
@@ -139,7 +139,7 @@ private slots:
                 if (action == QLatin1String("search"))
                     search(d);
                 else
-                    d.DBGrid1->horizontalHeader()->sectionClicked(visibleColumnOf(d, action.mid(6)));
+                    d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, action.mid(6)));
             }
             lines = d.query.sql();
             first = d.cdsMain->fieldByName(QStringLiteral("CODIGO")).asString();
@@ -292,7 +292,7 @@ private slots:
             searchBoxKeptFocus = QApplication::focusWidget() == d.Word_Search && d.window()->modalResult() == LookupWindow::mrNone;
             d.Word_Search->setText(QStringLiteral("Nada"));
             d.Localizar1->trigger();
-            gridFocusedAfterNone = QApplication::focusWidget() == d.DBGrid1 && d.cdsMain->isEmpty();
+            gridFocusedAfterNone = QApplication::focusWidget() == d.grid && d.cdsMain->isEmpty();
         }, [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(shown.errors, QStringList());
         QCOMPARE(currentAfterMany, 0);
@@ -309,14 +309,14 @@ private slots:
 
         // OK on the row the user moved to, typed as the field.
         whileOpen(d, [&] {
-            d.DBGrid1->setCurrentIndex(d.DataSource1->index(2, visibleColumnOf(d, QStringLiteral("NOME"))));
+            d.grid->setCurrentIndex(d.gridModel->index(2, visibleColumnOf(d, QStringLiteral("NOME"))));
             d.B_OK->click();
         }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(result.metaType(), QMetaType::fromType<QString>());
         QCOMPARE(result.toString(), QStringLiteral("Maria Araújo"));
 
         whileOpen(d, [&] {
-            d.DBGrid1->setCurrentIndex(d.DataSource1->index(1, visibleColumnOf(d, QStringLiteral("NOME"))));
+            d.grid->setCurrentIndex(d.gridModel->index(1, visibleColumnOf(d, QStringLiteral("NOME"))));
             d.OK1->trigger();
         }, [&] { result = d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
         QVERIFY(result.metaType() != QMetaType::fromType<QString>());
@@ -363,16 +363,16 @@ private slots:
         QString field, op;
         bool rowIdHidden = false, othersShown = false;
         whileOpen(d, [&] {
-            for (int i = 0; i < d.ComboBox1->count(); ++i)
-                offered << d.ComboBox1->itemText(i);
-            field = d.ComboBox1->currentText();
-            op = d.ComboBox2->currentText();
-            rowIdHidden = d.DBGrid1->isColumnHidden(visibleColumnOf(d, QStringLiteral("ROWID")));
-            othersShown = !d.DBGrid1->isColumnHidden(visibleColumnOf(d, QStringLiteral("CODIGO")))
-                       && !d.DBGrid1->isColumnHidden(visibleColumnOf(d, QStringLiteral("NOME")));
+            for (int i = 0; i < d.fieldList->count(); ++i)
+                offered << d.fieldList->itemText(i);
+            field = d.fieldList->currentText();
+            op = d.operatorList->currentText();
+            rowIdHidden = d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("ROWID")));
+            othersShown = !d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("CODIGO")))
+                       && !d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("NOME")));
             // Still hidden after a reload.
-            d.DBGrid1->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("NOME")));
-            rowIdHidden = rowIdHidden && d.DBGrid1->isColumnHidden(visibleColumnOf(d, QStringLiteral("ROWID")));
+            d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("NOME")));
+            rowIdHidden = rowIdHidden && d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("ROWID")));
         }, [&] { d.Open(QStringLiteral("SELECT CODIGO, ROWID, NOME, GRUPO FROM PRODUTO"), 1, 3, 4, pgWordSearch, QString()); });
         QCOMPARE(offered, QStringList({"CODIGO", "NOME", "GRUPO"}));
         QCOMPARE(field, QStringLiteral("NOME"));
@@ -383,8 +383,8 @@ private slots:
         // Defaults outside the lists, or on ROWID itself, select nothing.
         int fieldIndex = 0, opIndex = 0;
         whileOpen(d, [&] {
-            fieldIndex = d.ComboBox1->currentIndex();
-            opIndex = d.ComboBox2->currentIndex();
+            fieldIndex = d.fieldList->currentIndex();
+            opIndex = d.operatorList->currentIndex();
         }, [&] { d.Open(QStringLiteral("SELECT CODIGO, ROWID, NOME FROM PRODUTO"), 1, 2, 10, pgWordSearch, QString()); });
         QCOMPARE(fieldIndex, -1);
         QCOMPARE(opIndex, -1);
@@ -399,13 +399,13 @@ private slots:
         QVariant result;
         whileOpen(d, [&] {
             QVERIFY(activate(d));
-            barHidden = d.Panel1->isHidden() && d.B_Localiza->isHidden() && !d.Pesquisar1->isEnabled() && d.Tag == 0;
-            gridFocused = QApplication::focusWidget() == d.DBGrid1;
+            barHidden = d.searchBar->isHidden() && d.B_Localiza->isHidden() && !d.Pesquisar1->isEnabled() && d.Tag == 0;
+            gridFocused = QApplication::focusWidget() == d.grid;
             QSignalSpy reloads(d.cdsMain, &DataSet::opened);
-            QTest::keyClick(d.DBGrid1, Qt::Key_F3);
+            QTest::keyClick(d.grid, Qt::Key_F3);
             opened = int(reloads.count());
-            QTest::keyClick(d.DBGrid1, Qt::Key_Down);
-            QTest::keyClick(d.DBGrid1, Qt::Key_Return);
+            QTest::keyClick(d.grid, Qt::Key_Down);
+            QTest::keyClick(d.grid, Qt::Key_Return);
         }, [&] { result = d.Open(ProductSql, 2, 3, 3, pgSingle, QString()); });
         QVERIFY(barHidden);
         QVERIFY(gridFocused);
@@ -417,7 +417,7 @@ private slots:
         bool searchFocused = false;
         whileOpen(d, [&] {
             QVERIFY(activate(d));
-            searchFocused = !d.Panel1->isHidden() && d.Pesquisar1->isEnabled() && QApplication::focusWidget() == d.Word_Search
+            searchFocused = !d.searchBar->isHidden() && d.Pesquisar1->isEnabled() && QApplication::focusWidget() == d.Word_Search
                          && d.Word_Search->selectedText() == QStringLiteral("kept");
         }, [&] {
             d.Word_Search->setText(QStringLiteral("kept"));
@@ -444,13 +444,13 @@ private slots:
             d.Word_Search->setFocus();
             QTest::keyClick(d.Word_Search, Qt::Key_Return);
             enterSearches = int(reloads.count());
-            gridFocused = QApplication::focusWidget() == d.DBGrid1;
+            gridFocused = QApplication::focusWidget() == d.grid;
             reloads.clear();
             d.Word_Search->setText(QStringLiteral("o"));
-            QTest::keyClick(d.DBGrid1, Qt::Key_F3);
+            QTest::keyClick(d.grid, Qt::Key_F3);
             f3Searches = int(reloads.count());
             d.cdsMain->setRecNo(0);
-            QTest::keyClick(d.DBGrid1, Qt::Key_Enter);
+            QTest::keyClick(d.grid, Qt::Key_Enter);
         }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(shown.errors, QStringList());
         QCOMPARE(enterSearches, 1);
@@ -514,8 +514,8 @@ private slots:
         whileOpen(d, [&] {
             QVERIFY(activate(d));
             const QPoint pointer(40, 12);
-            expected = d.DBGrid1->viewport()->mapToGlobal(pointer);
-            at = gridMenuAt(d, d.DBGrid1, pointer);
+            expected = d.grid->viewport()->mapToGlobal(pointer);
+            at = gridMenuAt(d, d.grid, pointer);
         }, [&] { d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(at, expected);
     }
@@ -632,14 +632,14 @@ private slots:
         QVariant result;
         whileOpen(d, [&] {
             fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioMaiuscula, QStringLiteral("silva"));
-            d.ComboBox1->addItem(QStringLiteral("NADA"));  // a column the result lacks
-            d.ComboBox1->setCurrentIndex(d.ComboBox1->count() - 1);
+            d.fieldList->addItem(QStringLiteral("NADA"));  // a column the result lacks
+            d.fieldList->setCurrentIndex(d.fieldList->count() - 1);
             search(d);
             openAndEmpty = d.window()->inModalLoop() && d.window()->modalResult() == LookupWindow::mrNone
-                        && !d.cdsMain->active() && d.DBGrid1->model()->rowCount() == 0;
+                        && !d.cdsMain->active() && d.grid->model()->rowCount() == 0;
             failedLine = d.query.sql().value(4);
-            d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("GRUPO")));
-            d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(QStringLiteral("=")));
+            d.fieldList->setCurrentIndex(d.fieldList->findText(QStringLiteral("GRUPO")));
+            d.operatorList->setCurrentIndex(d.operatorList->findText(QStringLiteral("=")));
             d.Word_Search->setText(QStringLiteral("SUÍNOS"));
             search(d);  // one row: closes with OK
             after = d.query.sql();
@@ -719,7 +719,7 @@ private slots:
             fillSearch(d, QStringLiteral("/* Clausula WHERE */"), QStringLiteral("Iniciado"), d.RadioIdentico, QStringLiteral("B"));
             search(d);
             afterSearch = column(d, QStringLiteral("CODIGO"));
-            d.DBGrid1->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("CODIGO")));
+            d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("CODIGO")));
             afterTitle = column(d, QStringLiteral("CODIGO"));
             lines = d.query.sql();
         }, [&] { d.Open(sql, 1, 3, 3, pgWordSearch, QStringLiteral("Nome Completo")); });

@@ -68,8 +68,8 @@ QStringList shownFields(Dialog &d)
 {
     QStringList fields;
     for (int c = 0; c < Dialog::ColumnPositions; ++c) {
-        if (!d.cxGrid1->isColumnHidden(c))
-            fields << d.cxGrid1DBTableView1->column(c).fieldName;
+        if (!d.grid->isColumnHidden(c))
+            fields << d.gridView->column(c).fieldName;
     }
     return fields;
 }
@@ -78,7 +78,7 @@ QStringList shownFields(Dialog &d)
 QStringList gridCodes(Dialog &d, int codeColumn)
 {
     QStringList codes;
-    QAbstractItemModel *m = d.cxGrid1->model();
+    QAbstractItemModel *m = d.grid->model();
     for (int r = 0; r < m->rowCount(); ++r)
         codes << m->index(r, codeColumn).data().toString();
     return codes;
@@ -86,15 +86,15 @@ QStringList gridCodes(Dialog &d, int codeColumn)
 
 void tick(Dialog &d, int gridRow, bool on = true)
 {
-    QAbstractItemModel *m = d.cxGrid1->model();
+    QAbstractItemModel *m = d.grid->model();
     QVERIFY(m->setData(m->index(gridRow, Dialog::SelectionColumn), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
 }
 
 QColor textColour(Dialog &d, int gridRow)
 {
     QStyleOptionViewItem option;
-    option.palette = d.cxGrid1->palette();
-    d.cxGrid1DBTableView1CustomDrawCell(d.cxGrid1->model()->index(gridRow, 2), option);
+    option.palette = d.grid->palette();
+    d.cxGrid1DBTableView1CustomDrawCell(d.grid->model()->index(gridRow, 2), option);
     return option.palette.color(QPalette::Active, QPalette::Text);
 }
 
@@ -121,13 +121,13 @@ private slots:
     void createdWithDefaultsAndNoWidgets()
     {
         Dialog d;
-        QVERIFY(!d.window() && !d.cxGrid1 && !d.pnlAtivo && !d.chkAtivos);
+        QVERIFY(!d.window() && !d.grid && !d.pnlAtivo && !d.chkAtivos);
         QVERIFY(atDefaults(d.parametrosPesquisa));
         QCOMPARE(d.ResultField, 0);
-        QCOMPARE(d.cxGrid1DBTableView1->columnCount(), 11);
-        QCOMPARE(d.cxGrid1DBTableView1->position(QStringLiteral("grdColunSelecionado")), 0);
-        QCOMPARE(d.cxGrid1DBTableView1->position(QStringLiteral("cxGrid1DBTableView1Column10")), 9);
-        QCOMPARE(d.cxGrid1DBTableView1->position(QStringLiteral("grdAtivo")), 10);
+        QCOMPARE(d.gridView->columnCount(), 11);
+        QCOMPARE(d.gridView->position(QStringLiteral("grdColunSelecionado")), 0);
+        QCOMPARE(d.gridView->position(QStringLiteral("cxGrid1DBTableView1Column10")), 9);
+        QCOMPARE(d.gridView->position(QStringLiteral("grdAtivo")), 10);
     }
 
     // LibExit (the dialog deleted) or the owner's destruction inside Open's modal loop: Open
@@ -199,15 +199,15 @@ private slots:
         bool panels = false, stretched = false;
         openDialog(d, [&] {
             lines = d.query.sql();
-            for (int i = 0; i < d.ComboBox1->count(); ++i)
-                list << d.ComboBox1->itemText(i);
-            field = d.ComboBox1->currentText();
-            op = d.ComboBox2->currentText();
+            for (int i = 0; i < d.fieldList->count(); ++i)
+                list << d.fieldList->itemText(i);
+            field = d.fieldList->currentText();
+            op = d.operatorList->currentText();
             fields = shownFields(d);
             found = column(d, QStringLiteral("CODIGO"));
             panels = d.pnlMultiplasSelecao->isHidden() == !multi && d.pnlAtivo->isHidden() == (tail.size() == 2);
-            checkCaption = d.cxGrid1->model()->headerData(0, Qt::Horizontal).toString();
-            stretched = d.cxGrid1->horizontalHeader()->sectionResizeMode(1) == QHeaderView::Stretch;
+            checkCaption = d.grid->model()->headerData(0, Qt::Horizontal).toString();
+            stretched = d.grid->horizontalHeader()->sectionResizeMode(1) == QHeaderView::Stretch;
         });
         QCOMPARE(messages.errors, QStringList());
         QCOMPARE(lines, QStringList({"SELECT T.*  FROM (", sql, ") T ", Where}) + tail);
@@ -241,10 +241,10 @@ private slots:
             d.chkAtivos->setChecked(false);
             inactive = column(d, QStringLiteral("CODIGO"));
             lastLines = d.query.sql().mid(5);
-            d.cxGrid1->setCurrentIndex(d.cxGrid1->model()->index(0, 1));
+            d.grid->setCurrentIndex(d.grid->model()->index(0, 1));
             inactiveRed = textColour(d, 1) == QColor(Qt::red);
             QStyleOptionViewItem focused;
-            d.cxGrid1DBTableView1CustomDrawCell(d.cxGrid1->model()->index(0, 2), focused);
+            d.cxGrid1DBTableView1CustomDrawCell(d.grid->model()->index(0, 2), focused);
             focusedBlue = focused.palette.color(QPalette::Text) == QColor(Qt::white)
                        && focused.backgroundBrush.color() == QColor(10, 36, 106);
             d.chkInativos->setChecked(false);
@@ -274,7 +274,7 @@ private slots:
         prepare(d, QStringLiteral("SELECT CODIGO, NOME FROM PRODUTO WHERE CODIGO IN (3, 5)"), false);
         bool black = false;
         openDialog(d, [&] {
-            d.cxGrid1->setCurrentIndex(d.cxGrid1->model()->index(0, 1));
+            d.grid->setCurrentIndex(d.grid->model()->index(0, 1));
             black = d.pnlAtivo->isHidden() && textColour(d, 1) == QColor(Qt::black);
         });
         QVERIFY(black);
@@ -349,9 +349,9 @@ private slots:
         prepare(d, MultiSql, true, 0);
         const auto result = openDialog(d, [&] {
             tick(d, 1);
-            const QRect cell = d.cxGrid1->visualRect(d.cxGrid1->model()->index(3, 2));
-            QTest::mouseClick(d.cxGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-            QTest::mouseDClick(d.cxGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+            const QRect cell = d.grid->visualRect(d.grid->model()->index(3, 2));
+            QTest::mouseClick(d.grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(d.grid->viewport(), Qt::LeftButton, {}, cell.center());
         });
         QCOMPARE(described(result), QStringLiteral("2 [2|6]"));
     }
@@ -367,9 +367,9 @@ private slots:
         QStringList sorted, afterAll, afterNone, afterInvert;
         int current = -1, currentAfter = -2;
         const auto result = openDialog(d, [&] {
-            d.cxGrid1->sortByColumn(2, Qt::DescendingOrder);
+            d.grid->sortByColumn(2, Qt::DescendingOrder);
             sorted = gridCodes(d, 1);
-            d.cxGrid1->setCurrentIndex(d.cxGrid1->model()->index(2, 1));
+            d.grid->setCurrentIndex(d.grid->model()->index(2, 1));
             current = d.cdsMain->recNo();
             d.b_SelecionarTodos->click();
             afterAll = column(d, QStringLiteral("SEL"));
@@ -399,7 +399,7 @@ private slots:
         prepare(d, sql, true, 0);
         QVariant shownTick;
         auto result = openDialog(d, [&] {
-            shownTick = d.cxGrid1->model()->index(0, 0).data(Qt::CheckStateRole);
+            shownTick = d.grid->model()->index(0, 0).data(Qt::CheckStateRole);
             d.B_OK->click();
         });
         QCOMPARE(shownTick.toInt(), int(Qt::Unchecked));
@@ -439,7 +439,7 @@ private slots:
         QString hiddenTenth;
         const auto result = openDialog(d, [&] {
             fields = shownFields(d);
-            hiddenTenth = d.cxGrid1DBTableView1->column(Dialog::ActiveColumn).fieldName;
+            hiddenTenth = d.gridView->column(Dialog::ActiveColumn).fieldName;
         }, &ran);
         QCOMPARE(messages.errors, QStringList());
         QCOMPARE(ran, opens);
@@ -576,8 +576,8 @@ private slots:
         openDialog(d, [&] {
             QVERIFY(activate(d));
             const QPoint pointer(60, 15);
-            expected = d.cxGrid1->viewport()->mapToGlobal(pointer);
-            at = gridMenuAt(d, d.cxGrid1, pointer);
+            expected = d.grid->viewport()->mapToGlobal(pointer);
+            at = gridMenuAt(d, d.grid, pointer);
         });
         QCOMPARE(at, expected);
     }
@@ -593,7 +593,7 @@ private slots:
         prepare(d, sql, false);
         int fitted = -1, afterBox = -1, afterSearch = -1, refitted = -2;
         openDialog(d, [&] {
-            QHeaderView *titles = d.cxGrid1->horizontalHeader();
+            QHeaderView *titles = d.grid->horizontalHeader();
             QCOMPARE(titles->sectionResizeMode(2), QHeaderView::Interactive);
             fitted = titles->sectionSize(2);
             titles->resizeSection(2, fitted + 77);
@@ -604,7 +604,7 @@ private slots:
             afterSearch = titles->sectionSize(2);
         });
         prepare(d, sql, false);
-        openDialog(d, [&] { refitted = d.cxGrid1->horizontalHeader()->sectionSize(2); });
+        openDialog(d, [&] { refitted = d.grid->horizontalHeader()->sectionSize(2); });
         QCOMPARE(messages.errors, QStringList());
         QVERIFY(fitted > 0);
         QCOMPARE(afterBox, fitted + 77);
@@ -675,8 +675,8 @@ private slots:
         openDialog(d, [&] {
             fields = shownFields(d);
             boxesReset = d.chkAtivos->isChecked() && !d.chkInativos->isChecked();
-            fitted = d.cxGrid1->horizontalHeader()->sectionResizeMode(1) == QHeaderView::Interactive
-                  && d.cxGrid1->columnWidth(1) >= 50;
+            fitted = d.grid->horizontalHeader()->sectionResizeMode(1) == QHeaderView::Interactive
+                  && d.grid->columnWidth(1) >= 50;
             text = d.Word_Search->text();
         });
         QCOMPARE(messages.errors, QStringList());

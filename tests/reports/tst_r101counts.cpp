@@ -5,9 +5,10 @@
 #include "platform/data/Connection.h"
 #include "platform/plantdb/DemoData.h"
 #include "reports/r101/R101ReportData.h"
-#include "session/U_Global_Library.h"
+#include "tests/fixtures/DemoSession.h"
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
+#include "tests/reports/R101PerLotCounts.h"
 #include "tests/reports/R101Reference.h"
 
 #include <QTemporaryDir>
@@ -47,7 +48,7 @@ QMap<qint64, QList<double>> moduleCounts(R101ReportData &data, qint64 line, cons
     return out;
 }
 
-// COLUNA1 ... COLUNA19 of every lot row, with the lot's LOTE, by lot id.
+// Every lot row's counts (its COLUNA fields) with the lot's LOTE, by lot id.
 struct LotColumns {
     QString lote;
     QList<double> columns;
@@ -76,7 +77,7 @@ QString dayCountsAgainstPerLot(R101ReportData &data, qint64 line, const QDate &d
     if (data.cds_Relatorio.recNo() > 0)
         return QStringLiteral("the day's counts left the lots on row %1, not on the first").arg(data.cds_Relatorio.recNo() + 1);
     const QMap<qint64, LotColumns> dayCounts = lotColumns(data.cds_Relatorio);
-    data.preencheQuantidadesPorLote();
+    R101PerLotCounts(data.Q_Relatorio.connection()).fill(data);
     const QMap<qint64, LotColumns> perLot = lotColumns(data.cds_Relatorio);
     if (dayCounts.keys() != perLot.keys())
         return QStringLiteral("line %1, %2: the two runs list different lots").arg(line).arg(day.toString(Qt::ISODate));
@@ -96,19 +97,6 @@ QString dayCountsAgainstPerLot(R101ReportData &data, qint64 line, const QDate &d
     *headerRows = qMax(*headerRows, int(headers.size()));
     return QString();
 }
-
-// A connection of the module's data module to a demo database file.
-struct DemoSession {
-    explicit DemoSession(const QString &path)
-    {
-        SessionFixture::prepareEnvironment(QString::fromLatin1(DemoData::DemoRolePassword));
-        library.DBXConnection->setParam("Database", path);
-        library.DBXConnection->setParam("User_Name", DemoData::DemoUser);
-        library.DBXConnection->setParam("Password", DemoData::DemoPassword);
-        library.DBXConnection->setParam("DEFAULT COMPANY", "1");
-    }
-    TGlobal_Library library;
-};
 
 } // namespace
 
@@ -137,7 +125,7 @@ private slots:
 
         const R101Reference reference(path);
         DemoSession session(path);
-        R101ReportData data(session.library.DBXConnection);
+        R101ReportData data(session.connection());
         int comparedLots = 0;
         double nonZero = 0;
         for (qint64 line : {qint64(1), qint64(2), qint64(5), qint64(7)}) {
@@ -184,7 +172,7 @@ private slots:
         DemoData::createFile(path, options);
         const R101Reference reference(path);
         DemoSession session(path);
-        R101ReportData data(session.library.DBXConnection);
+        R101ReportData data(session.connection());
         const qint64 line = DemoData::MainLine;
         QList<ReferenceHeader> headers;
         moduleCounts(data, line, options.endDate, &headers);
@@ -239,7 +227,7 @@ private slots:
         DemoData::createFile(path, options);
 
         DemoSession session(path);
-        R101ReportData data(session.library.DBXConnection);
+        R101ReportData data(session.connection());
         int lots = 0, headerRows = 0;
         double sum = 0;
         for (qint64 line : {qint64(1), qint64(2), qint64(5), qint64(7)}) {

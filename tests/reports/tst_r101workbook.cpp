@@ -11,6 +11,7 @@
 #include "reports/r101/R101Workbook.h"
 #include "reports/r101/XlsxFile.h"
 #include "session/U_Global_Library.h"
+#include "tests/fixtures/DemoSession.h"
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/ReadOnlyFolder.h"
 #include "tests/fixtures/SessionFixture.h"
@@ -71,29 +72,6 @@ Sheet readBack(const QString &path)
     return Sheet{sheets.first().toObject()};
 }
 
-// The module's data module on a demo database, as DBSyncXE leaves it.
-struct DemoSession {
-    explicit DemoSession(const QString &path)
-    {
-        SessionFixture::prepareEnvironment(QString::fromLatin1(DemoData::DemoRolePassword));
-        library.DBXConnection->setParam("Database", path);
-        library.DBXConnection->setParam("User_Name", DemoData::DemoUser);
-        library.DBXConnection->setParam("Password", DemoData::DemoPassword);
-        library.DBXConnection->setParam("DEFAULT COMPANY", "1");
-        library.DBXConnection->open();
-        previous = Global_Library;
-        Global_Library = &library;
-    }
-    ~DemoSession()
-    {
-        Global_Library = previous;
-        // The fixtures of later tests have their own role password.
-        qunsetenv("R101_ROLE_PASSWORD");
-    }
-    TGlobal_Library library;
-    TGlobal_Library *previous = nullptr;
-};
-
 // The report's data after the data steps of a report run, for comparison.
 std::unique_ptr<R101Report> runReport(Connection *connection, double line, const QDate &day, double company)
 {
@@ -147,7 +125,7 @@ private slots:
         R101EntryPoint::exportXlsx(line, dayText(options.endDate).constData(), path.toUtf8().constData());
         QCOMPARE(QDir(dir.path()).entryList({"*.xlsx*", ".*.part"}, QDir::Files | QDir::Hidden), QStringList{"R101.xlsx"});
 
-        const auto report = runReport(session.library.DBXConnection, line, options.endDate, 1);
+        const auto report = runReport(session.connection(), line, options.endDate, 1);
         R101ReportData &data = report->data;
         const Sheet sheet = readBack(path);
         QCOMPARE(sheet.json.value("title").toString(), QString("R101"));

@@ -219,10 +219,12 @@ private slots:
             QCOMPARE(byCode, image);
     }
 
+    // No logo and no failure for the caller; the reason goes to the log, without the secret.
     void logoFailuresAreSwallowed()
     {
         SessionFixture::prepareEnvironment("WRONGROLEPASSWORD");
         SessionFixture session(*plant, "1", false);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^R101: o logotipo da empresa não pôde ser lido: (?!.*WRONGROLEPASSWORD).+"));
         QVERIFY(LogotipoEmpresa().isNull());
     }
 

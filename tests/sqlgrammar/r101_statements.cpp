@@ -24,6 +24,8 @@
 #include "reports/r101/R101Statements.h"
 #include "session/ServerLookups.h"
 #include "session/U_Global_Library.h"
+#include "tests/fixtures/DemoSession.h"
+#include "tests/reports/R101PerLotCounts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -126,47 +128,43 @@ int run(const QString &outputPath)
 
     QList<Sent> sent;
     QString step = QStringLiteral("session set-up");
-    TGlobal_Library library;
-    Global_Library = &library;
-    Connection *connection = library.DBXConnection;
-    connection->setDialectFactory([&] { return std::make_unique<RecordingDialect>(&sent, &step); });
-    connection->setParam(QStringLiteral("Database"), path);
-    connection->setParam(QStringLiteral("User_Name"), QString::fromLatin1(DemoData::DemoUser));
-    connection->setParam(QStringLiteral("Password"), QString::fromLatin1(DemoData::DemoPassword));
-    connection->setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-    connection->open();
-    step = QStringLiteral("company change");
-    library.SetEmpresa(1);
-
-    step = QStringLiteral("server look-ups");
-    DataHoraServidor();
-    LogotipoEmpresa();
-    LogotipoEmpresa(1.0);
-
-    step = QStringLiteral("R101 report run");
     {
-        R101Report report(connection);
-        report.chosenLine = [] { return double(DemoData::MainLine); };
-        report.chosenDate = [&] { return options.endDate; };
-        report.data.openLines();
-        report.loadLots();
-        report.readEmissionSwitch(1);
-        report.MontaColunas();
-        report.PreencheQuantidades();
-        report.ppRelatorio.generate();
-        step = QStringLiteral("R101 per-lot reference count");
-        report.data.preencheQuantidadesPorLote();
+        DemoSession session(path, false);
+        Connection *connection = session.connection();
+        connection->setDialectFactory([&] { return std::make_unique<RecordingDialect>(&sent, &step); });
+        connection->open();
+        step = QStringLiteral("company change");
+        session.library()->SetEmpresa(1);
+
+        step = QStringLiteral("server look-ups");
+        DataHoraServidor();
+        LogotipoEmpresa();
+        LogotipoEmpresa(1.0);
+
+        step = QStringLiteral("R101 report run");
+        {
+            R101Report report(connection);
+            report.chosenLine = [] { return double(DemoData::MainLine); };
+            report.chosenDate = [&] { return options.endDate; };
+            report.data.openLines();
+            report.loadLots();
+            report.readEmissionSwitch(1);
+            report.MontaColunas();
+            report.PreencheQuantidades();
+            report.ppRelatorio.generate();
+            step = QStringLiteral("R101 per-lot reference count");
+            R101PerLotCounts(connection).fill(report.data);
+        }
+        step = QStringLiteral("R101 period figures");
+        R101PeriodFigures::load(connection, double(DemoData::MainLine), options.endDate.addDays(-6), options.endDate);
     }
-    step = QStringLiteral("R101 period figures");
-    R101PeriodFigures::load(connection, double(DemoData::MainLine), options.endDate.addDays(-6), options.endDate);
-    Global_Library = nullptr;
 
     const QList<std::pair<const char *, QStringList>> r101 = {
         {"R101 production lines", R101Statements::linhaProducao()},
         {"R101 lots", R101Statements::relatorio()},
         {"R101 emission switch", R101Statements::emissaoRelatorio()},
         {"R101 header rows", R101Statements::siglasCabecalho()},
-        {"R101 per-lot count", R101Statements::totais()},
+        {"R101 per-lot count", R101PerLotCounts::statement()},
         {"R101 day's counts", R101Statements::quantidadesDia()},
         {"R101 legend", R101Statements::legendaHabilitacao()},
         {"R101 period line", R101PeriodStatements::linha()},
@@ -214,9 +212,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: r101_statements OUTPUT.json\n");
         return 64;
     }
-    EmbeddedDialect::registerEngine();
-    qputenv("R101_DB_ENGINE", "embedded");
-    qputenv("R101_ROLE_PASSWORD", DemoData::DemoRolePassword);
     try {
         return run(QString::fromLocal8Bit(argv[1]));
     } catch (const std::exception &e) {

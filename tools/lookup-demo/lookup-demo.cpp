@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
         p.DefaultField = 3;
         F_PesquisaGlobal7Report->ResultField = 1;
         arrangeScreenshot(multi.get(), o.screenshot, QStringLiteral("multi"), &failures, [&] {
-            QAbstractItemModel *rows = multi->cxGrid1->model();
+            QAbstractItemModel *rows = multi->grid->model();
             for (int r : {0, 2})
                 rows->setData(rows->index(r, TF_PesquisaGlobal7Report::SelectionColumn), Qt::Checked, Qt::CheckStateRole);
         });

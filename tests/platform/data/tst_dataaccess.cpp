@@ -142,29 +142,36 @@ private slots:
     }
 
     // The query binds every placeholder by its position itself: a comment holding a ':word' or an
-    // apostrophe shifts nothing, and a name written in two letter cases is one parameter. Two
-    // different values make a shifted bind find no row.
+    // apostrophe shifts nothing, and a name written in two letter cases is one parameter (binding
+    // is strict, so a second one would stay unbound and refuse the run). Two different values
+    // make a shifted bind find no row.
     void placeholdersBindByPosition_data()
     {
         QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QStringList>("notParameters");
         QTest::newRow("comment with a colon and an apostrophe")
             << QStringList{"SELECT SEQUENCIA FROM ZELAN_PEC.LOTE_ABATE /* it's :NOT_A_PARAMETER */",
-                           " WHERE ID_LOTE_ABATE = :ID -- the lot's ':ID'", "   AND SEQUENCIA = :SEQ"};
+                           " WHERE ID_LOTE_ABATE = :ID -- the lot's ':ID'", "   AND SEQUENCIA = :SEQ"}
+            << QStringList{"NOT_A_PARAMETER"};
         QTest::newRow("a name in two cases")
             << QStringList{"SELECT SEQUENCIA FROM ZELAN_PEC.LOTE_ABATE", " WHERE ID_LOTE_ABATE = :id AND SEQUENCIA = :Seq",
-                           "   AND ID_LOTE_ABATE = :ID AND SEQUENCIA = :SEQ"};
+                           "   AND ID_LOTE_ABATE = :ID AND SEQUENCIA = :SEQ"}
+            << QStringList();
         QTest::newRow("literal and quoted name holding colons")
             << QStringList{"SELECT SEQUENCIA \":X\" FROM ZELAN_PEC.LOTE_ABATE", " WHERE ID_LOTE_ABATE = :ID AND ':Y' <> :SEQ",
-                           "   AND SEQUENCIA = :SEQ"};
+                           "   AND SEQUENCIA = :SEQ"}
+            << QStringList{"X", "Y"};
     }
     void placeholdersBindByPosition()
     {
         QFETCH(QStringList, sql);
+        QFETCH(QStringList, notParameters);
         Connection c;
         configure(c, *plant);
         Query q(&c);
         q.setSql(sql);
-        QCOMPARE(q.paramNames().size(), 2);
+        for (const QString &name : notParameters)
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, q.paramByName(name));
         q.paramByName("ID").setAsFloat(lot);
         q.paramByName("SEQ").setAsFloat(7);
         q.open();
@@ -178,7 +185,8 @@ private slots:
         configure(c, *plant);
         Query q(&c);
         q.setSql({"BEGIN ZELAN.PKG_ZELAN.SET_EMPRESA(:Empresa); ZELAN.PKG_ZELAN.SET_EMPRESA(:EMPRESA); END;"});
-        QCOMPARE(q.paramNames(), QStringList{"Empresa"});
+        // One parameter, under the spelling it first has; bound once, it serves both places.
+        QCOMPARE(q.paramByName("EMPRESA").name(), QString("Empresa"));
         q.paramByName("empresa").setAsFloat(7);
         q.execSql();
         Query current(&c);
@@ -194,7 +202,6 @@ private slots:
         configure(c, *plant);
         Query q(&c);
         q.setSql({"SELECT SEQUENCIA FROM ZELAN_PEC.LOTE_ABATE", " WHERE DESCRICAO = 'Frigo AND ID_LOTE_ABATE = :ID"});
-        QCOMPARE(q.paramNames(), QStringList());
         for (const std::function<void()> &attempt : {std::function<void()>([&] { q.paramByName("ID"); }), std::function<void()>([&] { q.open(); })}) {
             try {
                 attempt();
