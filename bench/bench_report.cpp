@@ -228,64 +228,50 @@ void buildDenseLayout(Report &report, ReportPipeline &rows, const QStringList &f
     page->setFont(QFont("Arial", 8));
 }
 
-// Names as a plant's records carry them: people, places and companies, with their accents.
-const char *const kFirstNames[] = {
-    "Ana", "João", "José", "Maria", "Luís", "Márcia", "Antônio", "Conceição", "Sebastião", "Luíza",
-    "Inês", "Otávio", "Cláudio", "Lúcia", "Fábio", "Vânia", "Rogério", "Helena", "Jéssica", "Caio",
-    "Débora", "Mário", "Sônia", "Tânia", "Vinícius", "Érica", "Flávio", "Glória", "Hélio", "Ítalo",
-    "Joana", "Kátia", "Lívia", "Mônica", "Nélson", "Patrícia", "Raí", "Sílvia", "Túlio", "Valéria",
-    "Wálter", "Zélia", "Ângela", "Benedito", "Célia", "Denise", "Edson", "Fátima", "Gustavo", "Íris"};
+// Surnames as a plant's records carry them, short enough for the dense table's columns.
 const char *const kSurnames[] = {
-    "Silva", "Souza", "Araújo", "Simões", "Gonçalves", "Magalhães", "Assunção", "Brandão", "Falcão", "Lopes",
-    "Melo", "Sá", "Leão", "Guimarães", "Peixoto", "Queiroz", "Ribeiro", "Fagundes", "Teixeira", "Vaz",
-    "Xavier", "Zanetti", "Antunes", "Bragança", "Camargo", "Dantas", "Estêvão", "Freitas", "Galvão", "Holanda",
-    "Jardim", "Lacerda", "Macedo", "Nogueira", "Paixão", "Quintão", "Rocha", "Sampaio", "Toledo", "Valença",
-    "Werneck", "Yamada", "Zago", "Amorim", "Barros", "Coelho", "Dória", "Espíndola", "Ferraz", "Góes"};
-const char *const kPlaces[] = {
-    "Boa Vista", "Santa Fé", "São José", "Bom Jesus", "Três Irmãos", "Água Limpa", "Pontal", "Recreio",
-    "Esperança", "Paraíso", "Cachoeira", "Ipê", "Jatobá", "Buriti", "Aroeira", "Capão Bonito", "Serra Azul",
-    "Lagoa Dourada", "Retiro", "Estância", "Primavera", "Formosa", "Invernada", "Palmeiras", "Taquaral",
-    "Guará", "Jequitibá", "Morro Alto", "Nova Aliança", "Ouro Verde", "Piquiri", "Quilombo", "Rio Claro",
-    "Sucupira", "Tarumã", "Umuarama", "Vereda", "Xingu", "Angico", "Bacuri", "Canaã", "Divisa", "Encruzilhada",
-    "Figueira", "Gameleira", "Horizonte", "Itaúna", "Jaraguá", "Luar", "Monte Sião"};
-const char *const kFarmKinds[] = {"Faz.", "Sítio", "Est.", "Rancho"};
-const char *const kSuffixes[] = {"", " Filho", " Neto", " Jr."};
-const char *const kCompanyKinds[] = {"Ltda.", "S.A.", "ME", "EIRELI"};
-const char *const kStates[] = {"TO", "MS", "RS", "GO", "MT", "PA", "MG", "SP", "RO", "BA"};
-constexpr int kNames = 50; // each list above but the short ones
+    "Sá", "Melo", "Lima", "Leão", "Vaz", "Reis", "Brás", "Luz", "Paz", "Dias", "Góis", "Assis", "Rocha",
+    "Costa", "Pinto", "Neves", "Ramos", "Mota", "Cunha", "Lobo", "Frota", "Simão", "Araújo", "Simões", "Falcão",
+    "Brito", "Vale", "Prado", "Teles", "Lopes", "Matos", "Souto", "Viana", "Túlio", "Amaral", "Barros", "Gusmão",
+    "Jordão", "Lemos", "Moura", "Nóbrega", "Paiva", "Quinta", "Régis", "Sales", "Tavora", "Vieira", "Xavier",
+    "Zanon", "Antão"};
+constexpr int kSurnameCount = 50;
 
-// One of the ten distinct texts of row i: ids (lot, ear tag, animal transit guide, plate,
-// invoice) and names (producer, farm, driver, inspector, buyer), each field's distinct from every
-// other row's for the first 10,000 rows and from every other field's.
+// One of the ten distinct texts of row i: ids (lot, ear tag, transit guide, plate, invoice,
+// carcass) and names (producer, inspector, driver, buyer), each field's distinct from every
+// other row's for the first 10,000 rows and from every other field's. They are about as long as
+// the repeating texts, and as many of them are cut at their boxes (about a third), so the two
+// cases differ in how many different texts they print, not in how much they print.
 QString distinctText(int field, int i)
 {
-    auto text = [](const char *utf8) { return QString::fromUtf8(utf8); };
-    const int a = i % kNames, b = (i / kNames) % kNames, c = (i / (kNames * kNames)) % 4;
+    const auto surname = [](int n) { return QString::fromUtf8(kSurnames[n % kSurnameCount]); };
+    const int a = i % kSurnameCount, b = i / kSurnameCount;
+    const QChar first('A' + b % 26), second('A' + b / 26 % 26);
     switch (field) {
     case 0:
-        return QString("L%1").arg(100000 + i);
+        return QString("L%1").arg(10000 + i);
     case 1:
-        return text(kFirstNames[a]) + ' ' + text(kSurnames[b]) + text(kSuffixes[c]);
+        return QString("%1 %2.%3.").arg(surname(a), first, second);
     case 2:
-        return QString("BR%1").arg(200000 + i);
+        return QString("B%1").arg(20000 + i);
     case 3:
-        return text(kFarmKinds[c]) + ' ' + text(kPlaces[a]) + ' ' + text(kSurnames[b]);
+        return QString("%1.%2. %3").arg(first, second, surname(a));
     case 4:
-        return QString("%1/%2").arg(300000 + i).arg(kStates[i % 10]);
-    case 5:
-        return QString("%1. %2 %3").arg(QChar("JMAL"[c]), text(kSurnames[b]), text(kSurnames[a]));
-    case 6: {
+        return QString("%1-%2").arg(i, 5, 10, QChar('0')).arg(i * 7 % 10);
+    case 5: {
         // A plate as the plant's trucks carry them: three letters, a digit, a letter, two digits.
         const QChar plate[] = {QChar('A' + i % 26), QChar('A' + i / 26 % 26), QChar('A' + i / 676 % 26), QChar('0' + i % 10),
                                QChar('A' + i * 7 % 26), QChar('0' + i * 3 % 10), QChar('0' + i * 11 % 10)};
         return QString(plate, 7);
     }
+    case 6:
+        return QString("NF%1").arg(i, 4, 10, QChar('0'));
     case 7:
-        return text(kSurnames[a]) + ", " + text(kFirstNames[b]) + ' ' + QChar("ABMR"[c]) + '.';
+        return QString("%1 %2%3").arg(surname(a), first, second);
     case 8:
-        return QString("NF %1").arg(500000 + i);
+        return QString("C%1").arg(30000 + i);
     default:
-        return QString("Frig. %1 & %2 %3").arg(text(kSurnames[a]), text(kSurnames[(a + b + 1) % kNames]), text(kCompanyKinds[c]));
+        return QString("%1%2 %3").arg(first, second, surname(a));
     }
 }
 
