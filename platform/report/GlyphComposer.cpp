@@ -10,6 +10,10 @@ namespace {
 // a report's box is far shorter than this.
 constexpr qsizetype kLongestPlainText = 1000;
 
+// Pairs met so far are kept for the texts that follow. A report's texts meet a few thousand;
+// texts of many different characters could meet far more, and the table is emptied when full.
+constexpr qsizetype kMaxPairs = 1 << 16;
+
 // The character a probe puts beside the characters it shapes, in an item of its own: a common
 // one for a common probe, a Latin letter for a Latin one.
 QChar contextOf(GlyphComposer::Script script)
@@ -212,6 +216,8 @@ const GlyphComposer::Pair &GlyphComposer::pairOf(char16_t a, char16_t b)
                 pair = {kerning, true};
         }
     }
+    if (m_pairs.size() >= kMaxPairs)
+        m_pairs.clear();
     return m_pairs.insert(key, pair).value();
 }
 
