@@ -4,12 +4,15 @@
 //
 // The dense case is a plain table at scale: 40 rows of 40 fields per A4 landscape page in 5 pt
 // Arial, every fourth field a text and the others numbers with a mask, a page number in the
-// footer. It runs each page count in a process of its own, since peak memory never falls within
-// a process, and compares them.
+// footer. Its texts either repeat, as a plant's lines and destinations do, or are all distinct,
+// as ids and names are. It runs each case in a process of its own, since peak memory never falls
+// within a process, a few times over, and compares them.
 //
 //   bench_report [output.pdf]
-//   bench_report dense [--out folder]              250 and 1,000 pages, with their targets
-//   bench_report dense-case --pages N --out file   one page count (what `dense` runs)
+//   bench_report dense [--out folder] [--runs N]   250 and 1,000 pages of repeating texts and 250
+//                                                  of distinct ones, with their targets (N: 3)
+//   bench_report dense-case --pages N --texts repeating|distinct --out file
+//                                                  one case once (what `dense` runs)
 
 #include "bench/BenchSupport.h"
 #include "platform/report/Report.h"
@@ -23,8 +26,10 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
@@ -245,15 +250,66 @@ void buildDenseLayout(Report &report, ReportPipeline &rows, const QStringList &f
     page->setFont(QFont("Arial", 8));
 }
 
+// Surnames as a plant's records carry them, short enough for the dense table's columns.
+const char *const kSurnames[] = {
+    "Sá", "Melo", "Lima", "Leão", "Vaz", "Reis", "Brás", "Luz", "Paz", "Dias", "Góis", "Assis", "Rocha",
+    "Costa", "Pinto", "Neves", "Ramos", "Mota", "Cunha", "Lobo", "Frota", "Simão", "Araújo", "Simões", "Falcão",
+    "Brito", "Vale", "Prado", "Teles", "Lopes", "Matos", "Souto", "Viana", "Túlio", "Amaral", "Barros", "Gusmão",
+    "Jordão", "Lemos", "Moura", "Nóbrega", "Paiva", "Quinta", "Régis", "Sales", "Tavora", "Vieira", "Xavier",
+    "Zanon", "Antão"};
+constexpr int kSurnameCount = 50;
+
+// One of the ten distinct texts of row i: ids (lot, ear tag, transit guide, plate, invoice,
+// carcass) and names (producer, inspector, driver, buyer), each field's distinct from every
+// other row's for the first 10,000 rows and from every other field's. They are about as long as
+// the repeating texts, and as many of them are cut at their boxes (about a third), so the two
+// cases differ in how many different texts they print, not in how much they print.
+QString distinctText(int field, int i)
+{
+    const auto surname = [](int n) { return QString::fromUtf8(kSurnames[n % kSurnameCount]); };
+    const int a = i % kSurnameCount, b = i / kSurnameCount;
+    const QChar first('A' + b % 26), second('A' + b / 26 % 26);
+    switch (field) {
+    case 0:
+        return QString("L%1").arg(10000 + i);
+    case 1:
+        return QString("%1 %2.%3.").arg(surname(a), first, second);
+    case 2:
+        return QString("B%1").arg(20000 + i);
+    case 3:
+        return QString("%1.%2. %3").arg(first, second, surname(a));
+    case 4:
+        return QString("%1-%2").arg(i, 5, 10, QChar('0')).arg(i * 7 % 10);
+    case 5: {
+        // A plate as the plant's trucks carry them: three letters, a digit, a letter, two digits.
+        const QChar plate[] = {QChar('A' + i % 26), QChar('A' + i / 26 % 26), QChar('A' + i / 676 % 26), QChar('0' + i % 10),
+                               QChar('A' + i * 7 % 26), QChar('0' + i * 3 % 10), QChar('0' + i * 11 % 10)};
+        return QString(plate, 7);
+    }
+    case 6:
+        return QString("NF%1").arg(i, 4, 10, QChar('0'));
+    case 7:
+        return QString("%1 %2%3").arg(surname(a), first, second);
+    case 8:
+        return QString("C%1").arg(30000 + i);
+    default:
+        return QString("%1%2 %3").arg(first, second, surname(a));
+    }
+}
+
 // The dense case's rows, computed as they are read: a data set held in memory (a MemoryPipeline
 // of 40,000 rows of 40 values is about 60 MB) would hide the engine's own memory in the figures.
-// Texts repeat as a plant's do (lots, lines, destinations); numbers are weights and counts that
-// vary from row to row, most of them distinct, and fit their columns as a layout is made to.
+// Repeating texts recur as a plant's do (lots, lines, destinations); distinct ones are ids and
+// names, a new one in every text field of every row. Numbers are weights and counts that vary
+// from row to row, most of them distinct, and fit their columns as a layout is made to.
 class DenseRows : public ReportPipeline {
 public:
-    DenseRows(const QStringList &fields, int count)
+    enum Texts { Repeating, Distinct };
+
+    DenseRows(const QStringList &fields, int count, Texts texts)
         : m_fields(fields)
         , m_count(count)
+        , m_texts(texts)
     {
         const char *const lines[] = {"Abate", "Desossa", "Miúdos", "Graxaria", "Câmara 2"};
         const char *const destinations[] = {"UE", "CHINA", "MERCOSUL", "M. INT.", "HILTON", "EUA", "RÚSSIA"};
@@ -269,12 +325,27 @@ public:
     QVariant value(const QString &fieldName) const override
     {
         const int n = m_fields.indexOf(fieldName);
-        const int i = std::min(m_row, m_count - 1);
+        return valueAt(n, std::min(m_row, m_count - 1));
+    }
+    QVariant valueAt(int n, int i) const
+    {
+        if (n % 4 == 0 && m_texts == Distinct)
+            return distinctText(n / 4, i);
         if (n == 0)
             return QString("L%1").arg(100000 + i / 5);
         if (n % 4 == 0)
             return n % 8 ? m_lines.at((i / 40 + n) % 5) : m_destinations.at((i + n) % 7);
         return double((qint64(i) * 7919 + n * 104729) % 100000) / 10.0 * ((i + n) % 17 ? 1 : -1);
+    }
+    // How many different texts the rows carry (numbers aside).
+    qsizetype distinctTexts() const
+    {
+        QSet<QString> texts;
+        for (int i = 0; i < m_count; ++i) {
+            for (int n = 0; n < m_fields.size(); n += 4)
+                texts.insert(valueAt(n, i).toString());
+        }
+        return texts.size();
     }
 
 private:
@@ -282,19 +353,26 @@ private:
     QStringList m_lines;
     QStringList m_destinations;
     int m_count;
+    Texts m_texts;
     int m_row = 0;
 };
 
-// One page count of the dense case in this process: the export's CPU, wall time, the process's
-// peak memory, the file's size and its pages.
+QString denseName(int pages, DenseRows::Texts texts)
+{
+    return QString(texts == DenseRows::Distinct ? "engine.dense_distinct_%1_pages." : "engine.dense_%1_pages.").arg(pages);
+}
+
+// One case of the dense table in this process: the export's CPU, wall time, the process's peak
+// memory, the file's size and its pages, and how many different texts it printed.
 int denseCase(const QStringList &args)
 {
     const int pages = Bench::option(args, "--pages", "250").toInt();
     const QString output = Bench::option(args, "--out", QDir::temp().filePath("bench_dense.pdf"));
+    const auto texts = Bench::option(args, "--texts", "repeating") == "distinct" ? DenseRows::Distinct : DenseRows::Repeating;
     QStringList fields;
     for (int n = 0; n < kDenseFields; ++n)
         fields << QString("CAMPO%1").arg(n + 1);
-    DenseRows rows(fields, pages * kDenseRowsPerPage);
+    DenseRows rows(fields, pages * kDenseRowsPerPage, texts);
     Report report;
     buildDenseLayout(report, rows, fields);
 
@@ -312,60 +390,78 @@ int denseCase(const QStringList &args)
     const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
     const int written = m.hasMatch() ? m.captured(1).toInt() : -1;
 
-    const QString name = QString("engine.dense_%1_pages.").arg(pages);
+    const QString name = denseName(pages, texts);
     Bench::printValue(name + "pdf_cpu", cpu, "cpu_ms");
     Bench::printValue(name + "pdf_wall", wall, "ms");
     Bench::printValue(name + "peak_rss", peak, "MB");
     Bench::printValue(name + "rss_before_export", rssBefore, "MB");
     Bench::printValue(name + "pdf_size", bytes / (1024.0 * 1024.0), "MB");
     Bench::printValue(name + "pages", written, "pages");
+    Bench::printValue(name + "distinct_texts", double(rows.distinctTexts()), "texts");
     return written == pages ? 0 : 1;
 }
 
-// Runs each page count in its own process, passes its figures on and checks the targets.
+// Runs each case in processes of its own, prints the medians of its figures and checks the
+// targets.
 int dense(const QStringList &args)
 {
     const QString folder = Bench::option(args, "--out", QDir::tempPath());
-    struct Target { int pages; double cpuMs, rssMb, pdfMb; };
-    const Target targets[] = {{250, 2000, 80, 4}, {1000, 8000, 100, 0}};
-    QHash<QString, double> figures;
+    const int runs = std::max(1, Bench::option(args, "--runs", "3").toInt());
+    struct Target { int pages; DenseRows::Texts texts; double cpuMs, rssMb, pdfMb; };
+    const Target targets[] = {{250, DenseRows::Repeating, 2000, 80, 4},
+                              {1000, DenseRows::Repeating, 8000, 100, 0},
+                              {250, DenseRows::Distinct, 1500, 0, 0}};
+    QMap<QString, Bench::Figure> figures;
     for (const Target &target : targets) {
-        const QString file = QDir(folder).filePath(QString("bench-dense-%1.pdf").arg(target.pages));
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {"dense-case", "--pages", QString::number(target.pages), "--out", file});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            std::fprintf(stderr, "bench_report: the %d-page dense case failed\n", target.pages);
-            return 1;
-        }
-        const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
-        for (const QByteArray &line : lines) {
-            if (line.trimmed().isEmpty())
-                continue;
-            std::printf("%s\n", line.constData());
-            const QJsonObject object = QJsonDocument::fromJson(line).object();
-            figures.insert(object.value("name").toString(), object.value("median").toDouble());
+        const QString texts = target.texts == DenseRows::Distinct ? "distinct" : "repeating";
+        const QString file = QDir(folder).filePath(QString("bench-dense-%1-%2.pdf").arg(texts).arg(target.pages));
+        for (int run = 0; run < runs; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"dense-case", "--pages", QString::number(target.pages), "--texts", texts, "--out", file});
+            if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+                std::fprintf(stderr, "bench_report: the %d-page dense case of %s texts failed\n", target.pages, qPrintable(texts));
+                return 1;
+            }
+            const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+            for (const QByteArray &line : lines) {
+                const QJsonObject object = QJsonDocument::fromJson(line).object();
+                if (object.isEmpty())
+                    continue;
+                Bench::Figure &figure = figures[object.value("name").toString()];
+                figure.name = object.value("name").toString();
+                figure.unit = object.value("unit").toString();
+                figure.samples.push_back(object.value("median").toDouble());
+            }
         }
         QFile::remove(file);
     }
-    std::fflush(stdout);
+    for (const Bench::Figure &figure : std::as_const(figures))
+        Bench::print(figure);
+    auto median = [&](const QString &name) { return figures.value(name).median(); };
     bool met = true;
     for (const Target &target : targets) {
-        const QString name = QString("engine.dense_%1_pages.").arg(target.pages);
-        met &= Bench::printRatio(name + "pdf_cpu_ms", figures.value(name + "pdf_cpu"), target.cpuMs);
-        met &= Bench::printRatio(name + "peak_rss_mb", figures.value(name + "peak_rss"), target.rssMb);
+        const QString name = denseName(target.pages, target.texts);
+        met &= Bench::printRatio(name + "pdf_cpu_ms", median(name + "pdf_cpu"), target.cpuMs);
+        if (target.rssMb > 0)
+            met &= Bench::printRatio(name + "peak_rss_mb", median(name + "peak_rss"), target.rssMb);
         if (target.pdfMb > 0)
-            met &= Bench::printRatio(name + "pdf_mb", figures.value(name + "pdf_size"), target.pdfMb);
-        Bench::note(QString("dense table, %1 pages: PDF in %2 cpu_ms (%3 ms), peak memory %4 MB, file %5 MB")
+            met &= Bench::printRatio(name + "pdf_mb", median(name + "pdf_size"), target.pdfMb);
+        Bench::note(QString("dense table, %1 pages, %2 texts (%3 different): PDF in %4 cpu_ms (%5 ms), peak memory %6 MB, "
+                            "file %7 MB, median of %8")
                         .arg(target.pages)
-                        .arg(figures.value(name + "pdf_cpu"), 0, 'f', 0)
-                        .arg(figures.value(name + "pdf_wall"), 0, 'f', 0)
-                        .arg(figures.value(name + "peak_rss"), 0, 'f', 0)
-                        .arg(figures.value(name + "pdf_size"), 0, 'f', 1));
+                        .arg(target.texts == DenseRows::Distinct ? "distinct" : "repeating")
+                        .arg(median(name + "distinct_texts"), 0, 'f', 0)
+                        .arg(median(name + "pdf_cpu"), 0, 'f', 0)
+                        .arg(median(name + "pdf_wall"), 0, 'f', 0)
+                        .arg(median(name + "peak_rss"), 0, 'f', 0)
+                        .arg(median(name + "pdf_size"), 0, 'f', 1)
+                        .arg(runs));
     }
     // Pages are painted and released one at a time: four times the pages, about the same memory.
     met &= Bench::printRatio("engine.dense_1000_over_250_pages.peak_rss",
-                             figures.value("engine.dense_1000_pages.peak_rss") / figures.value("engine.dense_250_pages.peak_rss"), 1.2);
+                             median("engine.dense_1000_pages.peak_rss") / median("engine.dense_250_pages.peak_rss"), 1.2);
     return met ? 0 : 2;
 }
 

@@ -17,19 +17,6 @@ TextShaper::TextShaper(const ReportDocument &document)
 {
 }
 
-bool TextShaper::composable(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= '0' && u <= '9') || u == '.' || u == ',' || u == '-' || u == '+' || u == '/' || u == ':' || u == '%'
-              || u == ' '))
-            return false;
-    }
-    return true;
-}
-
 TextShaper::ShapedText TextShaper::shape(const QString &text, quint16 style) const
 {
     QTextLayout layout(text, m_document.layoutFontOf(style));
@@ -47,64 +34,23 @@ TextShaper::ShapedText TextShaper::shape(const QString &text, quint16 style) con
     return result;
 }
 
-void TextShaper::compose(const QString &text, quint16 style, ShapedText &out)
+GlyphComposer &TextShaper::composerFor(quint16 style, GlyphComposer::Script script)
 {
-    if (m_composers.size() <= style)
-        m_composers.resize(size_t(style) + 1);
-    Composer &composer = m_composers[style];
-    // One character: its glyph, its advance, and the font and baseline every run shares.
-    auto glyphOf = [&](char16_t c) -> const QPair<quint32, double> & {
-        auto it = composer.glyphs.constFind(c);
-        if (it != composer.glyphs.constEnd())
-            return it.value();
-        const ShapedText single = shape(QString(QChar(c)), style);
-        QPair<quint32, double> entry{0, single.width};
-        if (!single.runs.isEmpty() && single.runs.first().glyphIndexes().size() == 1) {
-            const QGlyphRun &run = single.runs.first();
-            entry.first = run.glyphIndexes().first();
-            composer.font = run.rawFont();
-            composer.ascent = run.positions().first().y();
-        }
-        return composer.glyphs.insert(c, entry).value();
-    };
-    // A pair: how far its second glyph sits from where the first one's advance puts it.
-    auto kerningOf = [&](char16_t a, char16_t b) {
-        const quint32 key = (quint32(a) << 16) | b;
-        auto it = composer.kerning.constFind(key);
-        if (it != composer.kerning.constEnd())
-            return it.value();
-        const QChar chars[2] = {QChar(a), QChar(b)};
-        const ShapedText pair = shape(QString(chars, 2), style);
-        double kern = 0;
-        if (!pair.runs.isEmpty() && pair.runs.first().positions().size() == 2)
-            kern = pair.runs.first().positions().at(1).x() - pair.runs.first().positions().at(0).x() - glyphOf(a).second;
-        return composer.kerning.insert(key, kern).value();
-    };
-    QList<quint32> indexes(text.size());
-    QList<QPointF> positions(text.size());
-    double x = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (i > 0)
-            x += kerningOf(text.at(i - 1).unicode(), c);
-        const QPair<quint32, double> &glyph = glyphOf(c);
-        indexes[i] = glyph.first;
-        positions[i] = QPointF(x, composer.ascent);
-        x += glyph.second;
-    }
-    QGlyphRun run;
-    run.setRawFont(composer.font);
-    run.setGlyphIndexes(indexes);
-    run.setPositions(positions);
-    out.runs = {run};
-    out.width = x;
+    const size_t index = size_t(style) * 2 + (script == GlyphComposer::Script::Latin);
+    if (m_composers.size() <= index)
+        m_composers.resize(index + 1);
+    if (!m_composers[index])
+        m_composers[index] = std::make_unique<GlyphComposer>(m_document.layoutFontOf(style), script);
+    return *m_composers[index];
 }
 
 const TextShaper::ShapedText &TextShaper::shaped(const QString &text, quint16 style)
 {
-    if (composable(text)) {
-        compose(text, style, m_composed);
-        return m_composed;
+    if (const auto script = GlyphComposer::plainScript(text)) {
+        if (m_composed.runs.size() != 1)
+            m_composed.runs = {QGlyphRun()};
+        if (composerFor(style, *script).compose(text, m_composed.runs.first(), m_composed.width))
+            return m_composed;
     }
     if (m_shaped.size() <= style)
         m_shaped.resize(size_t(style) + 1);

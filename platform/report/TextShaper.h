@@ -6,17 +6,19 @@
 // streaming document reuses its page texts' places. The cache is bounded: a long report of
 // distinct numbers would otherwise keep every one of them shaped.
 //
-// Numbers and dates are most of a long report's distinct texts, and shaping each of them costs
-// more than writing it. Their characters (digits, separators, signs) form no ligatures, so their
-// glyphs are put together from each character's glyph and advance plus the kerning of each pair,
-// both shaped once per style: the same glyphs at the same positions as shaping the whole text.
+// Plain texts (Latin letters, digits, punctuation: GlyphComposer) are most of a long report's
+// distinct texts, and shaping each of them costs more than writing it: they are put together
+// from each character's glyph and each pair's kerning, shaped once per style, the same glyphs at
+// the same positions as shaping the whole text. Any other text, and a plain one the style's font
+// cannot vouch for, is shaped whole.
+
+#include "platform/report/GlyphComposer.h"
 
 #include <QGlyphRun>
 #include <QHash>
 #include <QList>
-#include <QPair>
-#include <QRawFont>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class ReportDocument;
@@ -34,19 +36,11 @@ public:
     const ShapedText &shaped(const QString &text, quint16 style);
 
 private:
-    // A style's characters and pairs of characters, shaped one by one as they are met.
-    struct Composer {
-        QRawFont font;
-        double ascent = 0;
-        QHash<char16_t, QPair<quint32, double>> glyphs; // glyph and advance
-        QHash<quint32, double> kerning;                  // by the pair's two characters
-    };
-    static bool composable(const QString &text);
-    void compose(const QString &text, quint16 style, ShapedText &out);
+    GlyphComposer &composerFor(quint16 style, GlyphComposer::Script script);
     ShapedText shape(const QString &text, quint16 style) const;
 
     const ReportDocument &m_document;
-    std::vector<Composer> m_composers; // by style
+    std::vector<std::unique_ptr<GlyphComposer>> m_composers; // by style and script
     ShapedText m_composed;
     std::vector<QHash<QString, ShapedText>> m_shaped; // by style
     qsizetype m_count = 0;

@@ -4,6 +4,8 @@
 #include "ReportTestKit.h"
 
 #include "platform/Errors.h"
+#include "platform/report/FontContextRules.h"
+#include "platform/report/GlyphComposer.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPageWalk.h"
 #include "platform/report/ReportPainter.h"
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace kit;
@@ -51,6 +54,29 @@ int pdfPages(const QString &file)
     const QString info = poppler("pdfinfo", {file});
     const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The glyphs of shaped runs, one after the other, with the font each comes from.
+struct Glyphs {
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    QStringList fonts;
+};
+
+Glyphs glyphsOf(const QList<QGlyphRun> &runs)
+{
+    Glyphs glyphs;
+    for (const QGlyphRun &run : runs) {
+        glyphs.indexes += run.glyphIndexes();
+        glyphs.positions += run.positions();
+        const QString font = QString("%1 %2 %3px, flags %4")
+                                 .arg(run.rawFont().familyName(), run.rawFont().styleName())
+                                 .arg(run.rawFont().pixelSize())
+                                 .arg(int(run.flags()));
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+            glyphs.fonts << font;
+    }
+    return glyphs;
 }
 
 } // namespace
@@ -450,14 +476,18 @@ private slots:
         }
     }
 
-    // Numbers and dates are put together from their characters' glyphs rather than shaped
-    // whole: glyphs, positions and widths must be those of shaping the whole text, kerning and
-    // all, in every font.
+    // Plain texts (numbers, dates, ids, Portuguese names) are put together from their characters'
+    // glyphs rather than shaped whole: glyphs, positions, fonts and widths must be those of shaping
+    // the whole text, kerning and all, in every font of the module, and texts that cannot be
+    // composed (a character from another font, a ligature, marks, another script) are shaped whole.
     void composedTextsAreShapedAsWholeOnes_data()
     {
         QTest::addColumn<QFont>("font");
         QTest::newRow("Arial 5") << QFont("Arial", 5);
         QTest::newRow("Arial 7 bold") << QFont("Arial", 7, QFont::Bold);
+        QTest::newRow("Liberation Sans 9 italic") << QFont("Liberation Sans", 9, QFont::Normal, true);
+        QTest::newRow("DejaVu Sans 8") << QFont("DejaVu Sans", 8);
+        QTest::newRow("DejaVu Sans 7 bold") << QFont("DejaVu Sans", 7, QFont::Bold);
         QTest::newRow("Verdana 9") << QFont("Verdana", 9);
         QTest::newRow("Times 10 italic") << QFont("Times New Roman", 10, QFont::Normal, true);
     }
@@ -469,32 +499,122 @@ private slots:
         style.font = font;
         const quint16 index = document.internStyle(style);
         TextShaper shaper(document);
-        const QStringList texts{"11", "1.111,1", "-7.471,0", "10/11/2026", "17:41", "+4%", "1 1", "-", "0,0",
-                                "74.174.741,17", "Lote 11"};
-        for (const QString &text : texts) {
+        QStringList texts{"11", "1.111,1", "-7.471,0", "10/11/2026", "17:41", "+4%", "1 1", "-", "0,0", "74.174.741,17",
+                          "Lote 11", "AV", "To", "Lo", "AVATAR", "Tá", "LT 7", "Você", "Ação", "Conceição Araújo", "São João",
+                          "MIÚDOS", "Câmara 2", "Faz. Água Limpa", "L100482", "BR210482", "304213/SP", "NF 500123",
+                          "ABC1D23", "Frig. Simões & Assunção Ltda.", "  com espaços  ", "R$\u00a01.234,00", "nº 3, 1ª",
+                          "«Wally's»", "fi", "ffi", "office", "Œuvre", "\u2603", "a\u2603b", "Preço \u2192 R$", "\u03a9 1",
+                          "\u65e5\u672c", "e\u0301", "\u05e9\u05dc\u05d5\u05dd", "\u0645\u0631\u062d\u0628\u0627",
+                          "a\u200db", "x\u00adx", "1\u20442", "A\tB"};
+        // And texts drawn from an alphabet of kerning pairs, accents, digits and signs.
+        const QString alphabet = QString::fromUtf8("AVTLYWFPKRaeoyvwfilrtáéíóúâêôãõçÁÉÚÂÃÇà0123456789 .,-/:%&'()ª");
+        quint32 seed = 1;
+        for (int n = 0; n < 300; ++n) {
+            QString text;
+            seed = seed * 1103515245u + 12345u;
+            for (int length = 1 + int(seed >> 16) % 12; length > 0; --length) {
+                seed = seed * 1103515245u + 12345u;
+                text += alphabet.at(int(seed >> 16) % alphabet.size());
+            }
+            texts << text;
+        }
+        for (const QString &text : std::as_const(texts)) {
             QTextLayout layout(text, document.layoutFontOf(index));
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
             layout.beginLayout();
             QTextLine line = layout.createLine();
             layout.endLayout();
-            QList<quint32> wholeGlyphs;
-            QList<QPointF> wholePositions;
-            for (const QGlyphRun &run : layout.glyphRuns()) {
-                wholeGlyphs += run.glyphIndexes();
-                wholePositions += run.positions();
-            }
             const TextShaper::ShapedText &shaped = shaper.shaped(text, index);
-            QList<quint32> glyphs;
-            QList<QPointF> positions;
-            for (const QGlyphRun &run : shaped.runs) {
-                glyphs += run.glyphIndexes();
-                positions += run.positions();
-            }
-            QVERIFY2(glyphs == wholeGlyphs, qPrintable(text));
-            QCOMPARE(positions.size(), wholePositions.size());
-            for (qsizetype i = 0; i < positions.size(); ++i)
-                QVERIFY2((positions[i] - wholePositions[i]).manhattanLength() < 1e-6, qPrintable(QString("%1, glyph %2").arg(text).arg(i)));
+            const Glyphs whole = glyphsOf(layout.glyphRuns());
+            const Glyphs composed = glyphsOf(shaped.runs);
+            QVERIFY2(composed.indexes == whole.indexes, qPrintable(text));
+            QVERIFY2(composed.fonts == whole.fonts, qPrintable(text));
+            QCOMPARE(composed.positions.size(), whole.positions.size());
+            for (qsizetype i = 0; i < composed.positions.size(); ++i)
+                QVERIFY2((composed.positions[i] - whole.positions[i]).manhattanLength() < 1e-6, qPrintable(QString("%1, glyph %2").arg(text).arg(i)));
             QVERIFY2(qAbs(shaped.width - line.naturalTextWidth()) < 1e-6, qPrintable(text));
         }
+    }
+
+    // Which texts are composed: plain ones whose glyphs all come from the style's font and take
+    // part in no rule beyond a pair; the rest is shaped whole.
+    void plainTextsAreComposed_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("composed");
+        QTest::newRow("a number") << "Arial" << "-74.174,1" << true;
+        QTest::newRow("Portuguese with its accents") << "Arial" << "Conceição Araújo, nº 3" << true;
+        QTest::newRow("kerned pairs") << "Arial" << "AVATAR To Lo" << true;
+        QTest::newRow("digits after letters") << "Arial" << "Lote 11" << true;
+        QTest::newRow("a no-break space") << "Arial" << "R$\u00a01,00" << true;
+        QTest::newRow("a character from another font") << "Arial" << "a\u2603b" << false;
+        QTest::newRow("a sign from another font") << "Arial" << "1 \u2603" << false;
+        QTest::newRow("a combining mark") << "Arial" << "e\u0301" << false;
+        QTest::newRow("Greek") << "Arial" << "\u03a9" << false;
+        QTest::newRow("Hebrew") << "Arial" << "\u05e9\u05dc\u05d5\u05dd" << false;
+        QTest::newRow("a soft hyphen") << "Arial" << "x\u00adx" << false;
+        QTest::newRow("a fraction slash") << "Arial" << "1\u20442" << false;
+        QTest::newRow("a tab") << "Arial" << "A\tB" << false;
+        QTest::newRow("no ligature in DejaVu") << "DejaVu Sans" << "Câmara 2" << true;
+        QTest::newRow("DejaVu's fi ligature") << "DejaVu Sans" << "fino" << false;
+    }
+    void plainTextsAreComposed()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, text);
+        QFETCH(bool, composed);
+        const std::optional<GlyphComposer::Script> script = GlyphComposer::plainScript(text);
+        GlyphComposer composer(layoutFont(QFont(family, 7)), script.value_or(GlyphComposer::Script::Common));
+        QGlyphRun run;
+        double width = 0;
+        QCOMPARE(script.has_value() && composer.compose(text, run, width), composed);
+        if (composed)
+            QCOMPARE(run.glyphIndexes().size(), text.size());
+    }
+
+    // A font's layout tables are outside input: one that does not hold together, or holds rules
+    // this reading does not know, composes nothing, and reading it stays within the table.
+    void fontTablesThatDoNotHoldTogetherComposeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<int>("at");      // in the table; -1: the table's length in the directory
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("understood");
+        QTest::newRow("intact") << QByteArray("GPOS") << 0 << QByteArray::fromHex("0001") << true;
+        QTest::newRow("lookups beyond the table") << QByteArray("GPOS") << 8 << QByteArray::fromHex("fff0") << false;
+        QTest::newRow("an unknown version") << QByteArray("GSUB") << 0 << QByteArray::fromHex("0002") << false;
+        QTest::newRow("variations of its features") << QByteArray("GPOS") << 2 << QByteArray::fromHex("0001") << false;
+        QTest::newRow("glyph classes of an unknown format") << QByteArray("GDEF") << 12 << QByteArray::fromHex("0007") << false;
+        QTest::newRow("a table cut short") << QByteArray("GPOS") << -1 << QByteArray::fromHex("0000000c") << false;
+    }
+    void fontTablesThatDoNotHoldTogetherComposeNothing()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(int, at);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, understood);
+        QProcess match;
+        match.start("fc-match", {"--format=%{file}", "Liberation Sans"});
+        match.waitForFinished(10000);
+        QFile file(QString::fromLocal8Bit(match.readAllStandardOutput()));
+        if (!file.fileName().endsWith(".ttf") || !file.open(QIODevice::ReadOnly))
+            QSKIP("Liberation Sans is not installed as a TrueType file");
+        QByteArray font = file.readAll();
+        const auto u16 = [&](qsizetype i) { return qFromBigEndian<quint16>(font.constData() + i); };
+        const auto u32 = [&](qsizetype i) { return qFromBigEndian<quint32>(font.constData() + i); };
+        qsizetype record = -1;
+        for (int i = 0; i < u16(4); ++i) {
+            if (font.mid(12 + 16 * i, 4) == table)
+                record = 12 + 16 * i;
+        }
+        QVERIFY(record > 0);
+        font.replace(at < 0 ? record + 12 : qsizetype(u32(record + 8)) + at, bytes.size(), bytes);
+        const QRawFont raw(font, 700);
+        QVERIFY(raw.isValid());
+        QCOMPARE(FontContextRules(raw).understood(), understood);
     }
 
     // Every output places texts through the one page walk: a text wider than its box prints
