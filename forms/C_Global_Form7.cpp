@@ -146,7 +146,7 @@ void TCF_Global_Form7::setVisible(bool visible)
 void TCF_Global_Form7::keyPressEvent(QKeyEvent *event)
 {
     // Not QDialog's: a form has no default button for Enter and does not close on Esc.
-    QWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(event);  // NOLINT(bugprone-parent-virtual-call): past QDialog on purpose
 }
 
 void TCF_Global_Form7::FormKeyPress(QObject *Sender, QChar &Key)

@@ -21,7 +21,7 @@ F resolve(QLibrary &library, const char *name)
 
 QString ModuleLibrary::defaultPath()
 {
-    const QString fromEnvironment = qEnvironmentVariable("R101_LIBRARY");
+    QString fromEnvironment = qEnvironmentVariable("R101_LIBRARY");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     const QDir here(QCoreApplication::applicationDirPath());

@@ -212,7 +212,7 @@ void LookupDialogBase::createMenus()
 
 void LookupDialogBase::installKeys()
 {
-    auto key = [this](QKeySequence sequence, std::function<void()> action) {
+    auto key = [this](const QKeySequence &sequence, std::function<void()> action) {
         auto *shortcut = new QShortcut(sequence, m_window);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, std::move(action));

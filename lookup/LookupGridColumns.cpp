@@ -91,7 +91,7 @@ QVariant LookupGridColumns::data(const QModelIndex &index, int role) const
     const Field *f = boundField(index.column());
     if (!f)
         return QVariant();
-    const QVariant value = m_dataSet->valueAt(index.row(), f->index());
+    QVariant value = m_dataSet->valueAt(index.row(), f->index());
     if (c.checkBox) {
         if (role == Qt::CheckStateRole)
             return text(index.row(), index.column()) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;

@@ -77,7 +77,7 @@ QImage readLogo(Query &q)
     const QVariant bytes = q.value(QStringLiteral("LOGOTIPO"));
     if (bytes.isNull())
         return QImage();
-    const QImage picture = decodeLogoPicture(bytes.toByteArray());
+    QImage picture = decodeLogoPicture(bytes.toByteArray());
     if (picture.isNull())
         qWarning("R101: o logotipo da empresa não é uma imagem BMP legível; o relatório sai sem ele.");
     return picture;

@@ -99,7 +99,7 @@ double TGlobal_Library::defaultCompany(const Connection &connection)
 
 QString TGlobal_Library::checkedRolePassword()
 {
-    const QString password = DeploymentSettings::rolePassword();
+    QString password = DeploymentSettings::rolePassword();
     if (password.isEmpty())
         throw ModuleError(QStringLiteral("A senha do papel (role) do banco de dados não está configurada: defina R101_ROLE_PASSWORD ou "
                                          "database/rolePassword em %1.").arg(DeploymentSettings::iniPath().isEmpty() ? QStringLiteral("r101.ini") : DeploymentSettings::iniPath()));

@@ -65,7 +65,7 @@ int create(const QStringList &args)
 {
     if (args.isEmpty() || args.first().startsWith(QLatin1String("--")))
         throw UsageError(QStringLiteral("create needs the path of the file to create."));
-    const QString path = args.first();
+    const QString &path = args.first();
     const bool heavy = args.contains(QStringLiteral("--heavy"));
     DemoOptions options = heavy ? DemoOptions::heavy() : DemoOptions();
     bool force = false;
@@ -79,7 +79,7 @@ int create(const QStringList &args)
         }
         if (i + 1 >= args.size())
             throw UsageError(QStringLiteral("Unknown option or missing value: %1.").arg(option));
-        const QString value = args[++i];
+        const QString &value = args.at(++i);
         if (option == QLatin1String("--days"))
             options.days = positiveNumber(option, value, 1);
         else if (option == QLatin1String("--lots-per-day"))

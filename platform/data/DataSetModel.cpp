@@ -76,7 +76,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || fieldIndex < 0)
         return QVariant();
     const Field *f = m_dataSet->field(fieldIndex);
-    const QVariant value = m_dataSet->valueAt(index.row(), fieldIndex);
+    QVariant value = m_dataSet->valueAt(index.row(), fieldIndex);
     if (m_checkFields.contains(fieldIndex)) {
         if (role == Qt::CheckStateRole)
             return value.toDouble() == 1.0 ? Qt::Checked : Qt::Unchecked;

@@ -99,7 +99,7 @@ QDateTime cachedCanonicalDateTime(const QString &text)
     static QHash<QString, QDateTime> seen;
     if (const auto it = seen.constFind(text); it != seen.cend())
         return *it;
-    const QDateTime value = canonicalDateTime(text);
+    QDateTime value = canonicalDateTime(text);
     if (seen.size() >= 4096)
         seen.clear();
     seen.insert(text, value);

@@ -148,6 +148,7 @@ const char *const Indexes[] = {
     "CREATE INDEX IX_LOTE_ABATE_ORDEM ON LOTE_ABATE (ID_ORDEM_COMPRA_GADO)",
     "CREATE INDEX IX_LOTE_ABATE_CURRAL_LOTE ON LOTE_ABATE_CURRAL (ID_LOTE_ABATE)",
     // Covers every column the per-lot counts read, so they never visit the table itself.
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over two lines
     "CREATE INDEX IX_REGISTRO_ABATE_LOTE ON REGISTRO_ABATE (ID_LOTE_ABATE, ID_REGISTRO_ABATE, CODIGO_EMPRESA,"
     " PROCEDENCIA_CAMARA, PROCEDENCIA_CAMARA_B, PROCEDENCIA_CURRAL, ID_TIPIFICACAO, ID_TIPIFICACAO_B)",
     // The day's carcasses with their lot and chamber: the header rows and the legend read them

@@ -182,7 +182,7 @@ size_t ReportDocument::memoryUsage() const
     for (const Page &p : m_pages)
         bytes += sizeof(Page) + p.bands.capacity() * sizeof(BandInstance) + p.texts.capacity() * sizeof(quint32);
     for (const auto &l : m_layouts)
-        bytes += sizeof(l) + l.capacity() * sizeof(DisplayOp);
+        bytes += sizeof(std::vector<DisplayOp>) + l.capacity() * sizeof(DisplayOp);
     for (const StringPool *pool : {&m_strings, &m_pageStrings}) {
         bytes += pool->characters.capacity() * sizeof(char16_t) + pool->offsets.capacity() * sizeof(quint32);
         bytes += size_t(pool->index.capacity()) * (sizeof(QString) + sizeof(quint32) + 32);

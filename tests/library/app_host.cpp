@@ -63,7 +63,8 @@ int main(int argc, char **argv)
     const std::string settings = text.str();
 
     // Released only by "quit": otherwise it outlives main on purpose.
-    auto *app = new QApplication(argc, argv);
+    static QApplication *app = nullptr;  // outside main's frame, as a host's own application object is
+    app = new QApplication(argc, argv);
 
     void *library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!library) {

@@ -29,7 +29,7 @@ constexpr double kSecond = 1.0 / 86400;
 
 // Closes the next modal window as soon as it is shown (the check runs from the event loops,
 // so it also runs inside the window's own loop), at most for a few seconds.
-void closeNextModal(int *shown = nullptr, std::function<void()> before = {})
+void closeNextModal(int *shown = nullptr, const std::function<void()> &before = {})
 {
     auto *timer = new QTimer;
     auto attempts = std::make_shared<int>(0);

@@ -128,7 +128,7 @@ QString compareWithDailyReports(Connection *connection, const QString &databaseP
         if (periodKeys != daily.downgradeKeys)
             return where + QStringLiteral(": columns %1, the daily report's %2").arg(periodKeys.join(','), daily.downgradeKeys.join(','));
         for (int c = 0; c < period.columns.size(); ++c) {
-            const QString k = periodKeys.at(c);
+            const QString &k = periodKeys.at(c);
             if (period.columns.at(c).caption != daily.captions.value(k))
                 return where + QStringLiteral(": caption '%1', the daily report's '%2'").arg(period.columns.at(c).caption, daily.captions.value(k));
             if (got->figures.value(c) != daily.figures.value(k))

@@ -194,7 +194,8 @@ private slots:
     {
         PlantFixture fx;
         try {
-            PlantStatement(fx.db(), "SELECT NOPE FROM LOTE_ABATE");
+            const PlantStatement statement(fx.db(), "SELECT NOPE FROM LOTE_ABATE");
+            Q_UNUSED(statement);
             QFAIL("a statement naming a missing column was prepared");
         } catch (const DatabaseError &e) {
             QVERIFY2(e.message().contains(QLatin1String("NOPE")), qPrintable(e.message()));
