@@ -30,7 +30,7 @@ double rounded(double value)
     return std::round(value * 1000.0) / 1000.0;
 }
 
-} // namespace
+}  // namespace
 
 double Figure::median() const
 {
@@ -88,8 +88,12 @@ void print(const Figure &figure)
 
 void printValue(const QString &name, double value, const QString &unit)
 {
-    printObject({{"name", name}, {"median", rounded(value)}, {"min", rounded(value)}, {"max", rounded(value)},
-                 {"unit", unit}, {"runs", 1}});
+    printObject({{"name", name},
+                 {"median", rounded(value)},
+                 {"min", rounded(value)},
+                 {"max", rounded(value)},
+                 {"unit", unit},
+                 {"runs", 1}});
 }
 
 bool printRatio(const QString &name, double value, double target)
@@ -118,4 +122,4 @@ QString option(const QStringList &arguments, const QString &name, const QString 
     return i >= 0 && i + 1 < arguments.size() ? arguments.at(i + 1) : fallback;
 }
 
-} // namespace Bench
+}  // namespace Bench

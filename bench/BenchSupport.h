@@ -44,4 +44,4 @@ double peakRssMb();
 // The value of "--name VALUE" in the arguments, or fallback.
 QString option(const QStringList &arguments, const QString &name, const QString &fallback = QString());
 
-} // namespace Bench
+}  // namespace Bench

@@ -37,7 +37,7 @@ Library load()
     return lib;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -174,8 +174,8 @@ struct RunPhases {
 RunPhases measureRunPhases(R101Report &report, Connection *connection, int runs, const QString &pdfPath)
 {
     const QString cpu = QStringLiteral("cpu_ms");
-    RunPhases r{{"r101.heavy_day.load_lots", cpu, {}}, {"r101.heavy_day.emission_switch", cpu, {}},
-                {"r101.heavy_day.column_plan", cpu, {}}, {"r101.heavy_day.counts", cpu, {}},
+    RunPhases r{{"r101.heavy_day.load_lots", cpu, {}},       {"r101.heavy_day.emission_switch", cpu, {}},
+                {"r101.heavy_day.column_plan", cpu, {}},     {"r101.heavy_day.counts", cpu, {}},
                 {"r101.heavy_day.page_generation", cpu, {}}, {"r101.heavy_day.pdf_writing", cpu, {}}};
     for (int i = 0; i <= runs; ++i) {
         auto step = [&](Bench::Figure &figure, const std::function<void()> &work) {
@@ -213,7 +213,10 @@ bool measurePerLotCounts(R101Report &report, Connection *connection, int runs, B
         for (int k = 0; k < qMin(dayCounts.size(), perLotCounts.size()); ++k) {
             if (dayCounts[k] != perLotCounts[k]) {
                 Bench::note(QStringLiteral("The day's counts differ from the per-lot count: lot row %1, COLUNA%2: %3 against %4.")
-                                .arg(k / 19 + 1).arg(k % 19 + 1).arg(dayCounts[k]).arg(perLotCounts[k]));
+                                .arg(k / 19 + 1)
+                                .arg(k % 19 + 1)
+                                .arg(dayCounts[k])
+                                .arg(perLotCounts[k]));
                 return false;
             }
         }
@@ -224,7 +227,8 @@ bool measurePerLotCounts(R101Report &report, Connection *connection, int runs, B
     for (double c : dayCounts)
         countSum += c;
     Bench::note(QStringLiteral("the day's counts equal the per-lot count's (%1 lots x 19 columns, sum %2)")
-                    .arg(report.data.cds_Relatorio.recordCount()).arg(countSum));
+                    .arg(report.data.cds_Relatorio.recordCount())
+                    .arg(countSum));
     return true;
 }
 
@@ -249,14 +253,19 @@ PressFigures measurePress(Connection *connection, const QDate &day, int runs)
     QCoreApplication::processEvents();
     const auto press = [&] {
         return timeToFirstPaint([&] { form->B_Visualiza->Click(); }, [](QObject *o) { return o->inherits("ReportPageWidget"); },
-                                [] { if (CF_Preview7) CF_Preview7->reject(); });
+                                [] {
+                                    if (CF_Preview7)
+                                        CF_Preview7->reject();
+                                });
     };
     PressFigures f;
     for (int latency : {0, 1, 20}) {
         EmbeddedDialect::simulateRoundTrip(std::chrono::milliseconds(latency), ModuleRowsPerRoundTrip);
-        Bench::Figure firstPage{latency == 0 ? QStringLiteral("r101.heavy_day.press_to_first_page")
-                                             : QStringLiteral("r101.heavy_day.press_to_first_page.%1ms_per_round_trip").arg(latency),
-                                "ms", {}};
+        Bench::Figure firstPage{latency == 0
+                                    ? QStringLiteral("r101.heavy_day.press_to_first_page")
+                                    : QStringLiteral("r101.heavy_day.press_to_first_page.%1ms_per_round_trip").arg(latency),
+                                "ms",
+                                {}};
         for (int i = 0; i <= runs; ++i) {
             const quint64 before = connection->statementExecutions(), tripsBefore = connection->roundTrips();
             const double ms = press();
@@ -274,10 +283,12 @@ PressFigures measurePress(Connection *connection, const QDate &day, int runs)
     f.defaultTripsPerPress = connection->roundTrips() - tripsBefore;
     EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(0));
     f.defaultAtWan = f.firstPages[0].median() + 20.0 * double(f.defaultTripsPerPress);
-    Bench::printValue(QStringLiteral("r101.heavy_day.statements_per_press"), double(f.statementsPerPress), QStringLiteral("statements"));
-    Bench::printValue(QStringLiteral("r101.heavy_day.round_trips_per_press"), double(f.roundTripsPerPress), QStringLiteral("round trips"));
-    Bench::printValue(QStringLiteral("r101.heavy_day.round_trips_per_press.oracle_default_prefetch"), double(f.defaultTripsPerPress),
+    Bench::printValue(QStringLiteral("r101.heavy_day.statements_per_press"), double(f.statementsPerPress),
+                      QStringLiteral("statements"));
+    Bench::printValue(QStringLiteral("r101.heavy_day.round_trips_per_press"), double(f.roundTripsPerPress),
                       QStringLiteral("round trips"));
+    Bench::printValue(QStringLiteral("r101.heavy_day.round_trips_per_press.oracle_default_prefetch"),
+                      double(f.defaultTripsPerPress), QStringLiteral("round trips"));
     Bench::printValue(QStringLiteral("r101.heavy_day.press_to_first_page.20ms_per_round_trip.oracle_default_prefetch_estimated"),
                       f.defaultAtWan, QStringLiteral("ms"));
     return f;
@@ -298,7 +309,9 @@ bool measureHistory(R101Report &dayReport, R101Report &yearReport, int runs, Ben
     }
     const int lots = yearReport.data.cds_Relatorio.recordCount();
     if (dayReport.data.cds_Relatorio.recordCount() != lots) {
-        Bench::note(QStringLiteral("The two databases hold different days: %1 and %2 lots.").arg(dayReport.data.cds_Relatorio.recordCount()).arg(lots));
+        Bench::note(QStringLiteral("The two databases hold different days: %1 and %2 lots.")
+                        .arg(dayReport.data.cds_Relatorio.recordCount())
+                        .arg(lots));
         return false;
     }
     Bench::print(*alone);
@@ -310,26 +323,39 @@ bool measureHistory(R101Report &dayReport, R101Report &yearReport, int runs, Ben
 bool reportTargets(const RunPhases &run, const Bench::Figure &perLot, const PressFigures &press, const Bench::Figure &alone,
                    const Bench::Figure &history)
 {
-    const double total = run.load.median() + run.emission.median() + run.plan.median() + run.counts.median() + run.generation.median();
+    const double total =
+        run.load.median() + run.emission.median() + run.plan.median() + run.counts.median() + run.generation.median();
     Bench::printValue(QStringLiteral("r101.heavy_day.load_to_pages"), total, QStringLiteral("cpu_ms"));
     // The day's counts cost at most a third of the per-lot path's CPU.
     bool met = Bench::printRatio(QStringLiteral("counts_over_per_lot_counts"), run.counts.median() / perLot.median(), 1.0 / 3.0);
     met &= Bench::printRatio(QStringLiteral("year_db_over_day_db"), history.median() / alone.median(), 1.3);
     const double atLan = press.firstPages[1].median(), atWan = press.firstPages[2].median();
     const bool fast = press.firstPages[0].median() < 1000.0;
-    const bool fastOverWan = Bench::printRatio(QStringLiteral("heavy_day_press_to_first_page_at_20ms_per_round_trip_s"), atWan / 1000.0, 0.5);
+    const bool fastOverWan =
+        Bench::printRatio(QStringLiteral("heavy_day_press_to_first_page_at_20ms_per_round_trip_s"), atWan / 1000.0, 0.5);
     met &= fast && fastOverWan && press.statementsPerPress <= 10;
-    Bench::note(QStringLiteral("press to first page %1 ms (target < 1000 ms: %2); with 1 ms per round trip %3 ms, with 20 ms %4 ms "
-                               "(target < 500 ms: %5); %6 statements and %7 round trips per press (target <= 10 statements), "
-                               "fetching %8 rows a round trip")
-                    .arg(press.firstPages[0].median(), 0, 'f', 0).arg(fast ? "met" : "missed")
-                    .arg(atLan, 0, 'f', 0).arg(atWan, 0, 'f', 0).arg(fastOverWan ? "met" : "missed").arg(press.statementsPerPress)
-                    .arg(press.roundTripsPerPress).arg(ModuleRowsPerRoundTrip));
-    Bench::note(QStringLiteral("with Oracle's default prefetch (%1 rows a round trip): %2 round trips per press, about %3 ms at 20 ms "
-                               "per round trip (estimated)")
-                    .arg(OracleDefaultRowsPerRoundTrip).arg(press.defaultTripsPerPress).arg(press.defaultAtWan, 0, 'f', 0));
+    Bench::note(
+        QStringLiteral("press to first page %1 ms (target < 1000 ms: %2); with 1 ms per round trip %3 ms, with 20 ms %4 ms "
+                       "(target < 500 ms: %5); %6 statements and %7 round trips per press (target <= 10 statements), "
+                       "fetching %8 rows a round trip")
+            .arg(press.firstPages[0].median(), 0, 'f', 0)
+            .arg(fast ? "met" : "missed")
+            .arg(atLan, 0, 'f', 0)
+            .arg(atWan, 0, 'f', 0)
+            .arg(fastOverWan ? "met" : "missed")
+            .arg(press.statementsPerPress)
+            .arg(press.roundTripsPerPress)
+            .arg(ModuleRowsPerRoundTrip));
+    Bench::note(
+        QStringLiteral("with Oracle's default prefetch (%1 rows a round trip): %2 round trips per press, about %3 ms at 20 ms "
+                       "per round trip (estimated)")
+            .arg(OracleDefaultRowsPerRoundTrip)
+            .arg(press.defaultTripsPerPress)
+            .arg(press.defaultAtWan, 0, 'f', 0));
     Bench::note(QStringLiteral("the day's counts %1 cpu_ms, the per-lot counts %2 cpu_ms (%3x; target >= 3x)")
-                    .arg(run.counts.median(), 0, 'f', 1).arg(perLot.median(), 0, 'f', 1).arg(perLot.median() / run.counts.median(), 0, 'f', 1));
+                    .arg(run.counts.median(), 0, 'f', 1)
+                    .arg(perLot.median(), 0, 'f', 1)
+                    .arg(perLot.median() / run.counts.median(), 0, 'f', 1));
     return met;
 }
 
@@ -351,9 +377,15 @@ int reportMode(const QStringList &args)
     const int pages = report->ppRelatorio.document()->pageCount();
     for (const auto *figure : {&run.load, &run.emission, &run.plan, &run.counts, &run.generation, &run.pdf})
         Bench::print(*figure);
-    Bench::printValue(QStringLiteral("r101.heavy_day.statements_per_run"), double(run.statementsPerRun), QStringLiteral("statements"));
-    Bench::note(QStringLiteral("heavy day %1: %2 lots, %3 header rows, %4 pages, %5 statements per run (data steps, pages and PDF)")
-                    .arg(day.toString(Qt::ISODate)).arg(lots).arg(headerRows).arg(pages).arg(run.statementsPerRun));
+    Bench::printValue(QStringLiteral("r101.heavy_day.statements_per_run"), double(run.statementsPerRun),
+                      QStringLiteral("statements"));
+    Bench::note(
+        QStringLiteral("heavy day %1: %2 lots, %3 header rows, %4 pages, %5 statements per run (data steps, pages and PDF)")
+            .arg(day.toString(Qt::ISODate))
+            .arg(lots)
+            .arg(headerRows)
+            .arg(pages)
+            .arg(run.statementsPerRun));
 
     Bench::Figure perLot;
     if (!measurePerLotCounts(*report, connection, runs, &perLot))
@@ -455,12 +487,14 @@ int memoryOnce(const QStringList &args)
     Bench::printValue(QStringLiteral("r101.large_day.data_steps_cpu"), dataCpu, QStringLiteral("cpu_ms"));
     const char *stepNames[4] = {"load_lots", "emission_switch", "column_plan", "counts"};
     for (int k = 0; k < 4; ++k)
-        Bench::printValue(QStringLiteral("r101.large_day.%1").arg(QLatin1String(stepNames[k])), stepCpu[k], QStringLiteral("cpu_ms"));
+        Bench::printValue(QStringLiteral("r101.large_day.%1").arg(QLatin1String(stepNames[k])), stepCpu[k],
+                          QStringLiteral("cpu_ms"));
     Bench::printValue(QStringLiteral("r101.large_day.statements_per_run"), double(statements), QStringLiteral("statements"));
     Bench::printValue(QStringLiteral("r101.large_day.generation_and_pdf"), pdfMs, QStringLiteral("ms"));
     Bench::printValue(QStringLiteral("r101.large_day.peak_rss"), peak, QStringLiteral("MB"));
     Bench::printValue(QStringLiteral("r101.large_day.rss_before_report"), atStart, QStringLiteral("MB"));
-    Bench::printValue(QStringLiteral("r101.large_day.page_cache_per_page"), cache * 1024.0 / std::max(1, pages), QStringLiteral("KB"));
+    Bench::printValue(QStringLiteral("r101.large_day.page_cache_per_page"), cache * 1024.0 / std::max(1, pages),
+                      QStringLiteral("KB"));
     Bench::printValue(QStringLiteral("r101.large_day.pdf_size"), QFileInfo(pdfPath).size() / 1048576.0, QStringLiteral("MB"));
     QFile::remove(pdfPath);
     return 0;
@@ -494,26 +528,40 @@ int memoryMode(const QStringList &args)
     }
     // With Oracle's default prefetch: the data steps without waits and 20 ms for each round trip.
     Bench::Figure estimated{"r101.large_day.data_steps.20ms_per_round_trip.oracle_default_prefetch_estimated", "ms", {}};
-    estimated.samples.push_back(figures.value(QStringLiteral("r101.large_day.data_steps")).median()
-                                + 20.0 * figures.value(QStringLiteral("r101.large_day.data_steps.round_trips.oracle_default_prefetch")).median());
+    estimated.samples.push_back(
+        figures.value(QStringLiteral("r101.large_day.data_steps")).median()
+        + 20.0 * figures.value(QStringLiteral("r101.large_day.data_steps.round_trips.oracle_default_prefetch")).median());
     figures.insert(estimated.name, estimated);
     for (const Bench::Figure &f : std::as_const(figures))
         Bench::print(f);
-    const auto median = [&](const char *name) { return figures.value(QStringLiteral("r101.large_day.%1").arg(QLatin1String(name))).median(); };
+    const auto median = [&](const char *name) {
+        return figures.value(QStringLiteral("r101.large_day.%1").arg(QLatin1String(name))).median();
+    };
     const double peak = figures.value(QStringLiteral("r101.large_day.peak_rss")).max();
     const double data = median("data_steps");
     Bench::note(QStringLiteral("large day (%1 fresh processes): %2 pages, PDF %3 MB, peak memory %4 MB (target < 200 MB)")
-                    .arg(runs).arg(median("pages")).arg(median("pdf_size"), 0, 'f', 1).arg(peak, 0, 'f', 0));
+                    .arg(runs)
+                    .arg(median("pages"))
+                    .arg(median("pdf_size"), 0, 'f', 1)
+                    .arg(peak, 0, 'f', 0));
     Bench::note(QStringLiteral("large day: data steps %1 ms, median (load lots / column plan / counts %2 / %3 / %4 cpu_ms; "
                                "target < 500 ms: %5), %6 statements from the data steps to the PDF")
-                    .arg(data, 0, 'f', 0).arg(median("load_lots"), 0, 'f', 0).arg(median("column_plan"), 0, 'f', 0)
-                    .arg(median("counts"), 0, 'f', 0).arg(data < 500.0 ? "met" : "missed").arg(median("statements_per_run")));
+                    .arg(data, 0, 'f', 0)
+                    .arg(median("load_lots"), 0, 'f', 0)
+                    .arg(median("column_plan"), 0, 'f', 0)
+                    .arg(median("counts"), 0, 'f', 0)
+                    .arg(data < 500.0 ? "met" : "missed")
+                    .arg(median("statements_per_run")));
     const double overWan = median("data_steps.20ms_per_round_trip");
     const bool wanMet = Bench::printRatio(QStringLiteral("large_day_data_steps_at_20ms_per_round_trip_s"), overWan / 1000.0, 3.0);
-    Bench::note(QStringLiteral("large day at 20 ms per round trip: data steps %1 ms (target < 3000 ms: %2), %3 round trips fetching %4 rows "
-                               "a round trip; with Oracle's default prefetch %5 round trips, about %6 s (estimated)")
-                    .arg(overWan, 0, 'f', 0).arg(wanMet ? "met" : "missed").arg(median("data_steps.round_trips"))
-                    .arg(ModuleRowsPerRoundTrip).arg(median("data_steps.round_trips.oracle_default_prefetch"))
+    Bench::note(QStringLiteral(
+                    "large day at 20 ms per round trip: data steps %1 ms (target < 3000 ms: %2), %3 round trips fetching %4 rows "
+                    "a round trip; with Oracle's default prefetch %5 round trips, about %6 s (estimated)")
+                    .arg(overWan, 0, 'f', 0)
+                    .arg(wanMet ? "met" : "missed")
+                    .arg(median("data_steps.round_trips"))
+                    .arg(ModuleRowsPerRoundTrip)
+                    .arg(median("data_steps.round_trips.oracle_default_prefetch"))
                     .arg(median("data_steps.20ms_per_round_trip.oracle_default_prefetch_estimated") / 1000.0, 0, 'f', 0));
     return peak < 200.0 && data < 500.0 && wanMet ? 0 : 2;
 }
@@ -527,9 +575,10 @@ int lookupMode(const QStringList &args)
 
     TF_PesquisaGlobal7Report dialog;
     auto configure = [&] {
-        dialog.parametrosPesquisa.Sql = QStringLiteral(
-            "SELECT R.ID_REGISTRO_ABATE, R.SEQUENCIA, R.DATA_ABATE, R.PESO_BANDA_A, R.PESO_BANDA_B"
-            "  FROM ZELAN_PEC.REGISTRO_ABATE R WHERE ROWNUM <= %1").arg(rows);
+        dialog.parametrosPesquisa.Sql =
+            QStringLiteral("SELECT R.ID_REGISTRO_ABATE, R.SEQUENCIA, R.DATA_ABATE, R.PESO_BANDA_A, R.PESO_BANDA_B"
+                           "  FROM ZELAN_PEC.REGISTRO_ABATE R WHERE ROWNUM <= %1")
+                .arg(rows);
         dialog.ResultField = 0;
     };
     auto isGrid = [&](QObject *o) { return dialog.grid && o == dialog.grid->viewport(); };
@@ -539,10 +588,11 @@ int lookupMode(const QStringList &args)
     int shown = 0;
     for (int i = 0; i <= runs; ++i) {
         configure();
-        const double ms = timeToFirstPaint([&] { dialog.Open(); }, isGrid, [&] {
-            shown = dialog.cdsMain->recordCount();
-            close();
-        });
+        const double ms = timeToFirstPaint([&] { dialog.Open(); }, isGrid,
+                                           [&] {
+                                               shown = dialog.cdsMain->recordCount();
+                                               close();
+                                           });
         if (i > 0)
             open.samples.push_back(ms);
     }
@@ -575,7 +625,10 @@ int lookupMode(const QStringList &args)
     }
     Bench::print(search);
     Bench::printValue(QStringLiteral("lookup.peak_rss"), Bench::peakRssMb(), QStringLiteral("MB"));
-    Bench::note(QStringLiteral("lookup on %1 rows: open %2 ms, search %3 ms").arg(rows).arg(open.median(), 0, 'f', 0).arg(search.median(), 0, 'f', 0));
+    Bench::note(QStringLiteral("lookup on %1 rows: open %2 ms, search %3 ms")
+                    .arg(rows)
+                    .arg(open.median(), 0, 'f', 0)
+                    .arg(search.median(), 0, 'f', 0));
     return 0;
 }
 
@@ -634,7 +687,11 @@ bool measureYearFigures(Connection *connection, const QDate &first, const QDate 
     const R101PeriodDay total = figures.total();
     Bench::note(QStringLiteral("period %1 to %2, line 1: %3 days with lots, %4 lots, %5 carcasses, %6 columns, %7 statements")
                     .arg(first.toString(Qt::ISODate), day.toString(Qt::ISODate))
-                    .arg(figures.days.size()).arg(total.lots).arg(total.carcasses).arg(figures.columns.size()).arg(statements));
+                    .arg(figures.days.size())
+                    .arg(total.lots)
+                    .arg(total.carcasses)
+                    .arg(figures.columns.size())
+                    .arg(statements));
     *figuresMs = wall.median();
     bool met = Bench::printRatio(QStringLiteral("r101.period.year.figures_ms"), wall.median(), 1000.0);
     met &= Bench::printRatio(QStringLiteral("r101.period.year.statements"), double(statements), 5.0);
@@ -662,7 +719,8 @@ bool measureArchive(const QStringList &args, const QDate &day)
 {
     auto days = connectTo(Bench::option(args, QStringLiteral("--archive")));
     Global_Library = days.get();
-    QTemporaryDir folder(QDir(Bench::option(args, QStringLiteral("--out"), QDir::tempPath())).filePath(QStringLiteral("archive-XXXXXX")));
+    QTemporaryDir folder(
+        QDir(Bench::option(args, QStringLiteral("--out"), QDir::tempPath())).filePath(QStringLiteral("archive-XXXXXX")));
     R101Archive archive(days->DBXConnection);
     const R101Archive::Options options{folder.path(), day.addDays(-29), day, std::nullopt, false};
     double start = Bench::nowMs();
@@ -677,9 +735,15 @@ bool measureArchive(const QStringList &args, const QDate &day)
     Bench::printValue(QStringLiteral("r101.archive.30_days.first_run"), firstMs, QStringLiteral("ms"));
     Bench::printValue(QStringLiteral("r101.archive.30_days.per_report"), perReport, QStringLiteral("ms"));
     Bench::printValue(QStringLiteral("r101.archive.30_days.second_run"), secondMs, QStringLiteral("ms"));
-    Bench::note(QStringLiteral("archive of %1 line-days: %2 PDFs written, %3 without lots, %4 ms (%5 ms a report); again: %6 kept in %7 ms")
-                    .arg(firstRun.reports).arg(firstRun.written).arg(firstRun.withoutLots).arg(firstMs, 0, 'f', 0)
-                    .arg(perReport, 0, 'f', 1).arg(secondRun.unchanged).arg(secondMs, 0, 'f', 0));
+    Bench::note(QStringLiteral(
+                    "archive of %1 line-days: %2 PDFs written, %3 without lots, %4 ms (%5 ms a report); again: %6 kept in %7 ms")
+                    .arg(firstRun.reports)
+                    .arg(firstRun.written)
+                    .arg(firstRun.withoutLots)
+                    .arg(firstMs, 0, 'f', 0)
+                    .arg(perReport, 0, 'f', 1)
+                    .arg(secondRun.unchanged)
+                    .arg(secondMs, 0, 'f', 0));
     const bool met = Bench::printRatio(QStringLiteral("r101.archive.30_days.per_report_ms"), perReport, 1000.0);
     Global_Library = nullptr;
     return met;
@@ -701,7 +765,7 @@ int periodMode(const QStringList &args)
     return met ? 0 : 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -717,11 +781,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_r101: %s\n", message.toUtf8().constData());
         std::exit(1);
     });
-    AppServices::setMessageBoxHandler([](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
-        std::fprintf(stderr, "bench_r101: unexpected message: %s\n", text.toUtf8().constData());
-        std::exit(1);
-        return QMessageBox::Ok;
-    });
+    AppServices::setMessageBoxHandler(
+        [](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
+            std::fprintf(stderr, "bench_r101: unexpected message: %s\n", text.toUtf8().constData());
+            std::exit(1);
+            return QMessageBox::Ok;
+        });
 
     const QStringList args = app.arguments();
     const QString mode = args.value(1);

@@ -65,8 +65,8 @@ ReportShape *frame(ReportBand *band, const QString &name, double x, double y, do
     return shape;
 }
 
-ReportLabel *label(ReportBand *band, const QString &name, double x, double y, double w, const QString &text,
-                   int points, bool bold, Qt::Alignment alignment = Qt::AlignHCenter)
+ReportLabel *label(ReportBand *band, const QString &name, double x, double y, double w, const QString &text, int points,
+                   bool bold, Qt::Alignment alignment = Qt::AlignHCenter)
 {
     auto *item = new ReportLabel(band, name);
     item->setGeometryMm(x, y, w, 3.5);
@@ -110,8 +110,10 @@ void buildHeaderBand(Report &report)
     label(header, "ppLblDesclassificacoes", 84.137, 32.5, 29.104, "Desclassificações", 7, true);
     frame(header, "ppTitProc", 173.038, 31.75, 111.654, 5.556, true);
     label(header, "ppLblProcedencia", 196.586, 32.5, 25.658, "Total por Habilitação", 7, true);
-    const struct { const char *caption; double x, w; } fixed[] = {
-        {"Lote", 0, 11.642}, {"Recebidos", 11.377, 14.817}, {"Habilitação", 25.929, 16.662}};
+    const struct {
+        const char *caption;
+        double x, w;
+    } fixed[] = {{"Lote", 0, 11.642}, {"Recebidos", 11.377, 14.817}, {"Habilitação", 25.929, 16.662}};
     for (const auto &column : fixed) {
         frame(header, QString("hdr%1").arg(column.caption), column.x, 37.041, column.w, 4.763);
         label(header, QString("lbl%1").arg(column.caption), column.x, 37.835, column.w, column.caption, 7, true);
@@ -252,11 +254,10 @@ void buildDenseLayout(Report &report, ReportPipeline &rows, const QStringList &f
 
 // Surnames as a plant's records carry them, short enough for the dense table's columns.
 const char *const kSurnames[] = {
-    "Sá", "Melo", "Lima", "Leão", "Vaz", "Reis", "Brás", "Luz", "Paz", "Dias", "Góis", "Assis", "Rocha",
-    "Costa", "Pinto", "Neves", "Ramos", "Mota", "Cunha", "Lobo", "Frota", "Simão", "Araújo", "Simões", "Falcão",
-    "Brito", "Vale", "Prado", "Teles", "Lopes", "Matos", "Souto", "Viana", "Túlio", "Amaral", "Barros", "Gusmão",
-    "Jordão", "Lemos", "Moura", "Nóbrega", "Paiva", "Quinta", "Régis", "Sales", "Tavora", "Vieira", "Xavier",
-    "Zanon", "Antão"};
+    "Sá",    "Melo",    "Lima",  "Leão",   "Vaz",   "Reis",  "Brás",   "Luz",    "Paz",    "Dias",   "Góis",   "Assis",  "Rocha",
+    "Costa", "Pinto",   "Neves", "Ramos",  "Mota",  "Cunha", "Lobo",   "Frota",  "Simão",  "Araújo", "Simões", "Falcão", "Brito",
+    "Vale",  "Prado",   "Teles", "Lopes",  "Matos", "Souto", "Viana",  "Túlio",  "Amaral", "Barros", "Gusmão", "Jordão", "Lemos",
+    "Moura", "Nóbrega", "Paiva", "Quinta", "Régis", "Sales", "Tavora", "Vieira", "Xavier", "Zanon",  "Antão"};
 constexpr int kSurnameCount = 50;
 
 // One of the ten distinct texts of row i: ids (lot, ear tag, transit guide, plate, invoice,
@@ -282,8 +283,8 @@ QString distinctText(int field, int i)
         return QString("%1-%2").arg(i, 5, 10, QChar('0')).arg(i * 7 % 10);
     case 5: {
         // A plate as the plant's trucks carry them: three letters, a digit, a letter, two digits.
-        const QChar plate[] = {QChar('A' + i % 26), QChar('A' + i / 26 % 26), QChar('A' + i / 676 % 26), QChar('0' + i % 10),
-                               QChar('A' + i * 7 % 26), QChar('0' + i * 3 % 10), QChar('0' + i * 11 % 10)};
+        const QChar plate[] = {QChar('A' + i % 26),     QChar('A' + i / 26 % 26), QChar('A' + i / 676 % 26), QChar('0' + i % 10),
+                               QChar('A' + i * 7 % 26), QChar('0' + i * 3 % 10),  QChar('0' + i * 11 % 10)};
         return QString(plate, 7);
     }
     case 6:
@@ -306,10 +307,7 @@ class DenseRows : public ReportPipeline {
 public:
     enum Texts { Repeating, Distinct };
 
-    DenseRows(const QStringList &fields, int count, Texts texts)
-        : m_fields(fields)
-        , m_count(count)
-        , m_texts(texts)
+    DenseRows(const QStringList &fields, int count, Texts texts) : m_fields(fields), m_count(count), m_texts(texts)
     {
         const char *const lines[] = {"Abate", "Desossa", "Miúdos", "Graxaria", "Câmara 2"};
         const char *const destinations[] = {"UE", "CHINA", "MERCOSUL", "M. INT.", "HILTON", "EUA", "RÚSSIA"};
@@ -387,7 +385,8 @@ int denseCase(const QStringList &args)
     QProcess info;
     info.start("pdfinfo", {output});
     info.waitForFinished(60000);
-    const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+    const QRegularExpressionMatch m =
+        QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
     const int written = m.hasMatch() ? m.captured(1).toInt() : -1;
 
     const QString name = denseName(pages, texts);
@@ -407,7 +406,11 @@ int dense(const QStringList &args)
 {
     const QString folder = Bench::option(args, "--out", QDir::tempPath());
     const int runs = std::max(1, Bench::option(args, "--runs", "3").toInt());
-    struct Target { int pages; DenseRows::Texts texts; double cpuMs, rssMb, pdfMb; };
+    struct Target {
+        int pages;
+        DenseRows::Texts texts;
+        double cpuMs, rssMb, pdfMb;
+    };
     const Target targets[] = {{250, DenseRows::Repeating, 2000, 80, 4},
                               {1000, DenseRows::Repeating, 8000, 100, 0},
                               {250, DenseRows::Distinct, 1500, 0, 0}};
@@ -421,7 +424,8 @@ int dense(const QStringList &args)
             child.start(QCoreApplication::applicationFilePath(),
                         {"dense-case", "--pages", QString::number(target.pages), "--texts", texts, "--out", file});
             if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-                std::fprintf(stderr, "bench_report: the %d-page dense case of %s texts failed\n", target.pages, qPrintable(texts));
+                std::fprintf(stderr, "bench_report: the %d-page dense case of %s texts failed\n", target.pages,
+                             qPrintable(texts));
                 return 1;
             }
             const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
@@ -465,7 +469,7 @@ int dense(const QStringList &args)
     return met ? 0 : 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -518,13 +522,15 @@ int main(int argc, char **argv)
     Q_UNUSED(exportMs);
     Bench::printValue(QStringLiteral("engine.250_pages.generation"), generateCpu, QStringLiteral("cpu_ms"));
     Bench::printValue(QStringLiteral("engine.250_pages.generation_and_pdf"), exportCpu, QStringLiteral("cpu_ms"));
-    Bench::printValue(QStringLiteral("engine.250_pages.page_cache"), document->memoryUsage() / (1024.0 * 1024.0), QStringLiteral("MB"));
+    Bench::printValue(QStringLiteral("engine.250_pages.page_cache"), document->memoryUsage() / (1024.0 * 1024.0),
+                      QStringLiteral("MB"));
     Bench::printValue(QStringLiteral("engine.250_pages.peak_rss"), peakRssKb() / 1024.0, QStringLiteral("MB"));
-    Bench::note(QStringLiteral("report engine alone: %1 pages generated in %2 ms, with the PDF %3 ms (PDF %4 MB), from %5 MB at start")
-                    .arg(document->pageCount())
-                    .arg(generateCpu, 0, 'f', 0)
-                    .arg(exportCpu, 0, 'f', 0)
-                    .arg(QFileInfo(output).size() / (1024.0 * 1024.0), 0, 'f', 1)
-                    .arg(rssAtStart / 1024.0, 0, 'f', 0));
+    Bench::note(
+        QStringLiteral("report engine alone: %1 pages generated in %2 ms, with the PDF %3 ms (PDF %4 MB), from %5 MB at start")
+            .arg(document->pageCount())
+            .arg(generateCpu, 0, 'f', 0)
+            .arg(exportCpu, 0, 'f', 0)
+            .arg(QFileInfo(output).size() / (1024.0 * 1024.0), 0, 'f', 1)
+            .arg(rssAtStart / 1024.0, 0, 'f', 0));
     return document->pageCount() == 250 ? 0 : 1;
 }

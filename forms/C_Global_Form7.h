@@ -67,9 +67,9 @@ public:
     QFrame *Panel_ToolBar;
     BevelLine *Bevel_Panel;
     QFrame *Panel_TopToolBar;
-    QWidget *toolBar;                   // ToolBar1: the strip the buttons go on
-    ToolSeparator *leadingSeparator;    // Template_Separator1: the strip's first control
-    QFrame *leadingSpacer;              // Panel_Separator_1: one pixel after it
+    QWidget *toolBar;  // ToolBar1: the strip the buttons go on
+    ToolSeparator *leadingSeparator;  // Template_Separator1: the strip's first control
+    QFrame *leadingSpacer;  // Panel_Separator_1: one pixel after it
 
     // The form's client area; the form's border is fixed, so this is also its only size.
     void setClientSize(int width, int height);

@@ -16,7 +16,7 @@ namespace {
 constexpr int kButtonWidth = 65;
 constexpr int kButtonHeight = 26;
 
-} // namespace
+}  // namespace
 
 TCF_Print_Form7::TCF_Print_Form7(QWidget *parent) : TCF_Global_Form7(parent)
 {
@@ -27,8 +27,8 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget *parent) : TCF_Global_Form7(parent)
     setClientSize(481, 199);
     leadingSeparator->setCaption(QString());
 
-    B_Visualiza = makeButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
-                             QStringLiteral("Exibir o relatório em vídeo"));
+    B_Visualiza =
+        makeButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"), QStringLiteral("Exibir o relatório em vídeo"));
     B_Imprime = makeButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
     exitDivider = new ToolSeparator(ToolSeparator::Divider, 8);
     exitDivider->setObjectName(QStringLiteral("Template_Separator2"));

@@ -54,14 +54,14 @@ public:
     // right.
     SpeedButton *B_Visualiza;
     SpeedButton *B_Imprime;
-    ToolSeparator *exitDivider;         // Template_Separator2: before the exit button
+    ToolSeparator *exitDivider;  // Template_Separator2: before the exit button
     SpeedButton *B_Sair;
     // Attached to no control: neither shown nor reachable through its shortcuts unless a
     // descendant attaches it.
     QMenu *Print_PopupMenu;
     QAction *Visualiza1;
     QAction *Imprime1;
-    QAction *menuSeparator;             // N2
+    QAction *menuSeparator;  // N2
     QAction *Sair1;
 
 protected:

@@ -12,10 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-TDateEdit::TDateEdit(QWidget *parent)
-    : QWidget(parent)
-    , m_edit(new QLineEdit(this))
-    , m_button(new QToolButton(this))
+TDateEdit::TDateEdit(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -55,7 +52,8 @@ bool TDateEdit::commit()
 {
     const QString typed = m_edit->text();
     const QString shown = m_date.isValid() ? m_date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-    if (typed == shown || (!m_date.isValid() && m_edit->displayText().remove(QLatin1Char('_')).remove(QLatin1Char('/')).trimmed().isEmpty()))
+    if (typed == shown
+        || (!m_date.isValid() && m_edit->displayText().remove(QLatin1Char('_')).remove(QLatin1Char('/')).trimmed().isEmpty()))
         return true;
     const QString refusal = DateEditText::refusal(typed, m_date);
     if (refusal.isEmpty()) {
@@ -90,7 +88,7 @@ bool TDateEdit::eventFilter(QObject *watched, QEvent *event)
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                AppServices::guarded([this] { commit(); }); // the window's own Enter handling follows
+                AppServices::guarded([this] { commit(); });  // the window's own Enter handling follows
             else if (key == Qt::Key_Down && (static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier)) {
                 AppServices::guarded([this] { showCalendar(); });
                 return true;

@@ -23,7 +23,7 @@ Parts split(const QString &text)
     return p;
 }
 
-} // namespace
+}  // namespace
 
 namespace DateEditText {
 
@@ -44,7 +44,8 @@ QString refusal(const QString &text, const QDate &kept)
     if (!p.complete)
         why = QStringLiteral("A data está incompleta: digite o dia, o mês e o ano, no formato dd/mm/aaaa.");
     else if (p.month < 1 || p.month > 12)
-        why = QStringLiteral("A data %1 não existe: não há mês %2.").arg(typed, QString::number(p.month).rightJustified(2, QLatin1Char('0')));
+        why = QStringLiteral("A data %1 não existe: não há mês %2.")
+                  .arg(typed, QString::number(p.month).rightJustified(2, QLatin1Char('0')));
     else if (p.day < 1)
         why = QStringLiteral("A data %1 não existe: não há dia 00.").arg(typed);
     else if (p.year < 1)
@@ -56,4 +57,4 @@ QString refusal(const QString &text, const QDate &kept)
     return why + QStringLiteral(" A data anterior, %1, foi mantida.").arg(keptText);
 }
 
-} // namespace DateEditText
+}  // namespace DateEditText

@@ -15,4 +15,4 @@ QDate parse(const QString &text);
 // `kept` stays.
 QString refusal(const QString &text, const QDate &kept);
 
-} // namespace DateEditText
+}  // namespace DateEditText

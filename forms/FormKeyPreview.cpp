@@ -6,8 +6,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-FormKeyPreview::FormKeyPreview(QWidget *form, Handler handler)
-    : QObject(form), m_form(form), m_handler(std::move(handler))
+FormKeyPreview::FormKeyPreview(QWidget *form, Handler handler) : QObject(form), m_form(form), m_handler(std::move(handler))
 {
     QCoreApplication::instance()->installEventFilter(this);
 }

@@ -43,8 +43,7 @@ bool allPrintable(const QString &text)
 // (arrows, Delete, Alt combinations, ...) give an empty string.
 QString typedCharacters(const QKeyEvent &event)
 {
-    const Qt::KeyboardModifiers mods =
-        event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers mods = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event.key();
     switch (key) {
     case Qt::Key_Backspace:
@@ -73,10 +72,9 @@ QString typedCharacters(const QKeyEvent &event)
     return allPrintable(event.text()) ? event.text() : QString();
 }
 
-} // namespace
+}  // namespace
 
-TNumEdit::TNumEdit(QWidget *parent)
-    : QLineEdit(parent)
+TNumEdit::TNumEdit(QWidget *parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight);
     // Dropped text would bypass both the filter and the width limit.
@@ -200,8 +198,7 @@ void TNumEdit::typeCharacter(char16_t key)
             return;
     }
     NumEditState state = editState();
-    const NumEditLogic::Typed result =
-        logic().type(state, typed.unicode(), [this](const QString &t) { return textFits(t); });
+    const NumEditLogic::Typed result = logic().type(state, typed.unicode(), [this](const QString &t) { return textFits(t); });
     if (result.beeped)
         beep();
     applyEditState(state);
@@ -239,11 +236,10 @@ bool TNumEdit::event(QEvent *e)
     // Ctrl+G, ...), instead of being claimed as the line edit's undo and the like.
     if (e->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(e);
-        const Qt::KeyboardModifiers mods =
-            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         const int k = key->key();
-        if (mods == Qt::ControlModifier && k >= Qt::Key_A && k <= Qt::Key_Z && k != Qt::Key_C
-            && k != Qt::Key_V && k != Qt::Key_X) {
+        if (mods == Qt::ControlModifier && k >= Qt::Key_A && k <= Qt::Key_Z && k != Qt::Key_C && k != Qt::Key_V
+            && k != Qt::Key_X) {
             e->ignore();
             return true;
         }
@@ -383,8 +379,8 @@ void TNumEdit::contextMenuEvent(QContextMenuEvent *e)
     };
     add("edit-cut", "Cu&t", QKeySequence::Cut, editable && selection, &QLineEdit::cut);
     add("edit-copy", "&Copy", QKeySequence::Copy, selection, &QLineEdit::copy);
-    add("edit-paste", "&Paste", QKeySequence::Paste,
-        editable && !QGuiApplication::clipboard()->text().isEmpty(), &TNumEdit::pasteClipboard);
+    add("edit-paste", "&Paste", QKeySequence::Paste, editable && !QGuiApplication::clipboard()->text().isEmpty(),
+        &TNumEdit::pasteClipboard);
     add("edit-delete", "Delete", QKeySequence::UnknownKey, editable && selection, &QLineEdit::del);
     menu->addSeparator();
     add("select-all", "Select All", QKeySequence::SelectAll, !text().isEmpty(), &QLineEdit::selectAll);

@@ -28,16 +28,14 @@ bool isAcceptedCharacter(char16_t key)
     }
 }
 
-} // namespace
+}  // namespace
 
-NumEditLogic::NumEditLogic(int decimals, QChar decimalSeparator, QChar thousandSeparator,
-                           QString componentName)
+NumEditLogic::NumEditLogic(int decimals, QChar decimalSeparator, QChar thousandSeparator, QString componentName)
     : m_decimals(std::clamp(decimals, 0, MaxDecimals)),
       m_decimalSeparator(decimalSeparator),
       m_thousandSeparator(thousandSeparator),
       m_componentName(std::move(componentName))
-{
-}
+{}
 
 NumEditLogic NumEditLogic::withGlobalSeparators(int decimals, const QString &componentName)
 {

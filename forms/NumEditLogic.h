@@ -33,13 +33,12 @@ public:
 
     struct Typed {
         char16_t received = 0;  // what the edit was given after the filter, 0 for nothing
-        bool beeped = false;    // the character was refused
+        bool beeped = false;  // the character was refused
     };
 
     // decimals is clamped to 0..MaxDecimals. componentName is the box's name: a text equal to
     // it reads as 0.
-    NumEditLogic(int decimals, QChar decimalSeparator, QChar thousandSeparator,
-                 QString componentName = {});
+    NumEditLogic(int decimals, QChar decimalSeparator, QChar thousandSeparator, QString componentName = {});
     // With the separators of FormatSettings::global().
     static NumEditLogic withGlobalSeparators(int decimals, const QString &componentName = {});
 

@@ -21,7 +21,7 @@ const ZoomItem kItems[] = {
     {"150%", {PageViewerState::Percentage, 150}},
 };
 
-} // namespace
+}  // namespace
 
 QStringList PreviewZoom::items()
 {

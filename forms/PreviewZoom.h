@@ -10,7 +10,7 @@
 
 struct PreviewZoomChoice {
     PageViewerState::ZoomSetting setting = PageViewerState::PageWidth;
-    int percentage = 100; // used when setting is Percentage
+    int percentage = 100;  // used when setting is Percentage
 
     bool operator==(const PreviewZoomChoice &other) const = default;
 };

@@ -25,4 +25,4 @@ QString ask(QWidget *parent, const QString &caption, const QString &proposed, co
     return dialog.selectedFiles().constFirst();
 }
 
-} // namespace SaveFileDialog
+}  // namespace SaveFileDialog

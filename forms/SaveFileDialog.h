@@ -12,4 +12,4 @@ namespace SaveFileDialog {
 // chosen path, or an empty text when the user gave up.
 QString ask(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter);
 
-} // namespace SaveFileDialog
+}  // namespace SaveFileDialog

@@ -113,8 +113,7 @@ SpeedButton *toolButton(QWidget *parent, const char *name, const QString &captio
     return button;
 }
 
-SpeedButton *navigationButton(QWidget *parent, const char *name, const QString &hint, int left,
-                              QStyle::StandardPixmap picture)
+SpeedButton *navigationButton(QWidget *parent, const char *name, const QString &hint, int left, QStyle::StandardPixmap picture)
 {
     auto *button = named(new SpeedButton(parent), name);
     button->setToolTip(hint);
@@ -125,11 +124,9 @@ SpeedButton *navigationButton(QWidget *parent, const char *name, const QString &
     return button;
 }
 
-} // namespace
+}  // namespace
 
-TCF_Preview7::TCF_Preview7(QWidget *owner)
-    : QDialog(owner)
-    , m_keys(std::make_unique<ViewerKeys>(this))
+TCF_Preview7::TCF_Preview7(QWidget *owner) : QDialog(owner), m_keys(std::make_unique<ViewerKeys>(this))
 {
     setObjectName(QStringLiteral("CF_Preview7"));
     setWindowTitle(QStringLiteral("Visualização"));
@@ -208,8 +205,10 @@ void TCF_Preview7::buildToolBar()
 
     pagingGroup = panel(groupsPanel, "Panel2", QRect(0, 0, 155, 49), true);
     pagingCaption = groupCaption(pagingGroup, "Label2", QStringLiteral("Paginação"), 2);
-    firstPageButton = navigationButton(pagingGroup, "SpeedButton3", QStringLiteral("Primeira página"), 7, QStyle::SP_MediaSkipBackward);
-    priorPageButton = navigationButton(pagingGroup, "SpeedButton4", QStringLiteral("Página anterior"), 34, QStyle::SP_MediaSeekBackward);
+    firstPageButton =
+        navigationButton(pagingGroup, "SpeedButton3", QStringLiteral("Primeira página"), 7, QStyle::SP_MediaSkipBackward);
+    priorPageButton =
+        navigationButton(pagingGroup, "SpeedButton4", QStringLiteral("Página anterior"), 34, QStyle::SP_MediaSeekBackward);
     pageBox = named(new TNumEdit(pagingGroup), "NumEdit1");
     pageBox->setGeometry(61, 19, 34, 24);
     pageBox->setAlignment(Qt::AlignCenter);
@@ -221,8 +220,10 @@ void TCF_Preview7::buildToolBar()
     pageBox->setFont(pageFont);
     pageBox->setToolTip(QStringLiteral("Ir para a página ..."));
     pageBox->setValue(1);
-    nextPageButton = navigationButton(pagingGroup, "SpeedButton5", QStringLiteral("Próxima página"), 98, QStyle::SP_MediaSeekForward);
-    lastPageButton = navigationButton(pagingGroup, "SpeedButton6", QStringLiteral("Última página"), 125, QStyle::SP_MediaSkipForward);
+    nextPageButton =
+        navigationButton(pagingGroup, "SpeedButton5", QStringLiteral("Próxima página"), 98, QStyle::SP_MediaSeekForward);
+    lastPageButton =
+        navigationButton(pagingGroup, "SpeedButton6", QStringLiteral("Última página"), 125, QStyle::SP_MediaSkipForward);
 
     zoomGroup = panel(groupsPanel, "Panel3", QRect(158, 0, 138, 49), true);
     zoomCaption = groupCaption(zoomGroup, "Label3", QStringLiteral("Zoom"), 3);
@@ -252,7 +253,7 @@ void TCF_Preview7::buildPopupMenu()
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
         popupMenu->addAction(action);
-        addAction(action); // the shortcut works wherever the focus is in the window
+        addAction(action);  // the shortcut works wherever the focus is in the window
         return action;
     };
     Imprime1 = item("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -263,8 +264,7 @@ void TCF_Preview7::buildPopupMenu()
     Sair1 = item("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
 
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { popupMenu->popup(mapToGlobal(pos)); });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) { popupMenu->popup(mapToGlobal(pos)); });
 }
 
 void TCF_Preview7::bindHandlers()
@@ -296,7 +296,8 @@ void TCF_Preview7::bindHandlers()
     connect(Sair1, &QAction::triggered, this, guard([this] { Sair1Click(Sair1); }));
 }
 
-SpeedButton *TCF_Preview7::addToolButton(const char *name, const QString &caption, const QString &hint, QStyle::StandardPixmap picture)
+SpeedButton *TCF_Preview7::addToolButton(const char *name, const QString &caption, const QString &hint,
+                                         QStyle::StandardPixmap picture)
 {
     // Right after the zoom group, one button width apart.
     const int left = groupsPanel->x() + zoomGroup->geometry().right() + 4 + m_addedButtons * 65;
@@ -368,10 +369,22 @@ void TCF_Preview7::ppViewer1PageChange(QObject *)
     pageBox->setValue(viewer->currentPage());
 }
 
-void TCF_Preview7::SpeedButton3Click(QObject *) { viewer->firstPage(); }
-void TCF_Preview7::SpeedButton4Click(QObject *) { viewer->priorPage(); }
-void TCF_Preview7::SpeedButton5Click(QObject *) { viewer->nextPage(); }
-void TCF_Preview7::SpeedButton6Click(QObject *) { viewer->lastPage(); }
+void TCF_Preview7::SpeedButton3Click(QObject *)
+{
+    viewer->firstPage();
+}
+void TCF_Preview7::SpeedButton4Click(QObject *)
+{
+    viewer->priorPage();
+}
+void TCF_Preview7::SpeedButton5Click(QObject *)
+{
+    viewer->nextPage();
+}
+void TCF_Preview7::SpeedButton6Click(QObject *)
+{
+    viewer->lastPage();
+}
 
 void TCF_Preview7::NumEdit1Exit(QObject *)
 {
@@ -410,7 +423,19 @@ void TCF_Preview7::B_SairClick(QObject *)
     close();
 }
 
-void TCF_Preview7::Imprime1Click(QObject *) { B_Imprime->Click(); }
-void TCF_Preview7::Irparapgina1Click(QObject *) { pageBox->setFocus(Qt::ShortcutFocusReason); }
-void TCF_Preview7::Zoom1Click(QObject *) { zoomList->setFocus(Qt::ShortcutFocusReason); }
-void TCF_Preview7::Sair1Click(QObject *) { B_Sair->Click(); }
+void TCF_Preview7::Imprime1Click(QObject *)
+{
+    B_Imprime->Click();
+}
+void TCF_Preview7::Irparapgina1Click(QObject *)
+{
+    pageBox->setFocus(Qt::ShortcutFocusReason);
+}
+void TCF_Preview7::Zoom1Click(QObject *)
+{
+    zoomList->setFocus(Qt::ShortcutFocusReason);
+}
+void TCF_Preview7::Sair1Click(QObject *)
+{
+    B_Sair->Click();
+}

@@ -47,25 +47,25 @@ public:
 
     // Controls; each one's objectName is its documented name, given on the right where the
     // member is named after its role.
-    ReportViewer *viewer;             // ppViewer1: the page viewer
-    QFrame *statusPanel;              // Panel1: the status line at the bottom
+    ReportViewer *viewer;  // ppViewer1: the page viewer
+    QFrame *statusPanel;  // Panel1: the status line at the bottom
     QLabel *L_Status;
-    QWidget *toolBar;                 // ToolBar1
+    QWidget *toolBar;  // ToolBar1
     SpeedButton *B_Sair;
     SpeedButton *B_Imprime;
-    ToolSeparator *toolDivider;       // ToolButton7: between the print button and the groups
-    QFrame *groupsPanel;              // Panel4: holds the paging and zoom groups
-    QFrame *pagingGroup;              // Panel2
-    QLabel *pagingCaption;            // Label2: "Paginação"
-    SpeedButton *firstPageButton;     // SpeedButton3
-    SpeedButton *priorPageButton;     // SpeedButton4
-    TNumEdit *pageBox;                // NumEdit1: the page number
-    SpeedButton *nextPageButton;      // SpeedButton5
-    SpeedButton *lastPageButton;      // SpeedButton6
-    QFrame *zoomGroup;                // Panel3
-    QLabel *zoomCaption;              // Label3: "Zoom"
-    QComboBox *zoomList;              // AdrockComboBox1
-    QMenu *popupMenu;                 // PopupMenu1: the window's own menu, with its shortcuts
+    ToolSeparator *toolDivider;  // ToolButton7: between the print button and the groups
+    QFrame *groupsPanel;  // Panel4: holds the paging and zoom groups
+    QFrame *pagingGroup;  // Panel2
+    QLabel *pagingCaption;  // Label2: "Paginação"
+    SpeedButton *firstPageButton;  // SpeedButton3
+    SpeedButton *priorPageButton;  // SpeedButton4
+    TNumEdit *pageBox;  // NumEdit1: the page number
+    SpeedButton *nextPageButton;  // SpeedButton5
+    SpeedButton *lastPageButton;  // SpeedButton6
+    QFrame *zoomGroup;  // Panel3
+    QLabel *zoomCaption;  // Label3: "Zoom"
+    QComboBox *zoomList;  // AdrockComboBox1
+    QMenu *popupMenu;  // PopupMenu1: the window's own menu, with its shortcuts
     QAction *Imprime1;
     QAction *Irparapgina1;
     QAction *Zoom1;

@@ -15,7 +15,9 @@
 #include <functional>
 
 HostWindow::HostWindow(ModuleLibrary *module, QByteArray settings, QWidget *parent)
-    : QMainWindow(parent), m_module(module), m_settings(std::move(settings))
+    : QMainWindow(parent),
+      m_module(module),
+      m_settings(std::move(settings))
 {
     setWindowTitle(QStringLiteral("Rastreabilidade - host do módulo R101"));
     auto *central = new QWidget(this);

@@ -17,7 +17,7 @@ F resolve(QLibrary &library, const char *name)
     return f;
 }
 
-} // namespace
+}  // namespace
 
 QString ModuleLibrary::defaultPath()
 {
@@ -36,7 +36,8 @@ QString ModuleLibrary::defaultPath()
 ModuleLibrary::ModuleLibrary(const QString &path) : m_library(path)
 {
     if (!m_library.load())
-        throw std::runtime_error(QStringLiteral("Não foi possível carregar o módulo %1: %2").arg(path, m_library.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível carregar o módulo %1: %2").arg(path, m_library.errorString()).toStdString());
     m_dbSyncXE = resolve<decltype(m_dbSyncXE)>(m_library, "DBSyncXE");
     m_setEmpresa = resolve<decltype(m_setEmpresa)>(m_library, "SetEmpresa");
     m_open = resolve<decltype(m_open)>(m_library, "Ex_F_RResumoDesclassificacoesRastreabilidade");
@@ -49,11 +50,13 @@ ModuleLibrary::ModuleLibrary(const QString &path) : m_library(path)
     m_check = resolve<decltype(m_check)>(m_library, "R101_Check");
 }
 
-int ModuleLibrary::check(const QByteArray &settings, double line, const QByteArray &date, const std::function<void(const char *)> &writeLine)
+int ModuleLibrary::check(const QByteArray &settings, double line, const QByteArray &date,
+                         const std::function<void(const char *)> &writeLine)
 {
-    return m_check(settings.constData(), line, date.isEmpty() ? nullptr : date.constData(),
-                   [](const char *text, void *context) { (*static_cast<const std::function<void(const char *)> *>(context))(text); },
-                   const_cast<std::function<void(const char *)> *>(&writeLine));
+    return m_check(
+        settings.constData(), line, date.isEmpty() ? nullptr : date.constData(),
+        [](const char *text, void *context) { (*static_cast<const std::function<void(const char *)> *>(context))(text); },
+        const_cast<std::function<void(const char *)> *>(&writeLine));
 }
 
 ModuleLibrary::~ModuleLibrary()

@@ -20,9 +20,19 @@ public:
     void dbSyncXE(const QByteArray &settings) { m_dbSyncXE(0, 0, settings.constData()); }
     void setEmpresa(double company) { m_setEmpresa(company); }
     void openReport(bool modal) { m_open(0, modal ? 1 : 0); }
-    void libExit() { m_libExit(); m_exited = true; }
-    void exportPdf(double line, const QByteArray &date, const QByteArray &path) { m_exportPdf(line, date.constData(), path.constData()); }
-    void exportXlsx(double line, const QByteArray &date, const QByteArray &path) { m_exportXlsx(line, date.constData(), path.constData()); }
+    void libExit()
+    {
+        m_libExit();
+        m_exited = true;
+    }
+    void exportPdf(double line, const QByteArray &date, const QByteArray &path)
+    {
+        m_exportPdf(line, date.constData(), path.constData());
+    }
+    void exportXlsx(double line, const QByteArray &date, const QByteArray &path)
+    {
+        m_exportXlsx(line, date.constData(), path.constData());
+    }
     void exportPeriodPdf(double line, const QByteArray &first, const QByteArray &last, const QByteArray &path)
     {
         m_exportPeriodPdf(line, first.constData(), last.constData(), path.constData());
@@ -37,7 +47,8 @@ public:
         m_exportArchive(folder.constData(), first.constData(), last.constData(), line, workbooks ? 1 : 0, progress, context);
     }
     // The preflight: each result line (UTF-8) to writeLine; 0 when no check failed.
-    int check(const QByteArray &settings, double line, const QByteArray &date, const std::function<void(const char *)> &writeLine);
+    int check(const QByteArray &settings, double line, const QByteArray &date,
+              const std::function<void(const char *)> &writeLine);
     bool exited() const { return m_exited; }
     // LibExit when not done yet, then unload.
     void unload();

@@ -30,7 +30,7 @@ int inSession(ModuleLibrary &module, const QByteArray &settings, Work &&work)
     }
 }
 
-} // namespace
+}  // namespace
 
 QStringList normalizedArguments(const QStringList &arguments)
 {
@@ -49,7 +49,8 @@ double archiveLine(const QString &text)
     bool ok = false;
     const qlonglong line = text.toLongLong(&ok);
     if (!ok || line <= 0)
-        throw std::runtime_error(QStringLiteral("--line do --archive deve ser o número de uma linha ou all, não '%1'.").arg(text).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("--line do --archive deve ser o número de uma linha ou all, não '%1'.").arg(text).toStdString());
     return double(line);
 }
 
@@ -74,4 +75,4 @@ int archive(ModuleLibrary &module, const QByteArray &settings, const QString &fo
     });
 }
 
-} // namespace PeriodCommands
+}  // namespace PeriodCommands

@@ -29,4 +29,4 @@ int exportPeriod(ModuleLibrary &module, const QByteArray &settings, bool pdf, co
 int archive(ModuleLibrary &module, const QByteArray &settings, const QString &folder, const QString &from, const QString &to,
             double line, bool workbooks);
 
-} // namespace PeriodCommands
+}  // namespace PeriodCommands

@@ -151,7 +151,8 @@ void runSteps(HostWindow *window, QStringList steps)
 
 enum class Output { Pdf, Xlsx };
 
-int exportFile(ModuleLibrary &module, const QByteArray &settings, Output output, const QString &file, double line, const QString &date)
+int exportFile(ModuleLibrary &module, const QByteArray &settings, Output output, const QString &file, double line,
+               const QString &date)
 {
     try {
         module.dbSyncXE(settings);
@@ -189,44 +190,57 @@ struct HostOptions {
     explicit HostOptions(QCommandLineParser &parser)
     {
         parser.addOptions({library, settings, pdf, xlsx, check, line, date, run, screenshot, after, period, archive, from, to});
-        parser.addPositionalArgument(QStringLiteral("último"), QStringLiteral("Último dia do --period, dd/mm/aaaa."), QStringLiteral("[último]"));
+        parser.addPositionalArgument(QStringLiteral("último"), QStringLiteral("Último dia do --period, dd/mm/aaaa."),
+                                     QStringLiteral("[último]"));
     }
 
-    const QCommandLineOption library{QStringLiteral("library"), QStringLiteral("Caminho de libr101.so."), QStringLiteral("caminho")};
-    const QCommandLineOption settings{QStringLiteral("settings"), QStringLiteral("Arquivo de texto com as configurações de conexão."),
+    const QCommandLineOption library{QStringLiteral("library"), QStringLiteral("Caminho de libr101.so."),
+                                     QStringLiteral("caminho")};
+    const QCommandLineOption settings{QStringLiteral("settings"),
+                                      QStringLiteral("Arquivo de texto com as configurações de conexão."),
                                       QStringLiteral("arquivo")};
-    const QCommandLineOption pdf{QStringLiteral("pdf"), QStringLiteral("Grava o relatório R101 neste arquivo PDF e termina."), QStringLiteral("arquivo")};
+    const QCommandLineOption pdf{QStringLiteral("pdf"), QStringLiteral("Grava o relatório R101 neste arquivo PDF e termina."),
+                                 QStringLiteral("arquivo")};
     const QCommandLineOption xlsx{QStringLiteral("xlsx"), QStringLiteral("Grava o relatório R101 nesta planilha XLSX e termina."),
                                   QStringLiteral("arquivo")};
-    const QCommandLineOption check{QStringLiteral("check"), QStringLiteral("Verifica o banco de dados configurado antes da implantação "
-                                                                           "(somente leitura) e termina: uma linha por verificação.")};
-    const QCommandLineOption line{QStringLiteral("line"),
-                                  QStringLiteral("Linha de produção para --pdf, --xlsx, --check, --period ou --archive (ID ou all)."),
-                                  QStringLiteral("id")};
-    const QCommandLineOption date{QStringLiteral("date"), QStringLiteral("Data do abate para --pdf, --xlsx ou --check, dd/mm/aaaa."),
+    const QCommandLineOption check{QStringLiteral("check"),
+                                   QStringLiteral("Verifica o banco de dados configurado antes da implantação "
+                                                  "(somente leitura) e termina: uma linha por verificação.")};
+    const QCommandLineOption line{
+        QStringLiteral("line"),
+        QStringLiteral("Linha de produção para --pdf, --xlsx, --check, --period ou --archive (ID ou all)."),
+        QStringLiteral("id")};
+    const QCommandLineOption date{QStringLiteral("date"),
+                                  QStringLiteral("Data do abate para --pdf, --xlsx ou --check, dd/mm/aaaa."),
                                   QStringLiteral("data")};
-    const QCommandLineOption run{QStringLiteral("run"),
-                                 QStringLiteral("Passos executados ao iniciar, um a cada 0,4 s: connect, company=N, modal, modeless, "
-                                                "press=BOTÃO, set=CONTROLE:TEXTO, wait=MS, exit."),
-                                 QStringLiteral("passos")};
+    const QCommandLineOption run{
+        QStringLiteral("run"),
+        QStringLiteral("Passos executados ao iniciar, um a cada 0,4 s: connect, company=N, modal, modeless, "
+                       "press=BOTÃO, set=CONTROLE:TEXTO, wait=MS, exit."),
+        QStringLiteral("passos")};
     const QCommandLineOption screenshot{QStringLiteral("screenshot"), QStringLiteral("Salva uma imagem das janelas e termina."),
                                         QStringLiteral("arquivo")};
-    const QCommandLineOption after{QStringLiteral("after"), QStringLiteral("Milissegundos antes da captura de tela."), QStringLiteral("ms"),
-                                   QStringLiteral("1500")};
-    const QCommandLineOption period{QStringLiteral("period"),
-                                    QStringLiteral("Relatório do período de PRIMEIRO a ÚLTIMO dia (dd/mm/aaaa), com --pdf ou --xlsx e --line."),
-                                    QStringLiteral("primeiro")};
-    const QCommandLineOption archive{QStringLiteral("archive"),
-                                     QStringLiteral("Grava nesta pasta o relatório R101 de cada dia de --from a --to (--line ID ou all; "
-                                                    "--xlsx também as planilhas), com manifest.csv."),
-                                     QStringLiteral("pasta")};
-    const QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Primeiro dia do --archive, dd/mm/aaaa."), QStringLiteral("data")};
-    const QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Último dia do --archive, dd/mm/aaaa."), QStringLiteral("data")};
+    const QCommandLineOption after{QStringLiteral("after"), QStringLiteral("Milissegundos antes da captura de tela."),
+                                   QStringLiteral("ms"), QStringLiteral("1500")};
+    const QCommandLineOption period{
+        QStringLiteral("period"),
+        QStringLiteral("Relatório do período de PRIMEIRO a ÚLTIMO dia (dd/mm/aaaa), com --pdf ou --xlsx e --line."),
+        QStringLiteral("primeiro")};
+    const QCommandLineOption archive{
+        QStringLiteral("archive"),
+        QStringLiteral("Grava nesta pasta o relatório R101 de cada dia de --from a --to (--line ID ou all; "
+                       "--xlsx também as planilhas), com manifest.csv."),
+        QStringLiteral("pasta")};
+    const QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Primeiro dia do --archive, dd/mm/aaaa."),
+                                  QStringLiteral("data")};
+    const QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Último dia do --archive, dd/mm/aaaa."),
+                                QStringLiteral("data")};
 };
 
 // The commands that run without the host window (archive, check, a period's or a day's export);
 // nothing when the command line asks for the window.
-std::optional<int> runCommand(ModuleLibrary &module, const QByteArray &settings, const QCommandLineParser &parser, const HostOptions &o)
+std::optional<int> runCommand(ModuleLibrary &module, const QByteArray &settings, const QCommandLineParser &parser,
+                              const HostOptions &o)
 {
     if (parser.isSet(o.archive)) {
         if (!parser.isSet(o.from) || !parser.isSet(o.to))
@@ -253,8 +267,9 @@ std::optional<int> runCommand(ModuleLibrary &module, const QByteArray &settings,
             throw std::runtime_error("--period precisa de --pdf ARQUIVO ou --xlsx ARQUIVO.");
         if (!parser.isSet(o.line))
             throw std::runtime_error("--period precisa de --line.");
-        return PeriodCommands::exportPeriod(module, settings, pdf, parser.value(pdf ? o.pdf : o.xlsx), parser.value(o.line).toDouble(),
-                                            parser.value(o.period), parser.positionalArguments().constFirst());
+        return PeriodCommands::exportPeriod(module, settings, pdf, parser.value(pdf ? o.pdf : o.xlsx),
+                                            parser.value(o.line).toDouble(), parser.value(o.period),
+                                            parser.positionalArguments().constFirst());
     }
     if (pdf || parser.isSet(o.xlsx)) {
         if (!parser.isSet(o.line) || !parser.isSet(o.date))
@@ -266,7 +281,8 @@ std::optional<int> runCommand(ModuleLibrary &module, const QByteArray &settings,
 }
 
 // The host window, with the scripted steps and the picture the command line asks for.
-int runWindow(QApplication &app, ModuleLibrary &module, const QByteArray &settings, const QCommandLineParser &parser, const HostOptions &o)
+int runWindow(QApplication &app, ModuleLibrary &module, const QByteArray &settings, const QCommandLineParser &parser,
+              const HostOptions &o)
 {
     HostWindow window(&module, settings);
     window.show();
@@ -291,7 +307,7 @@ int runWindow(QApplication &app, ModuleLibrary &module, const QByteArray &settin
     return code;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -313,7 +329,8 @@ int main(int argc, char **argv)
     try {
         ModuleLibrary module(parser.isSet(options.library) ? parser.value(options.library) : ModuleLibrary::defaultPath());
         if (!parser.isSet(options.settings))
-            throw std::runtime_error("Faltam as configurações de conexão: informe --settings ARQUIVO (scripts/run grava um para o banco de demonstração).");
+            throw std::runtime_error(
+                "Faltam as configurações de conexão: informe --settings ARQUIVO (scripts/run grava um para o banco de demonstração).");
         const QByteArray settings = readSettings(parser.value(options.settings));
         if (const std::optional<int> code = runCommand(module, settings, parser, options))
             return *code;

@@ -11,9 +11,7 @@ int JsonFieldList::addObject(const QString &string, TDeDadosParaJSON *object)
 void JsonFieldList::checkIndex(int index) const
 {
     if (index < 0 || index >= count())
-        throw ModuleError(QStringLiteral("O índice %1 está fora da lista: a lista tem %2 itens.")
-                              .arg(index)
-                              .arg(count()));
+        throw ModuleError(QStringLiteral("O índice %1 está fora da lista: a lista tem %2 itens.").arg(index).arg(count()));
 }
 
 QString JsonFieldList::strings(int index) const

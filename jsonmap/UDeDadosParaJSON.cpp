@@ -2,11 +2,10 @@
 
 TDeDadosParaJSON::TDeDadosParaJSON(const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI,
                                    TJSONTipoCampo ATipoDoCampoJSon)
-    : FNomeColunaDataSet(ANomeColunaDataSet)
-    , FNomeColunaAPI(ANomeColunaAPI)
-    , FTipoDoCampoJSON(ATipoDoCampoJSon)
-{
-}
+    : FNomeColunaDataSet(ANomeColunaDataSet),
+      FNomeColunaAPI(ANomeColunaAPI),
+      FTipoDoCampoJSON(ATipoDoCampoJSon)
+{}
 
 void TDeDadosParaJSON::SetNomeColunaDataSet(const QString &Value)
 {

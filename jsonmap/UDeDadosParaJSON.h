@@ -17,8 +17,7 @@ enum class TJSONTipoCampo : int {
 
 class TDeDadosParaJSON {
 public:
-    TDeDadosParaJSON(const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI,
-                     TJSONTipoCampo ATipoDoCampoJSon);
+    TDeDadosParaJSON(const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI, TJSONTipoCampo ATipoDoCampoJSon);
 
     QString NomeColunaDataSet() const { return FNomeColunaDataSet; }
     QString NomeColunaAPI() const { return FNomeColunaAPI; }

@@ -9,7 +9,7 @@ using T = TJSONTipoCampo;
 struct Row {
     const char *column;  // data set column, also the item's key
     T type;
-    const char *api;     // JSON field name
+    const char *api;  // JSON field name
 };
 
 // A single blank marks columns the data sets do not carry yet; several share that key.
@@ -131,20 +131,28 @@ struct RowSpan {
     int size;
 };
 
-template<std::size_t N>
+template <std::size_t N>
 constexpr RowSpan span(const Row (&rows)[N])
 {
     return {rows, int(N)};
 }
 
 // The tables in building (and releasing) order.
-enum MapIndex { EscalaAbate, NotaFiscalProdutor, ClassificacaoCarcaca, PesoCarcacaLote,
-                PesoCarcaca, CarcacaLote, FornecedorLote, LadoCarcaca, MapCount };
+enum MapIndex {
+    EscalaAbate,
+    NotaFiscalProdutor,
+    ClassificacaoCarcaca,
+    PesoCarcacaLote,
+    PesoCarcaca,
+    CarcacaLote,
+    FornecedorLote,
+    LadoCarcaca,
+    MapCount
+};
 
 constexpr RowSpan kTables[MapCount] = {
-    span(kEscalaAbate), span(kNotaFiscalProdutor), span(kClassificacaoCarcaca),
-    span(kPesoCarcacaLote), span(kPesoCarcaca), span(kCarcacaLote),
-    span(kFornecedorLote), span(kLadoCarcaca),
+    span(kEscalaAbate), span(kNotaFiscalProdutor), span(kClassificacaoCarcaca), span(kPesoCarcacaLote),
+    span(kPesoCarcaca), span(kCarcacaLote),        span(kFornecedorLote),       span(kLadoCarcaca),
 };
 
 JsonFieldList *g_maps[MapCount] = {};
@@ -160,7 +168,7 @@ JsonFieldList *buildList(const RowSpan &table)
     return list;
 }
 
-} // namespace
+}  // namespace
 
 void initializeJsonMaps()
 {
@@ -184,11 +192,35 @@ void finalizeJsonMaps()
     }
 }
 
-const JsonFieldList *MapaEscalaAbate() { return g_maps[EscalaAbate]; }
-const JsonFieldList *MapaNotaFiscalProdutor() { return g_maps[NotaFiscalProdutor]; }
-const JsonFieldList *MapaClassificacaoCarcaca() { return g_maps[ClassificacaoCarcaca]; }
-const JsonFieldList *MapaPesoCarcacaLote() { return g_maps[PesoCarcacaLote]; }
-const JsonFieldList *MapaPesoCarcaca() { return g_maps[PesoCarcaca]; }
-const JsonFieldList *MapaCarcacaLote() { return g_maps[CarcacaLote]; }
-const JsonFieldList *MapaFornecedorLote() { return g_maps[FornecedorLote]; }
-const JsonFieldList *MapaLadoCarcaca() { return g_maps[LadoCarcaca]; }
+const JsonFieldList *MapaEscalaAbate()
+{
+    return g_maps[EscalaAbate];
+}
+const JsonFieldList *MapaNotaFiscalProdutor()
+{
+    return g_maps[NotaFiscalProdutor];
+}
+const JsonFieldList *MapaClassificacaoCarcaca()
+{
+    return g_maps[ClassificacaoCarcaca];
+}
+const JsonFieldList *MapaPesoCarcacaLote()
+{
+    return g_maps[PesoCarcacaLote];
+}
+const JsonFieldList *MapaPesoCarcaca()
+{
+    return g_maps[PesoCarcaca];
+}
+const JsonFieldList *MapaCarcacaLote()
+{
+    return g_maps[CarcacaLote];
+}
+const JsonFieldList *MapaFornecedorLote()
+{
+    return g_maps[FornecedorLote];
+}
+const JsonFieldList *MapaLadoCarcaca()
+{
+    return g_maps[LadoCarcaca];
+}

@@ -19,12 +19,14 @@ R101_EXPORT int R101_Check(const char *settings, double id_linha_producao, const
     if (ModuleLifecycle::released())
         throw ModuleError(QStringLiteral("R101_Check foi chamada depois de LibExit: o módulo já foi liberado."));
     if (!settings)
-        throw ModuleError(QStringLiteral("R101_Check precisa do texto das configurações de conexão (foi passado um ponteiro nulo)."));
+        throw ModuleError(
+            QStringLiteral("R101_Check precisa do texto das configurações de conexão (foi passado um ponteiro nulo)."));
     QDate day;
     if (date && *date) {
         day = FormatSettings::global().parseDate(QString::fromUtf8(date));
         if (!day.isValid())
-            throw ModuleError(QStringLiteral("'%1' não é uma data válida: escreva-a como dd/mm/aaaa.").arg(QString::fromUtf8(date)));
+            throw ModuleError(
+                QStringLiteral("'%1' não é uma data válida: escreva-a como dd/mm/aaaa.").arg(QString::fromUtf8(date)));
     }
     // The checks need Qt's SQL drivers, which need an application object.
     ModuleApplication::instance()->ensureGuiApplication();
@@ -32,8 +34,9 @@ R101_EXPORT int R101_Check(const char *settings, double id_linha_producao, const
         if (write_line)
             write_line(check.line().toUtf8().constData(), context);
     });
-    const std::optional<double> line = std::isfinite(id_linha_producao) && id_linha_producao > 0 ? std::optional(id_linha_producao) : std::nullopt;
+    const std::optional<double> line =
+        std::isfinite(id_linha_producao) && id_linha_producao > 0 ? std::optional(id_linha_producao) : std::nullopt;
     return preflight.run(QByteArray(settings), line, day) ? 0 : 1;
 }
 
-} // extern "C"
+}  // extern "C"

@@ -39,12 +39,14 @@ R101_EXPORT void R101_ExportXlsx(double id_linha_producao, const char *date, con
     ModuleLifecycle::exportXlsx(id_linha_producao, date, xlsx_path);
 }
 
-R101_EXPORT void R101_ExportPeriodPdf(double id_linha_producao, const char *first_date, const char *last_date, const char *pdf_path)
+R101_EXPORT void R101_ExportPeriodPdf(double id_linha_producao, const char *first_date, const char *last_date,
+                                      const char *pdf_path)
 {
     ModuleLifecycle::exportPeriodPdf(id_linha_producao, first_date, last_date, pdf_path);
 }
 
-R101_EXPORT void R101_ExportPeriodXlsx(double id_linha_producao, const char *first_date, const char *last_date, const char *xlsx_path)
+R101_EXPORT void R101_ExportPeriodXlsx(double id_linha_producao, const char *first_date, const char *last_date,
+                                       const char *xlsx_path)
 {
     ModuleLifecycle::exportPeriodXlsx(id_linha_producao, first_date, last_date, xlsx_path);
 }
@@ -59,4 +61,4 @@ R101_EXPORT void R101_ExportArchive(const char *folder, const char *first_date, 
                                    });
 }
 
-} // extern "C"
+}  // extern "C"

@@ -9,7 +9,7 @@ namespace {
 
 ModuleApplication *s_instance = nullptr;
 
-} // namespace
+}  // namespace
 
 ModuleApplication *ModuleApplication::instance()
 {
@@ -77,7 +77,7 @@ QString applicationClassName()
     return QString::fromLatin1(QCoreApplication::instance()->metaObject()->className());
 }
 
-} // namespace
+}  // namespace
 
 void ModuleApplication::requireWindows(const QString &what) const
 {

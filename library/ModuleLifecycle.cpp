@@ -24,12 +24,13 @@ Stage s_stage = Stage::NotStarted;
 void requireLoaded(const char *entryPoint)
 {
     if (s_stage == Stage::Released)
-        throw ModuleError(QStringLiteral("%1 foi chamada depois de LibExit: o módulo já foi liberado.").arg(QLatin1String(entryPoint)));
+        throw ModuleError(
+            QStringLiteral("%1 foi chamada depois de LibExit: o módulo já foi liberado.").arg(QLatin1String(entryPoint)));
     if (s_stage != Stage::Loaded || !Global_Library)
         throw ModuleError(QStringLiteral("%1 foi chamada antes de o módulo ser iniciado.").arg(QLatin1String(entryPoint)));
 }
 
-} // namespace
+}  // namespace
 
 namespace ModuleLifecycle {
 
@@ -183,4 +184,4 @@ void libExit()
     s_stage = Stage::Released;
 }
 
-} // namespace ModuleLifecycle
+}  // namespace ModuleLifecycle

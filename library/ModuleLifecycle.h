@@ -30,4 +30,4 @@ void libExit();
 bool released();
 bool started();
 
-} // namespace ModuleLifecycle
+}  // namespace ModuleLifecycle

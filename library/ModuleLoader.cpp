@@ -32,4 +32,4 @@ __attribute__((destructor)) void releaseOnUnload()
         ModuleLifecycle::unload();
 }
 
-} // namespace
+}  // namespace

@@ -23,10 +23,9 @@ namespace {
 
 const QString RowId = QStringLiteral("ROWID");
 
-} // namespace
+}  // namespace
 
-TF_PesquisaGlobal7::TF_PesquisaGlobal7(QObject *owner)
-    : LookupDialogBase(QStringLiteral("F_PesquisaGlobal7"), owner)
+TF_PesquisaGlobal7::TF_PesquisaGlobal7(QObject *owner) : LookupDialogBase(QStringLiteral("F_PesquisaGlobal7"), owner)
 {
     gridModel = new DataSetModel(cdsMain, this);
     gridModel->setObjectName(QStringLiteral("DataSource1"));
@@ -98,8 +97,8 @@ QWidget *TF_PesquisaGlobal7::resultGrid() const
     return grid;
 }
 
-QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                  pgStyle Style, const QString &OrderField)
+QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                                  const QString &OrderField)
 {
     ensureWidgets();
     if (window()->isVisible())

@@ -134,11 +134,12 @@ int positionFrom(const QVariant &value, const char *what)
     bool ok = false;
     const int position = value.toInt(&ok);
     if (!ok)
-        throw ModuleError(QStringLiteral("A %1 \"%2\" da pesquisa não é um número inteiro.").arg(QString::fromUtf8(what), value.toString()));
+        throw ModuleError(
+            QStringLiteral("A %1 \"%2\" da pesquisa não é um número inteiro.").arg(QString::fromUtf8(what), value.toString()));
     return position;
 }
 
-} // namespace
+}  // namespace
 
 TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QObject *owner)
     : LookupDialogBase(QStringLiteral("F_PesquisaGlobal7Report"), owner)
@@ -266,8 +267,7 @@ void TF_PesquisaGlobal7Report::buildGrid(QWidget *form)
     connect(gridView, &LookupGridColumns::columnVisibilityChanged, this, [this] { applyColumnVisibility(); });
     m_cursor = new GridCursorLink(grid, cdsMain);
     // Repaint the row colours when the focused row moves.
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid->viewport(),
-            qOverload<>(&QWidget::update));
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid->viewport(), qOverload<>(&QWidget::update));
 }
 
 void TF_PesquisaGlobal7Report::buildSelectionButtons(QWidget *form)
@@ -276,8 +276,8 @@ void TF_PesquisaGlobal7Report::buildSelectionButtons(QWidget *form)
     pnlMultiplasSelecao->setFixedHeight(25);
     b_SelecionarTodos = selectionButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
                                         QStringLiteral("Selecionar Todos"), SelectionPicture::All);
-    b_DesmarcarTodos = selectionButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"),
-                                       QStringLiteral("Desmarcar Todos"), SelectionPicture::None);
+    b_DesmarcarTodos = selectionButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"),
+                                       SelectionPicture::None);
     b_InverterSelecao = selectionButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"),
                                         QStringLiteral("Inverter Seleção"), SelectionPicture::Invert);
     auto *selection = new QHBoxLayout(pnlMultiplasSelecao);
@@ -452,9 +452,10 @@ QStringList TF_PesquisaGlobal7Report::chosenValues(bool multi)
         const int valueField = multi ? ResultField + 1 : ResultField;
         auto valueOfRow = [&] {
             if (valueField < 0 || valueField >= cdsMain->fieldCount())
-                throw ModuleError(QStringLiteral("A posição %1 do campo de resultado está fora dos %2 campos do resultado da pesquisa.")
-                                      .arg(valueField)
-                                      .arg(cdsMain->fieldCount()));
+                throw ModuleError(
+                    QStringLiteral("A posição %1 do campo de resultado está fora dos %2 campos do resultado da pesquisa.")
+                        .arg(valueField)
+                        .arg(cdsMain->fieldCount()));
             return cdsMain->field(valueField)->asString();
         };
         if (!multi) {
@@ -604,7 +605,7 @@ void TF_PesquisaGlobal7Report::b_InverterSelecaoClick()
 }
 
 TF_PesquisaGlobal7Report::CellColours TF_PesquisaGlobal7Report::cellColours(bool focusedRow, const QString &activeText,
-                                                                          bool activeFilterInUse)
+                                                                            bool activeFilterInUse)
 {
     if (focusedRow)
         return {Qt::white, FocusedBackground};

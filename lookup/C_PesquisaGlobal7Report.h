@@ -31,10 +31,10 @@ class QTableView;
 
 struct TParametrosPesquisa {
     QString Sql;
-    QVariant ResultField = 1;      // carried for callers; the dialog reads the form's ResultField
-    QVariant DefaultField = 2;     // 1-based in the field list without SEL and the active flag
+    QVariant ResultField = 1;  // carried for callers; the dialog reads the form's ResultField
+    QVariant DefaultField = 2;  // 1-based in the field list without SEL and the active flag
     QVariant DefaultOperator = 3;  // 1-based in the operator list; 3 is "Contendo"
-    QString nomeCampoAtivo;        // upper case; empty: detect
+    QString nomeCampoAtivo;  // upper case; empty: detect
     pgStyle Style = pgWordSearch;  // carried for callers; the search bar is always used
     bool utilizaMultiplasSelecao = false;
 };
@@ -62,9 +62,9 @@ public:
 
     // Controls, null until the first Open. Each one's objectName is its documented name, given on
     // the right where the member is named after its role.
-    QFrame *caseOptionsPanel = nullptr;     // Panel3: the case options, right of the search bar
+    QFrame *caseOptionsPanel = nullptr;  // Panel3: the case options, right of the search bar
     QFrame *searchCriteriaPanel = nullptr;  // Panel4: the search box row and the active boxes
-    QFrame *searchBoxPanel = nullptr;       // Panel5: field, operator and search text
+    QFrame *searchBoxPanel = nullptr;  // Panel5: field, operator and search text
     QFrame *pnlAtivo = nullptr;
     QCheckBox *chkAtivos = nullptr;
     QCheckBox *chkInativos = nullptr;
@@ -72,7 +72,7 @@ public:
     QToolButton *b_SelecionarTodos = nullptr;
     QToolButton *b_DesmarcarTodos = nullptr;
     QToolButton *b_InverterSelecao = nullptr;
-    QTableView *grid = nullptr;             // cxGrid1; its handlers keep the view's documented name
+    QTableView *grid = nullptr;  // cxGrid1; its handlers keep the view's documented name
 
     void FormCreate();
     void FormShow() override;

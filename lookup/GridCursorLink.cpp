@@ -7,8 +7,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-GridCursorLink::GridCursorLink(QTableView *view, DataSet *dataSet)
-    : QObject(view), m_view(view), m_dataSet(dataSet)
+GridCursorLink::GridCursorLink(QTableView *view, DataSet *dataSet) : QObject(view), m_view(view), m_dataSet(dataSet)
 {
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { viewMoved(current); });

@@ -55,7 +55,7 @@ QAction *menuItem(QMenu *menu, const QString &name, const QString &caption, cons
     return action;
 }
 
-} // namespace
+}  // namespace
 
 LookupDialogBase::LookupDialogBase(const QString &name, QObject *owner) : QObject(owner)
 {

@@ -48,24 +48,24 @@ public:
     // Controls, null until the first Open. Each one's objectName is its documented name, given on
     // the right where the member is named after its role.
     QFrame *Panel_ToolBar = nullptr;
-    QWidget *toolBar = nullptr;            // ToolBar2
+    QWidget *toolBar = nullptr;  // ToolBar2
     QToolButton *B_OK = nullptr;
     QToolButton *B_Cancela = nullptr;
     QToolButton *B_Localiza = nullptr;
     QToolButton *B_Tabela = nullptr;
-    QFrame *searchBar = nullptr;           // Panel1
-    QComboBox *fieldList = nullptr;        // ComboBox1: the field to search
-    QComboBox *operatorList = nullptr;     // ComboBox2: the comparison
+    QFrame *searchBar = nullptr;  // Panel1
+    QComboBox *fieldList = nullptr;  // ComboBox1: the field to search
+    QComboBox *operatorList = nullptr;  // ComboBox2: the comparison
     QLineEdit *Word_Search = nullptr;
     QRadioButton *RadioMaiuscula = nullptr;
     QRadioButton *RadioMinuscula = nullptr;
     QRadioButton *RadioIdentico = nullptr;
-    QMenu *gridMenu = nullptr;             // PopupMenu1: the menu of the window and its grid
-    QAction *Pesquisar1 = nullptr;         // "&Localizar"
-    QAction *menuSeparator = nullptr;      // N1
+    QMenu *gridMenu = nullptr;  // PopupMenu1: the menu of the window and its grid
+    QAction *Pesquisar1 = nullptr;  // "&Localizar"
+    QAction *menuSeparator = nullptr;  // N1
     QAction *OK1 = nullptr;
     QAction *Cancela1 = nullptr;
-    QMenu *searchBoxMenu = nullptr;        // PopupMenu2
+    QMenu *searchBoxMenu = nullptr;  // PopupMenu2
     QAction *Localizar1 = nullptr;
 
     // The window; null until the first Open.

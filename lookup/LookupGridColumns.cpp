@@ -4,7 +4,9 @@
 #include "platform/data/DataSet.h"
 
 LookupGridColumns::LookupGridColumns(DataSet *dataSet, const QList<LookupGridColumn> &columns, QObject *parent)
-    : QAbstractTableModel(parent), m_dataSet(dataSet), m_columns(columns)
+    : QAbstractTableModel(parent),
+      m_dataSet(dataSet),
+      m_columns(columns)
 {
     connect(m_dataSet, &DataSet::opened, this, &LookupGridColumns::reset);
     connect(m_dataSet, &DataSet::closed, this, &LookupGridColumns::reset);
@@ -32,9 +34,10 @@ int LookupGridColumns::position(const QString &columnName) const
 void LookupGridColumns::bindColumn(int position, const QString &fieldName)
 {
     if (position < 0 || position >= m_columns.size())
-        throw ModuleError(QStringLiteral("O resultado tem mais campos do que a grade tem colunas (%1): o campo \"%2\" não tem coluna.")
-                              .arg(m_columns.size())
-                              .arg(fieldName));
+        throw ModuleError(
+            QStringLiteral("O resultado tem mais campos do que a grade tem colunas (%1): o campo \"%2\" não tem coluna.")
+                .arg(m_columns.size())
+                .arg(fieldName));
     m_columns[position].fieldName = fieldName;
     emit headerDataChanged(Qt::Horizontal, position, position);
     if (rowCount() > 0)

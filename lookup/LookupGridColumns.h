@@ -13,15 +13,15 @@ class DataSet;
 class Field;
 
 struct LookupGridColumn {
-    QString name;            // the column's own name (objectName of the column)
-    QString fieldName;       // bound field; empty: unbound
+    QString name;  // the column's own name (objectName of the column)
+    QString fieldName;  // bound field; empty: unbound
     bool visible = true;
     bool checkBox = false;
     bool editable = false;
     bool captionSet = false;  // caption overrides the field name
     QString caption;
     int minWidth = 0;
-    int width = 0;           // 0: free
+    int width = 0;  // 0: free
     Qt::Alignment headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 

@@ -12,8 +12,8 @@ namespace LookupStatement {
 QStringList operators()
 {
     return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-            QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-            QStringLiteral(">="), QStringLiteral("<>")};
+            QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+            QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
 }
 
 QString quotedName(const QString &name)
@@ -66,10 +66,11 @@ Predicate predicate(const QString &operador, const QString &valor)
     if (operador == QLatin1String("Finalizado"))
         return {QStringLiteral("LIKE ") + param, percent + value};
     // The comparison operators are written into the statement, so only the offered ones pass.
-    static const QStringList comparisons = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
+    static const QStringList comparisons = {QStringLiteral("="), QStringLiteral("<"),  QStringLiteral("<="),
                                             QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
     if (!comparisons.contains(operador))
-        throw ModuleError(QStringLiteral("O operador de pesquisa \"%1\" não é um dos operadores que a pesquisa oferece.").arg(operador));
+        throw ModuleError(
+            QStringLiteral("O operador de pesquisa \"%1\" não é um dos operadores que a pesquisa oferece.").arg(operador));
     return {operador + QLatin1Char(' ') + param, value};
 }
 
@@ -77,7 +78,7 @@ namespace {
 
 bool isComparison(const QString &operador)
 {
-    static const QStringList comparisons = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
+    static const QStringList comparisons = {QStringLiteral("="), QStringLiteral("<"),  QStringLiteral("<="),
                                             QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
     return comparisons.contains(operador);
 }
@@ -89,7 +90,8 @@ bool readNumber(const QString &text, double *value)
     if (f.textToFloat(text, value))
         return std::isfinite(*value);
     const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+(%2\\d+)?$")
-                                         .arg(QRegularExpression::escape(QString(f.thousandSeparator)), QRegularExpression::escape(QString(f.decimalSeparator))));
+                                         .arg(QRegularExpression::escape(QString(f.thousandSeparator)),
+                                              QRegularExpression::escape(QString(f.decimalSeparator))));
     if (!grouped.match(text).hasMatch())
         return false;
     QString plain = text;
@@ -131,7 +133,7 @@ QString dayComparison(const QString &column, const QString &operador)
     return QStringLiteral("%1 >= %2").arg(column, day);
 }
 
-} // namespace
+}  // namespace
 
 ValueKind valueKindOf(DataType fieldType)
 {
@@ -152,8 +154,11 @@ QString typedValueProblem(ValueKind kind, const QString &operador, const QString
     if (ok)
         return QString();
     if (kind == ValueKind::Number)
-        return QStringLiteral("\"%1\" não é um número: o campo %2 é numérico. Escreva o valor como 1234,5 ou 1.234,5.").arg(text, fieldName);
-    return QStringLiteral("\"%1\" não é uma data: o campo %2 é uma data. Escreva o valor como dd/mm/aaaa, por exemplo 15/12/2026.").arg(text, fieldName);
+        return QStringLiteral("\"%1\" não é um número: o campo %2 é numérico. Escreva o valor como 1234,5 ou 1.234,5.")
+            .arg(text, fieldName);
+    return QStringLiteral(
+               "\"%1\" não é uma data: o campo %2 é uma data. Escreva o valor como dd/mm/aaaa, por exemplo 15/12/2026.")
+        .arg(text, fieldName);
 }
 
 Condition searchCondition(const QString &fieldName, CaseOption option, const QString &operador, const QString &searchText,
@@ -168,8 +173,9 @@ Condition searchCondition(const QString &fieldName, CaseOption option, const QSt
         c.typed = true;
         c.typedValue = typedValue(kind, trimBlanks(searchText), &ok);
         const QString column = quotedName(fieldName);
-        c.whereLine = QStringLiteral("WHERE ") + (kind == ValueKind::Date ? dayComparison(column, operador)
-                                                                          : column + QLatin1Char(' ') + predicate(operador, QString()).sql);
+        c.whereLine = QStringLiteral("WHERE ")
+            + (kind == ValueKind::Date ? dayComparison(column, operador)
+                                       : column + QLatin1Char(' ') + predicate(operador, QString()).sql);
         return c;
     }
     QString value = searchText;
@@ -247,4 +253,4 @@ int selectionAfterRemoval(int selected, int removed, int sizeBefore)
     return selected;
 }
 
-} // namespace LookupStatement
+}  // namespace LookupStatement

@@ -45,7 +45,7 @@ QString asciiLower(const QString &text);
 
 // The comparison part of a search condition and the text value bound to ValueParam.
 struct Predicate {
-    QString sql;    // "LIKE :VALOR_PESQUISA", "<= :VALOR_PESQUISA", ...
+    QString sql;  // "LIKE :VALOR_PESQUISA", "<= :VALOR_PESQUISA", ...
     QString value;  // the LIKE pattern or the compared text
 };
 // Throws ModuleError for an operator text that is not one of operators().
@@ -98,4 +98,4 @@ int removeLastNamed(QStringList &names, const QString &upperName);
 // removed entry itself leaves no selection (-1). A selection outside [0, size) is -1.
 int selectionAfterRemoval(int selected, int removed, int sizeBefore);
 
-} // namespace LookupStatement
+}  // namespace LookupStatement

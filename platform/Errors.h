@@ -8,8 +8,7 @@
 
 class ModuleError : public std::runtime_error {
 public:
-    explicit ModuleError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit ModuleError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
 private:

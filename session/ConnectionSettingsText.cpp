@@ -16,12 +16,13 @@ QString foldName(QStringView name)
     return name.toString().toCaseFolded();
 }
 
-} // namespace
+}  // namespace
 
 ConnectionSettingsText ConnectionSettingsText::parse(const char *text)
 {
     if (!text)
-        throw ModuleError(QStringLiteral("O texto das configurações de conexão não foi informado (foi passado um ponteiro nulo)."));
+        throw ModuleError(
+            QStringLiteral("O texto das configurações de conexão não foi informado (foi passado um ponteiro nulo)."));
 
     // The host writes the text in the system's code page, which here is the locale's encoding
     // (UTF-8 on a normal system): a path or password with "ã" arrives as the host wrote it.

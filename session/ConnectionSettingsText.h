@@ -9,9 +9,9 @@
 
 class ConnectionSettingsText {
 public:
-    static const QString ServerNameKey;      // "SERVER NAME"
-    static const QString UserNameKey;        // "USER NAME"
-    static const QString PasswordKey;        // "PASSWORD"
+    static const QString ServerNameKey;  // "SERVER NAME"
+    static const QString UserNameKey;  // "USER NAME"
+    static const QString PasswordKey;  // "PASSWORD"
     static const QString DefaultCompanyKey;  // "DEFAULT COMPANY"
 
     // Reads a NUL-terminated text in the locale's 8-bit encoding; bytes that are not valid in it

@@ -24,14 +24,13 @@ void checkName(const QString &nome)
                               .arg(nome, QDir::separator()));
 }
 
-} // namespace
+}  // namespace
 
 DailyLog::DailyLog(const QString &baseFolder, Clock clock, const FormatSettings *settings)
-    : m_baseFolder(baseFolder)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
-    , m_settings(settings)
-{
-}
+    : m_baseFolder(baseFolder),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+      m_settings(settings)
+{}
 
 QString DailyLog::folder() const
 {
@@ -62,8 +61,7 @@ void DailyLog::save(const QString &msg, const QString &nome) const
         entry = msg + kLineEnd + kLineEnd;
     } else {
         const FormatSettings &settings = m_settings ? *m_settings : FormatSettings::global();
-        entry = settings.formatWithMask(QStringLiteral("dd/mm/yyyy hh:nn:ss"), now) + QLatin1String(" - ") + msg
-            + kLineEnd;
+        entry = settings.formatWithMask(QStringLiteral("dd/mm/yyyy hh:nn:ss"), now) + QLatin1String(" - ") + msg + kLineEnd;
     }
     // The system's code page on this platform is the locale's encoding.
     const QByteArray bytes = entry.toLocal8Bit();

@@ -156,7 +156,7 @@ bool pixelDataComplete(const QByteArray &image, PixelData *pixels)
     return (d.compression != kRle8 && d.compression != kRle4) || runLengthComplete(image, d);
 }
 
-} // namespace
+}  // namespace
 
 QImage decodeLogoPicture(const QByteArray &bytes) noexcept
 {
@@ -171,8 +171,8 @@ QImage decodeLogoPicture(const QByteArray &bytes) noexcept
         // are colour 0 instead of what the memory held.
         if (pixels.compression == kRle8 || pixels.compression == kRle4) {
             if (pixels.width > quint64(INT_MAX) || pixels.height > quint64(INT_MAX)
-                || !QImageIOHandler::allocateImage(QSize(int(pixels.width), int(pixels.height)),
-                                                   QImage::Format_Indexed8, &decoded))
+                || !QImageIOHandler::allocateImage(QSize(int(pixels.width), int(pixels.height)), QImage::Format_Indexed8,
+                                                   &decoded))
                 return {};
             decoded.fill(0);
         }

@@ -21,4 +21,4 @@ const QList<Object> &objects();
 // object exists, the session may select from it and every column exists.
 QString probe(const QString &object, const QStringList &columns);
 
-} // namespace PlantContract
+}  // namespace PlantContract

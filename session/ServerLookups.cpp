@@ -16,7 +16,7 @@ Connection &mainConnection()
     return *Global_Library->DBXConnection;
 }
 
-} // namespace
+}  // namespace
 
 QStringList dataHoraServidorStatement()
 {
@@ -25,7 +25,8 @@ QStringList dataHoraServidorStatement()
 
 QStringList logotipoEmpresaStatement()
 {
-    return {QStringLiteral("SELECT LOGOTIPO FROM ZELAN_FIS.EMPRESA"), QStringLiteral(" WHERE CODIGO_EMPRESA = ZELAN.PKG_ZELAN.GET_EMPRESA")};
+    return {QStringLiteral("SELECT LOGOTIPO FROM ZELAN_FIS.EMPRESA"),
+            QStringLiteral(" WHERE CODIGO_EMPRESA = ZELAN.PKG_ZELAN.GET_EMPRESA")};
 }
 
 QStringList logotipoEmpresaCodigoStatement()
@@ -83,7 +84,7 @@ QImage readLogo(Query &q)
     return picture;
 }
 
-} // namespace
+}  // namespace
 
 QImage LogotipoEmpresa()
 {

@@ -6,7 +6,6 @@
 #include "platform/ui/FormatSettings.h"
 #include "session/DailyLog.h"
 
-
 TGlobal_Library *Global_Library = nullptr;
 
 namespace {
@@ -38,7 +37,7 @@ void executeSetEmpresa(Connection *connection, double company)
     q.execSql();
 }
 
-} // namespace
+}  // namespace
 
 TGlobal_Library::TGlobal_Library(QObject *owner) : QObject(owner)
 {
@@ -101,14 +100,17 @@ QString TGlobal_Library::checkedRolePassword()
 {
     QString password = DeploymentSettings::rolePassword();
     if (password.isEmpty())
-        throw ModuleError(QStringLiteral("A senha do papel (role) do banco de dados não está configurada: defina R101_ROLE_PASSWORD ou "
-                                         "database/rolePassword em %1.").arg(DeploymentSettings::iniPath().isEmpty() ? QStringLiteral("r101.ini") : DeploymentSettings::iniPath()));
+        throw ModuleError(
+            QStringLiteral("A senha do papel (role) do banco de dados não está configurada: defina R101_ROLE_PASSWORD ou "
+                           "database/rolePassword em %1.")
+                .arg(DeploymentSettings::iniPath().isEmpty() ? QStringLiteral("r101.ini") : DeploymentSettings::iniPath()));
     // SET ROLE takes no bind variables: the password goes into the text as a quoted identifier,
     // which Oracle takes with any character but the quotation mark and NUL, 30 bytes at most.
     // Unquoted, a password beginning with a digit or equal to a reserved word is refused.
     if (password.toUtf8().size() > 30 || password.contains(QLatin1Char('"')) || password.contains(QChar(0)))
-        throw ModuleError(QStringLiteral("A senha configurada para o papel (role) do banco de dados não pode ser usada: ela deve ter "
-                                         "de 1 a 30 bytes e não pode conter aspas (\") nem o caractere nulo."));
+        throw ModuleError(
+            QStringLiteral("A senha configurada para o papel (role) do banco de dados não pode ser usada: ela deve ter "
+                           "de 1 a 30 bytes e não pode conter aspas (\") nem o caractere nulo."));
     return password;
 }
 
@@ -132,8 +134,9 @@ void TGlobal_Library::requireSettings(const Connection &connection)
     // DBSyncXE always names a database, even an empty one; without it the host never connected
     // the module, which is what the operator must hear, not that a setting is missing.
     if (!connection.params().contains(QStringLiteral("Database")))
-        throw ModuleError(QStringLiteral("O módulo R101 não está conectado ao banco de dados: a aplicação precisa chamar DBSyncXE "
-                                         "com as configurações de conexão antes de abrir o relatório."));
+        throw ModuleError(
+            QStringLiteral("O módulo R101 não está conectado ao banco de dados: a aplicação precisa chamar DBSyncXE "
+                           "com as configurações de conexão antes de abrir o relatório."));
 }
 
 void TGlobal_Library::DBXConnectionAfterConnect(Connection &sender)

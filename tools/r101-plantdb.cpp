@@ -22,21 +22,20 @@
 
 namespace {
 
-const char Usage[] =
-    "Usage:\n"
-    "  r101-plantdb create FILE [options]   create a plant database with demo content\n"
-    "  r101-plantdb describe FILE           show what a plant database holds\n"
-    "\n"
-    "Options of create:\n"
-    "  --days N               days with lots, ending on the end date (default 5)\n"
-    "  --lots-per-day M       lots a day on the main line (default 8)\n"
-    "  --carcasses-per-lot K  mean carcasses per lot (default 30)\n"
-    "  --seed S               seed of the generator (default 101)\n"
-    "  --end-date YYYY-MM-DD  last day with lots (default today)\n"
-    "  --heavy                about 120 lots and 6,000 carcasses on the main line on the last\n"
-    "                         day, after a year of history; the options above still apply\n"
-    "  --history-days H       days of history before those days, Sundays off (default 0)\n"
-    "  --force                replace FILE when it exists\n";
+const char Usage[] = "Usage:\n"
+                     "  r101-plantdb create FILE [options]   create a plant database with demo content\n"
+                     "  r101-plantdb describe FILE           show what a plant database holds\n"
+                     "\n"
+                     "Options of create:\n"
+                     "  --days N               days with lots, ending on the end date (default 5)\n"
+                     "  --lots-per-day M       lots a day on the main line (default 8)\n"
+                     "  --carcasses-per-lot K  mean carcasses per lot (default 30)\n"
+                     "  --seed S               seed of the generator (default 101)\n"
+                     "  --end-date YYYY-MM-DD  last day with lots (default today)\n"
+                     "  --heavy                about 120 lots and 6,000 carcasses on the main line on the last\n"
+                     "                         day, after a year of history; the options above still apply\n"
+                     "  --history-days H       days of history before those days, Sundays off (default 0)\n"
+                     "  --force                replace FILE when it exists\n";
 
 class UsageError : public ModuleError {
 public:
@@ -54,10 +53,8 @@ int positiveNumber(const QString &option, const QString &text, int minimum)
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < minimum)
-        throw UsageError(QStringLiteral("The option %1 needs a whole number of at least %2, not \"%3\".")
-                             .arg(option)
-                             .arg(minimum)
-                             .arg(text));
+        throw UsageError(
+            QStringLiteral("The option %1 needs a whole number of at least %2, not \"%3\".").arg(option).arg(minimum).arg(text));
     return value;
 }
 
@@ -155,36 +152,37 @@ QString logoText(PlantStatement &q, int column)
 // Each company with its SIF, place, logo and emission-date switch.
 void describeCompanies(sqlite3 *db, QTextStream &s)
 {
-    PlantStatement companies(
-        db, "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, SIF, CIDADE, UF, LENGTH(LOGOTIPO),"
-            " CASE WHEN SUBSTR(LOGOTIPO, 1, 2) = X'424D' THEN 'bitmap'"
-            "      WHEN SUBSTR(LOGOTIPO, 1, 4) = X'01000001' THEN 'bitmap behind a picture header'"
-            "      ELSE 'of another format' END,"
-            " (SELECT DATA_EMISSAO_RELATORIO FROM PARAMETROS P WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA),"
-            " EXISTS (SELECT 1 FROM PARAMETROS P WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA)"
-            " FROM EMPRESA E ORDER BY CODIGO_EMPRESA");
+    PlantStatement companies(db,
+                             "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, SIF, CIDADE, UF, LENGTH(LOGOTIPO),"
+                             " CASE WHEN SUBSTR(LOGOTIPO, 1, 2) = X'424D' THEN 'bitmap'"
+                             "      WHEN SUBSTR(LOGOTIPO, 1, 4) = X'01000001' THEN 'bitmap behind a picture header'"
+                             "      ELSE 'of another format' END,"
+                             " (SELECT DATA_EMISSAO_RELATORIO FROM PARAMETROS P WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA),"
+                             " EXISTS (SELECT 1 FROM PARAMETROS P WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA)"
+                             " FROM EMPRESA E ORDER BY CODIGO_EMPRESA");
     while (companies.next()) {
         const QString emission = !companies.integer(8) ? QStringLiteral("no parameters row")
-            : companies.isNull(7) ? QStringLiteral("emission date not set")
-            : QStringLiteral("emission date %1").arg(companies.integer(7) == 1 ? "printed" : "hidden");
+            : companies.isNull(7)                      ? QStringLiteral("emission date not set")
+                                  : QStringLiteral("emission date %1").arg(companies.integer(7) == 1 ? "printed" : "hidden");
         s << QStringLiteral("  %1  %2  SIF %3  %4-%5  %6, %7\n")
                  .arg(companies.integer(0))
-                 .arg(companies.text(1), orDash(companies.text(2)), orDash(companies.text(3)),
-                      orDash(companies.text(4)), logoText(companies, 5), emission);
+                 .arg(companies.text(1), orDash(companies.text(2)), orDash(companies.text(3)), orDash(companies.text(4)),
+                      logoText(companies, 5), emission);
     }
 }
 
 void describeLines(sqlite3 *db, QTextStream &s)
 {
-    PlantStatement lines(db, "SELECT ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, ATIVA,"
-                             " TIPO_PROCESSO, SIF, LOCAL_PRODUCAO FROM LINHA_PRODUCAO"
-                             " ORDER BY CODIGO_EMPRESA, DESCRICAO");
+    PlantStatement lines(db,
+                         "SELECT ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, ATIVA,"
+                         " TIPO_PROCESSO, SIF, LOCAL_PRODUCAO FROM LINHA_PRODUCAO"
+                         " ORDER BY CODIGO_EMPRESA, DESCRICAO");
     while (lines.next())
         s << QStringLiteral("  %1  company %2  %3  %4, process %5, SIF %6, place %7\n")
                  .arg(lines.integer(0))
                  .arg(lines.integer(1))
-                 .arg(lines.text(2), lines.integer(3) == 1 ? "active" : "inactive", lines.text(4),
-                      orDash(lines.text(5)), orDash(lines.text(6)));
+                 .arg(lines.text(2), lines.integer(3) == 1 ? "active" : "inactive", lines.text(4), orDash(lines.text(5)),
+                      orDash(lines.text(6)));
 }
 
 void describeTables(sqlite3 *db, QTextStream &s)
@@ -205,15 +203,16 @@ void describeDates(sqlite3 *db, QTextStream &s)
         s << QStringLiteral("  first %1, last %2, %3 days with lots\n")
                  .arg(dates.text(0).left(10), last.left(10))
                  .arg(dates.integer(2));
-        PlantStatement lastDay(db, "SELECT OC.ID_LINHA_PRODUCAO, COUNT(*),"
-                                   " (SELECT COUNT(*) FROM REGISTRO_ABATE R JOIN LOTE_ABATE L2"
-                                   "   ON L2.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
-                                   "  JOIN ORDEM_COMPRA_GADO O2 ON O2.ID_ORDEM_COMPRA_GADO = L2.ID_ORDEM_COMPRA_GADO"
-                                   "  WHERE date(R.DATA_ABATE) = ?1 AND O2.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO)"
-                                   " FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
-                                   "   ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-                                   " WHERE date(L.DATA) = ?1 GROUP BY OC.ID_LINHA_PRODUCAO"
-                                   " ORDER BY OC.ID_LINHA_PRODUCAO");
+        PlantStatement lastDay(db,
+                               "SELECT OC.ID_LINHA_PRODUCAO, COUNT(*),"
+                               " (SELECT COUNT(*) FROM REGISTRO_ABATE R JOIN LOTE_ABATE L2"
+                               "   ON L2.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
+                               "  JOIN ORDEM_COMPRA_GADO O2 ON O2.ID_ORDEM_COMPRA_GADO = L2.ID_ORDEM_COMPRA_GADO"
+                               "  WHERE date(R.DATA_ABATE) = ?1 AND O2.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO)"
+                               " FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
+                               "   ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
+                               " WHERE date(L.DATA) = ?1 GROUP BY OC.ID_LINHA_PRODUCAO"
+                               " ORDER BY OC.ID_LINHA_PRODUCAO");
         lastDay.bindAll(last);
         while (lastDay.next())
             s << QStringLiteral("  last day, line %1: %2 lots, %3 carcasses\n")
@@ -228,10 +227,11 @@ void describeDates(sqlite3 *db, QTextStream &s)
 // Names only: passwords are never stored, and their hashes are not shown either.
 void describeAccounts(sqlite3 *db, QTextStream &s)
 {
-    PlantStatement users(db, "SELECT U.USERNAME, GROUP_CONCAT(C.CODIGO_EMPRESA, ', ')"
-                             " FROM R101_DB_USER U LEFT JOIN (SELECT * FROM R101_DB_USER_COMPANY"
-                             "   ORDER BY USERNAME, CODIGO_EMPRESA) C ON C.USERNAME = U.USERNAME"
-                             " GROUP BY U.USERNAME ORDER BY U.USERNAME");
+    PlantStatement users(db,
+                         "SELECT U.USERNAME, GROUP_CONCAT(C.CODIGO_EMPRESA, ', ')"
+                         " FROM R101_DB_USER U LEFT JOIN (SELECT * FROM R101_DB_USER_COMPANY"
+                         "   ORDER BY USERNAME, CODIGO_EMPRESA) C ON C.USERNAME = U.USERNAME"
+                         " GROUP BY U.USERNAME ORDER BY U.USERNAME");
     while (users.next())
         s << QStringLiteral("  %1 (companies: %2)\n").arg(users.text(0), orDash(users.text(1)));
     s << "Roles:\n";
@@ -261,7 +261,7 @@ int describe(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -16,10 +16,9 @@ QString uniqueQtConnectionName()
     return QStringLiteral("r101-connection-%1").arg(++counter);
 }
 
-} // namespace
+}  // namespace
 
-Connection::Connection(const QString &connectionName, QObject *parent)
-    : QObject(parent), m_connectionName(connectionName)
+Connection::Connection(const QString &connectionName, QObject *parent) : QObject(parent), m_connectionName(connectionName)
 {
     setObjectName(connectionName);
 }
@@ -75,7 +74,8 @@ void Connection::open()
     m_db = QSqlDatabase::addDatabase(m_dialect->qtDriver(), m_qtConnectionName);
     if (!m_db.isValid()) {
         releaseDriver();
-        throw DatabaseError(QStringLiteral("Não foi possível carregar o driver de banco de dados %1.").arg(m_dialect ? m_dialect->qtDriver() : QString()));
+        throw DatabaseError(QStringLiteral("Não foi possível carregar o driver de banco de dados %1.")
+                                .arg(m_dialect ? m_dialect->qtDriver() : QString()));
     }
     try {
         m_dialect->configure(m_db, m_params);

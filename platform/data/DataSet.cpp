@@ -5,9 +5,11 @@
 #include "platform/ui/FormatSettings.h"
 
 Field::Field(DataSet *owner, int index, QString name, DataType type)
-    : m_owner(owner), m_index(index), m_name(std::move(name)), m_type(type)
-{
-}
+    : m_owner(owner),
+      m_index(index),
+      m_name(std::move(name)),
+      m_type(type)
+{}
 
 QVariant Field::value() const
 {
@@ -218,7 +220,8 @@ void DataSet::edit()
     if (m_state == State::Edit)
         return;
     if (m_current < 0 || m_current >= m_rows.size())
-        throw DatabaseError(QStringLiteral("Não é possível editar: o conjunto de dados '%1' não tem registro atual.").arg(objectName()));
+        throw DatabaseError(
+            QStringLiteral("Não é possível editar: o conjunto de dados '%1' não tem registro atual.").arg(objectName()));
     m_editBuffer = m_rows[m_current];
     m_state = State::Edit;
 }

@@ -18,8 +18,8 @@ class Query;
 
 enum ProviderFlag {
     pfInUpdate = 0x1,  // written by update statements
-    pfInWhere = 0x2,   // identifies the row in update and delete statements
-    pfInKey = 0x4,     // part of the row key
+    pfInWhere = 0x2,  // identifies the row in update and delete statements
+    pfInKey = 0x4,  // part of the row key
     pfHidden = 0x8,
 };
 Q_DECLARE_FLAGS(ProviderFlags, ProviderFlag)
@@ -71,8 +71,7 @@ private:
 class DataSetProvider {
 public:
     enum class UpdateMode { WhereAll, WhereChanged, WhereKeyOnly };
-    explicit DataSetProvider(Query *query = nullptr, QString name = QString())
-        : m_query(query), m_name(std::move(name)) {}
+    explicit DataSetProvider(Query *query = nullptr, QString name = QString()) : m_query(query), m_name(std::move(name)) {}
     Query *query() const { return m_query; }
     void setQuery(Query *query) { m_query = query; }
     QString name() const { return m_name; }

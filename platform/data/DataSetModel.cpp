@@ -1,7 +1,6 @@
 #include "platform/data/DataSetModel.h"
 
-DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
-    : QAbstractTableModel(parent), m_dataSet(dataSet)
+DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent) : QAbstractTableModel(parent), m_dataSet(dataSet)
 {
     connect(m_dataSet, &DataSet::opened, this, &DataSetModel::reset);
     connect(m_dataSet, &DataSet::closed, this, &DataSetModel::reset);

@@ -8,19 +8,32 @@
 QString dataTypeName(DataType type)
 {
     switch (type) {
-    case DataType::Unknown: return QStringLiteral("Unknown");
-    case DataType::String: return QStringLiteral("String");
-    case DataType::SByte: return QStringLiteral("SByte");
-    case DataType::Int16: return QStringLiteral("Int16");
-    case DataType::Int32: return QStringLiteral("Int32");
-    case DataType::Int64: return QStringLiteral("Int64");
-    case DataType::Double: return QStringLiteral("Double");
-    case DataType::BCD: return QStringLiteral("BCD");
-    case DataType::FmtBCD: return QStringLiteral("FmtBCD");
-    case DataType::Date: return QStringLiteral("Date");
-    case DataType::DateTime: return QStringLiteral("DateTime");
-    case DataType::DateTimeStamp: return QStringLiteral("DateTimeStamp");
-    case DataType::Blob: return QStringLiteral("Blob");
+    case DataType::Unknown:
+        return QStringLiteral("Unknown");
+    case DataType::String:
+        return QStringLiteral("String");
+    case DataType::SByte:
+        return QStringLiteral("SByte");
+    case DataType::Int16:
+        return QStringLiteral("Int16");
+    case DataType::Int32:
+        return QStringLiteral("Int32");
+    case DataType::Int64:
+        return QStringLiteral("Int64");
+    case DataType::Double:
+        return QStringLiteral("Double");
+    case DataType::BCD:
+        return QStringLiteral("BCD");
+    case DataType::FmtBCD:
+        return QStringLiteral("FmtBCD");
+    case DataType::Date:
+        return QStringLiteral("Date");
+    case DataType::DateTime:
+        return QStringLiteral("DateTime");
+    case DataType::DateTimeStamp:
+        return QStringLiteral("DateTimeStamp");
+    case DataType::Blob:
+        return QStringLiteral("Blob");
     }
     return QStringLiteral("Unknown");
 }
@@ -106,7 +119,7 @@ QDateTime cachedCanonicalDateTime(const QString &text)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -138,7 +151,7 @@ QMetaType::Type representation(DataType type)
     return QMetaType::UnknownType;
 }
 
-} // namespace
+}  // namespace
 
 void convertInPlace(QVariant &value, DataType type)
 {

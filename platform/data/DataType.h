@@ -14,8 +14,8 @@ enum class DataType {
     Int32,
     Int64,
     Double,
-    BCD,        // exact number with scale 0
-    FmtBCD,     // exact number with a scale
+    BCD,  // exact number with scale 0
+    FmtBCD,  // exact number with a scale
     Date,
     DateTime,
     DateTimeStamp,

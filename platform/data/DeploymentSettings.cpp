@@ -21,7 +21,7 @@ QString read(const char *env, const QString &iniKey, const QString &fallback = Q
     return fallback;
 }
 
-} // namespace
+}  // namespace
 
 QString DeploymentSettings::iniPath()
 {

@@ -19,4 +19,4 @@ QString rolePassword();
 // The INI file consulted (may not exist).
 QString iniPath();
 
-} // namespace DeploymentSettings
+}  // namespace DeploymentSettings

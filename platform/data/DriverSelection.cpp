@@ -14,7 +14,7 @@ DialectFactory &embeddedFactory()
     return factory;
 }
 
-} // namespace
+}  // namespace
 
 void DriverSelection::registerEmbedded(DialectFactory factory)
 {
@@ -39,7 +39,9 @@ std::unique_ptr<SqlDialect> DriverSelection::create(const QString &engine)
             throw DatabaseError(QStringLiteral("Nenhum dos drivers de banco de dados do Qt, QOCI ou QODBC, está instalado."));
         return std::make_unique<OracleDialect>(OracleDialect::Driver::Odbc, DeploymentSettings::odbcDriver());
     }
-    throw DatabaseError(QStringLiteral("Banco de dados '%1' desconhecido nas configurações de implantação (use embedded, oracle, oci ou odbc).").arg(engine));
+    throw DatabaseError(
+        QStringLiteral("Banco de dados '%1' desconhecido nas configurações de implantação (use embedded, oracle, oci ou odbc).")
+            .arg(engine));
 }
 
 std::unique_ptr<SqlDialect> DriverSelection::createConfigured()

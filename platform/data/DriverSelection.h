@@ -19,4 +19,4 @@ void registerEmbedded(DialectFactory factory);
 std::unique_ptr<SqlDialect> createConfigured();
 std::unique_ptr<SqlDialect> create(const QString &engine);
 
-} // namespace DriverSelection
+}  // namespace DriverSelection

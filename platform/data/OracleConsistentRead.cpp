@@ -12,7 +12,8 @@ int OracleConsistentRead::begin(Session &session)
     QString error;
     if (m_chosen != Form::SerializableTransaction) {
         if (!session.beginTransaction(&error))
-            throw DatabaseError(QStringLiteral("O banco de dados recusou iniciar a transação de leitura do relatório: %1").arg(error));
+            throw DatabaseError(
+                QStringLiteral("O banco de dados recusou iniciar a transação de leitura do relatório: %1").arg(error));
         ++trips;  // SET TRANSACTION goes to the server, accepted or not
         if (session.exec(SetReadOnly, &error)) {
             m_chosen = m_active = Form::ReadOnlyTransaction;
@@ -29,7 +30,8 @@ int OracleConsistentRead::begin(Session &session)
     ++trips;
     if (!session.beginTransaction(&error)) {
         session.exec(SetReadCommitted, nullptr);
-        throw DatabaseError(QStringLiteral("O banco de dados recusou iniciar a transação de leitura do relatório: %1").arg(error));
+        throw DatabaseError(
+            QStringLiteral("O banco de dados recusou iniciar a transação de leitura do relatório: %1").arg(error));
     }
     m_chosen = m_active = Form::SerializableTransaction;
     return trips;
@@ -57,7 +59,8 @@ QString OracleConsistentRead::description() const
         return QStringLiteral("transação somente leitura (%1)").arg(SetReadOnly);
     case Form::SerializableTransaction:
         return QStringLiteral("transação serializável (%1), que lê um só estado do banco como a somente leitura; "
-                              "o servidor recusou %2: %3").arg(SetSerializable, SetReadOnly, m_readOnlyRefusal);
+                              "o servidor recusou %2: %3")
+            .arg(SetSerializable, SetReadOnly, m_readOnlyRefusal);
     case Form::None:
         break;
     }

@@ -43,12 +43,12 @@ QString braced(const QString &value)
     return QLatin1Char('{') + v + QLatin1Char('}');
 }
 
-} // namespace
+}  // namespace
 
 OracleDialect::OracleDialect(Driver driver, QString odbcDriverName)
-    : m_driver(driver), m_odbcDriverName(std::move(odbcDriverName))
-{
-}
+    : m_driver(driver),
+      m_odbcDriverName(std::move(odbcDriverName))
+{}
 
 QString OracleDialect::qtDriver() const
 {
@@ -93,7 +93,8 @@ bool OracleDialect::executeDirect(const QSqlDatabase &db, const QString &stateme
         return false;
     QSqlQuery q(db);
     if (!q.exec(statement))
-        throw DatabaseError(QStringLiteral("O banco de dados recusou habilitar o papel (role) da sessão: %1").arg(q.lastError().databaseText()));
+        throw DatabaseError(
+            QStringLiteral("O banco de dados recusou habilitar o papel (role) da sessão: %1").arg(q.lastError().databaseText()));
     return true;
 }
 

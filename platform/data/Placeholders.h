@@ -16,6 +16,6 @@ QStringList placeholderNames(const QString &statement);
 struct PositionalStatement {
     QString text;
     QStringList occurrences;  // the name at each "?", in order, as written
-    QString error;            // not empty: the text cannot be sent (an unclosed literal, ...)
+    QString error;  // not empty: the text cannot be sent (an unclosed literal, ...)
 };
 PositionalStatement positionalStatement(const QString &statement);

@@ -37,7 +37,7 @@ DataType typeOfValue(const QVariant &v)
     }
 }
 
-} // namespace
+}  // namespace
 
 Query::Query(Connection *connection)
 {
@@ -72,7 +72,9 @@ void Query::setSql(const QStringList &lines)
     m_text = m_lines.join(QLatin1Char('\n'));
     m_lexError.clear();
     if (const SqlLexer::Result lexed = SqlLexer::tokenize(m_text); !lexed.error.isEmpty())
-        m_lexError = QStringLiteral("O comando não pode ser enviado ao banco de dados: %1 (linha %2).").arg(lexed.error).arg(lexed.errorLine);
+        m_lexError = QStringLiteral("O comando não pode ser enviado ao banco de dados: %1 (linha %2).")
+                         .arg(lexed.error)
+                         .arg(lexed.errorLine);
     // Parameters keep their values when the new text still has them.
     QList<QueryParam> params;
     for (const QString &name : placeholderNames(text())) {
@@ -229,11 +231,21 @@ void Query::bindAll()
         if (v.isNull()) {
             // A typed NULL, so drivers that care about the type get one.
             switch (p->m_type) {
-            case DataType::Double: v = QVariant(QMetaType::fromType<double>()); break;
-            case DataType::Int64: v = QVariant(QMetaType::fromType<qlonglong>()); break;
-            case DataType::Date: v = QVariant(QMetaType::fromType<QDate>()); break;
-            case DataType::DateTime: v = QVariant(QMetaType::fromType<QDateTime>()); break;
-            default: v = QVariant(QMetaType::fromType<QString>()); break;
+            case DataType::Double:
+                v = QVariant(QMetaType::fromType<double>());
+                break;
+            case DataType::Int64:
+                v = QVariant(QMetaType::fromType<qlonglong>());
+                break;
+            case DataType::Date:
+                v = QVariant(QMetaType::fromType<QDate>());
+                break;
+            case DataType::DateTime:
+                v = QVariant(QMetaType::fromType<QDateTime>());
+                break;
+            default:
+                v = QVariant(QMetaType::fromType<QString>());
+                break;
             }
         }
         m_query->bindValue(position, dialect->bindValue(v));

@@ -33,11 +33,20 @@ public:
     void setAsDate(const QDate &value) { assign(DataType::Date, value.isValid() ? QVariant(value) : QVariant()); }
     void setAsDateTime(const QDateTime &value) { assign(DataType::DateTime, value.isValid() ? QVariant(value) : QVariant()); }
     void setNull(DataType type) { assign(type, QVariant()); }
-    void clear() { m_assigned = false; m_value = QVariant(); }
+    void clear()
+    {
+        m_assigned = false;
+        m_value = QVariant();
+    }
 
 private:
     friend class Query;
-    void assign(DataType type, const QVariant &value) { m_type = type; m_value = value; m_assigned = true; }
+    void assign(DataType type, const QVariant &value)
+    {
+        m_type = type;
+        m_value = value;
+        m_assigned = true;
+    }
     QString m_name;
     DataType m_type = DataType::Unknown;
     QVariant m_value;

@@ -24,7 +24,11 @@ public:
     // parameters (Database, User_Name, Password, ...).
     virtual void configure(QSqlDatabase &db, const ParamList &params) = 0;
     // Runs right after the driver opened: login checks, session functions. Throws DatabaseError.
-    virtual void afterOpen(QSqlDatabase &db, const ParamList &params) { Q_UNUSED(db); Q_UNUSED(params); }
+    virtual void afterOpen(QSqlDatabase &db, const ParamList &params)
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(params);
+    }
     // Runs right before the driver closes.
     virtual void beforeClose(QSqlDatabase &db) { Q_UNUSED(db); }
     // The engine's text for an Oracle statement. Throws DatabaseError for a statement it cannot
@@ -32,15 +36,28 @@ public:
     virtual QString translate(const QString &statement) { return statement; }
     // Runs a statement that cannot be prepared on the engine (e.g. SET ROLE) and returns true,
     // or returns false to let the caller prepare it as usual.
-    virtual bool executeDirect(const QSqlDatabase &db, const QString &statement) { Q_UNUSED(db); Q_UNUSED(statement); return false; }
+    virtual bool executeDirect(const QSqlDatabase &db, const QString &statement)
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(statement);
+        return false;
+    }
     // Called before every statement execution; a place for fault injection in tests.
     virtual void beforeExecute(const QString &statement) { Q_UNUSED(statement); }
     // Bracket a run of reads that must see one state of the database (a report run): Oracle's
     // read-only transaction, the embedded engine's read transaction. Each returns the round trips
     // to the server it made. beginConsistentRead throws DatabaseError when the engine refuses;
     // endConsistentRead must not throw.
-    virtual int beginConsistentRead(QSqlDatabase &db) { Q_UNUSED(db); return 0; }
-    virtual int endConsistentRead(QSqlDatabase &db) noexcept { Q_UNUSED(db); return 0; }
+    virtual int beginConsistentRead(QSqlDatabase &db)
+    {
+        Q_UNUSED(db);
+        return 0;
+    }
+    virtual int endConsistentRead(QSqlDatabase &db) noexcept
+    {
+        Q_UNUSED(db);
+        return 0;
+    }
     // How the engine reads one state (in Portuguese, for the preflight), once a read began;
     // empty when it has no such read.
     virtual QString consistentReadForm() const { return QString(); }
@@ -54,7 +71,10 @@ public:
     // first batch, each later batch is a round trip, and a last batch that came full costs one
     // more to learn that nothing follows.
     virtual int rowsPerFetchRoundTrip() const { return 0; }
-    static quint64 fetchRoundTrips(quint64 rows, int rowsPerRoundTrip) { return rowsPerRoundTrip > 0 ? rows / quint64(rowsPerRoundTrip) : 0; }
+    static quint64 fetchRoundTrips(quint64 rows, int rowsPerRoundTrip)
+    {
+        return rowsPerRoundTrip > 0 ? rows / quint64(rowsPerRoundTrip) : 0;
+    }
     // Called when a result has been read, with the fetch round trips it cost.
     virtual void afterFetch(quint64 roundTrips) { Q_UNUSED(roundTrips); }
     // The engine's value for a bound parameter (dates in the engine's canonical form, ...).

@@ -4,18 +4,29 @@ namespace SqlLexer {
 
 namespace {
 
-bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#'); }
+bool isWordStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
+}
 
 // The character that closes an alternative quote opened by `open`.
 QChar closingDelimiter(QChar open)
 {
     switch (open.unicode()) {
-    case '[': return QLatin1Char(']');
-    case '{': return QLatin1Char('}');
-    case '(': return QLatin1Char(')');
-    case '<': return QLatin1Char('>');
-    default: return open;
+    case '[':
+        return QLatin1Char(']');
+    case '{':
+        return QLatin1Char('}');
+    case '(':
+        return QLatin1Char(')');
+    case '<':
+        return QLatin1Char('>');
+    default:
+        return open;
     }
 }
 
@@ -31,7 +42,7 @@ int alternativeQuotePrefix(const QString &s, qsizetype i)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 bool Token::isAlternativeQuote() const
 {
@@ -163,7 +174,7 @@ Scanned scanToken(const QString &s, qsizetype i)
     return {Kind::Symbol, endOfSymbol(s, i), {}};
 }
 
-} // namespace
+}  // namespace
 
 Result tokenize(const QString &s)
 {
@@ -219,4 +230,4 @@ QString join(const QList<Token> &tokens)
     return s;
 }
 
-} // namespace SqlLexer
+}  // namespace SqlLexer

@@ -21,7 +21,10 @@ struct Token {
     QString text;
 
     bool significant() const { return kind != Kind::Space && kind != Kind::Comment; }
-    bool isWord(const char *word) const { return kind == Kind::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+    bool isWord(const char *word) const
+    {
+        return kind == Kind::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
     bool isSymbol(const char *symbol) const { return kind == Kind::Symbol && text == QLatin1String(symbol); }
     // The name of a placeholder, without its colon.
     QString placeholderName() const { return kind == Kind::Placeholder ? text.mid(1) : QString(); }
@@ -49,4 +52,4 @@ QString standardQuoted(const QList<Token> &tokens, qsizetype i);
 // Joins the tokens' texts.
 QString join(const QList<Token> &tokens);
 
-} // namespace SqlLexer
+}  // namespace SqlLexer

@@ -88,12 +88,11 @@ struct Company {
 };
 
 const Company Companies[] = {
-    {1, "Frigorífico Serra Dourada S.A.", "Serra Dourada", "12.345.678/0001-90", "1204",
-     "Araguaína", "TO", Company::WithPictureHeader, 1},
-    {2, "Frigorífico Campo Largo Ltda.", "Campo Largo", "23.456.789/0001-01", "3250",
-     "Campo Grande", "MS", Company::PlainBitmap, 0},
-    {3, "Frigorífico Pampa Sul Ltda.", "Pampa Sul", "34.567.890/0001-12", "4127", "Bagé", "RS",
-     Company::PampaBitmap, -1},
+    {1, "Frigorífico Serra Dourada S.A.", "Serra Dourada", "12.345.678/0001-90", "1204", "Araguaína", "TO",
+     Company::WithPictureHeader, 1},
+    {2, "Frigorífico Campo Largo Ltda.", "Campo Largo", "23.456.789/0001-01", "3250", "Campo Grande", "MS", Company::PlainBitmap,
+     0},
+    {3, "Frigorífico Pampa Sul Ltda.", "Pampa Sul", "34.567.890/0001-12", "4127", "Bagé", "RS", Company::PampaBitmap, -1},
 };
 
 struct Line {
@@ -149,11 +148,8 @@ const Destination Destinations[] = {
 // and their carcasses come from their chambers, but nothing is ever downgraded to them, so the
 // rest of the demo reads the same with or without them.
 const Destination ExtraDestinations[] = {
-    {19, "JPN", "Japão", 2, 8},
-    {20, "KOR", "Coreia do Sul", 3, 8},
-    {21, "SGP", "Singapura", 3, 8},
-    {22, "ARS", "Arábia Saudita", 5, 8},
-    {23, "CAN", "Canadá", 4, 8},
+    {19, "JPN", "Japão", 2, 8},          {20, "KOR", "Coreia do Sul", 3, 8}, {21, "SGP", "Singapura", 3, 8},
+    {22, "ARS", "Arábia Saudita", 5, 8}, {23, "CAN", "Canadá", 4, 8},
 };
 
 struct ControlPoint {
@@ -204,17 +200,17 @@ enum CondemnationKind { Graxaria, GraxariaUnflagged, NaoApreendida, SequestroCal
 const int CondemnationWeights[] = {25, 3, 32, 22, 18};
 
 const char *const FirstNames[] = {
-    "João", "José", "Antônio", "Francisco", "Carlos", "Paulo", "Pedro", "Luiz", "Marcos",
-    "Sebastião", "Maria", "Ana", "Luzia", "Raimundo", "Valdir", "Osmar", "Geraldo", "Adriana",
+    "João",      "José",  "Antônio", "Francisco", "Carlos",   "Paulo",  "Pedro", "Luiz",    "Marcos",
+    "Sebastião", "Maria", "Ana",     "Luzia",     "Raimundo", "Valdir", "Osmar", "Geraldo", "Adriana",
 };
 const char *const Surnames[] = {
-    "da Silva", "dos Santos", "Oliveira", "Souza", "Pereira", "Ferreira", "Alves", "Rodrigues",
-    "Lima", "Gomes", "Ribeiro", "Carvalho", "Martins", "Rocha", "Barbosa", "Mendes", "Teixeira",
+    "da Silva", "dos Santos", "Oliveira", "Souza",   "Pereira", "Ferreira", "Alves",  "Rodrigues", "Lima",
+    "Gomes",    "Ribeiro",    "Carvalho", "Martins", "Rocha",   "Barbosa",  "Mendes", "Teixeira",
 };
 const char *const Farms[] = {
-    "Fazenda Santa Fé", "Fazenda Boa Vista", "Fazenda São José", "Fazenda Três Irmãos",
-    "Fazenda Água Limpa", "Fazenda Bom Jardim", "Fazenda Esperança", "Fazenda Santa Rita",
-    "Fazenda Pouso Alegre", "Fazenda Recanto", "Fazenda Capão Alto", "Fazenda Barra Grande",
+    "Fazenda Santa Fé",     "Fazenda Boa Vista",  "Fazenda São José",   "Fazenda Três Irmãos",
+    "Fazenda Água Limpa",   "Fazenda Bom Jardim", "Fazenda Esperança",  "Fazenda Santa Rita",
+    "Fazenda Pouso Alegre", "Fazenda Recanto",    "Fazenda Capão Alto", "Fazenda Barra Grande",
 };
 
 struct Town {
@@ -223,12 +219,9 @@ struct Town {
 };
 // The farms each company buys from, by region.
 const Town Towns[3][5] = {
-    {{"Araguaína", "TO"}, {"Colinas do Tocantins", "TO"}, {"Wanderlândia", "TO"},
-     {"Redenção", "PA"}, {"Imperatriz", "MA"}},
-    {{"Campo Grande", "MS"}, {"Sidrolândia", "MS"}, {"Terenos", "MS"}, {"Aquidauana", "MS"},
-     {"Rio Verde de Mato Grosso", "MS"}},
-    {{"Bagé", "RS"}, {"Dom Pedrito", "RS"}, {"Lavras do Sul", "RS"}, {"Hulha Negra", "RS"},
-     {"Aceguá", "RS"}},
+    {{"Araguaína", "TO"}, {"Colinas do Tocantins", "TO"}, {"Wanderlândia", "TO"}, {"Redenção", "PA"}, {"Imperatriz", "MA"}},
+    {{"Campo Grande", "MS"}, {"Sidrolândia", "MS"}, {"Terenos", "MS"}, {"Aquidauana", "MS"}, {"Rio Verde de Mato Grosso", "MS"}},
+    {{"Bagé", "RS"}, {"Dom Pedrito", "RS"}, {"Lavras do Sul", "RS"}, {"Hulha Negra", "RS"}, {"Aceguá", "RS"}},
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -329,19 +322,19 @@ QByteArray logoBytes(Company::Logo logo)
 
 enum class Case {
     Normal,
-    CorralOther,        // corral origin differs from the lot's; downgraded at 'CUR'
-    CorralUnknown,      // no corral origin
-    PhDrop,             // downgraded at 'PH' (no column; makes later condemnations late)
-    PointWhole,         // whole carcass downgraded at a counted control point
-    PointHalf,          // one half downgraded there
-    PointKept,          // anomaly recorded, destination kept
-    Chain,              // downgraded at 'VIS', then again at 'MIC' from the new destination
-    DifCondemn,         // first downgraded at 'DIF', condemned with the same reason
-    DifReasonDiffers,   // 'DIF' downgrade whose reason is not the typification's
-    DifAfterEarlier,    // downgraded at 'VIS' first, condemned at 'DIF' later
-    SideBOnly,          // side B sent to a destination only side B ever gets
-    ChamberUnknown,     // chamber origin missing on one side or both
-    Untypified,         // no typification yet
+    CorralOther,  // corral origin differs from the lot's; downgraded at 'CUR'
+    CorralUnknown,  // no corral origin
+    PhDrop,  // downgraded at 'PH' (no column; makes later condemnations late)
+    PointWhole,  // whole carcass downgraded at a counted control point
+    PointHalf,  // one half downgraded there
+    PointKept,  // anomaly recorded, destination kept
+    Chain,  // downgraded at 'VIS', then again at 'MIC' from the new destination
+    DifCondemn,  // first downgraded at 'DIF', condemned with the same reason
+    DifReasonDiffers,  // 'DIF' downgrade whose reason is not the typification's
+    DifAfterEarlier,  // downgraded at 'VIS' first, condemned at 'DIF' later
+    SideBOnly,  // side B sent to a destination only side B ever gets
+    ChamberUnknown,  // chamber origin missing on one side or both
+    Untypified,  // no typification yet
 };
 
 struct Scenario {
@@ -532,8 +525,7 @@ public:
     }
 
 private:
-    void downgrade(CarcassPlan &c, const char *code, const char *banda, qint64 to,
-                   const char *motivo = nullptr)
+    void downgrade(CarcassPlan &c, const char *code, const char *banda, qint64 to, const char *motivo = nullptr)
     {
         const bool sideB = qstrcmp(banda, "B") == 0;
         const qint64 from = sideB ? c.camaraB.value_or(0) : c.camaraA.value_or(0);
@@ -553,9 +545,7 @@ private:
         const char *motivo = k.motivos[which];
         // Always a loss: a carcass already at or below the usual destination goes lower still.
         const qint64 from = qstrcmp(banda, "B") == 0 ? *c.camaraB : *c.camaraA;
-        const qint64 to = destination(k.destination).prioridade > destination(from).prioridade
-            ? k.destination
-            : lower(from);
+        const qint64 to = destination(k.destination).prioridade > destination(from).prioridade ? k.destination : lower(from);
         downgrade(c, "DIF", banda, to, reasonDiffers ? k.motivos[1 - which] : motivo);
         const Typification t{k.graxaria, k.condenacao, motivo};
         if (qstrcmp(banda, "AB") == 0) {
@@ -573,8 +563,7 @@ private:
 
 QString chooseName(Random &random)
 {
-    return QString::fromUtf8(random.pick(FirstNames)) + QLatin1Char(' ')
-        + QString::fromUtf8(random.pick(Surnames));
+    return QString::fromUtf8(random.pick(FirstNames)) + QLatin1Char(' ') + QString::fromUtf8(random.pick(Surnames));
 }
 
 class Writer {
@@ -584,55 +573,64 @@ public:
           m_options(options),
           m_random(options.seed),
           m_planner(m_random),
-          m_ordem(db, "INSERT INTO ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA,"
-                      " ID_LINHA_PRODUCAO, DATA_COMPRA, PECUARISTA, FAZENDA, MUNICIPIO, UF,"
-                      " QUANTIDADE) VALUES (?,?,?,?,?,?,?,?,?)"),
-          m_lote(db, "INSERT INTO LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, DATA, ID_DESTINO_ABATE,"
-                     " ID_ORDEM_COMPRA_GADO) VALUES (?,?,?,?,?)"),
-          m_curral(db, "INSERT INTO LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE,"
-                       " CURRAL, QUANTIDADE) VALUES (?,?,?,?)"),
-          m_tipificacao(db, "INSERT INTO TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, SEXO, MATURIDADE,"
-                            " ACABAMENTO, GRAXARIA, CONDENACAO, MOTIVO_DESCLASSIFICACAO)"
-                            " VALUES (?,?,?,?,?,?,?)"),
-          m_registro(db, "INSERT INTO REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_LOTE_ABATE, DATA_ABATE,"
-                         " CODIGO_EMPRESA, SEQUENCIA, PESO_BANDA_A, PESO_BANDA_B,"
-                         " PROCEDENCIA_CAMARA, PROCEDENCIA_CAMARA_B, PROCEDENCIA_CURRAL,"
-                         " ID_TIPIFICACAO, ID_TIPIFICACAO_B) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
-          m_historico(db, "INSERT INTO HISTORICO_ANOMALIA (ID_HISTORICO_ANOMALIA,"
-                          " ID_REGISTRO_ABATE, PONTO_CONTROLE, BANDA, ID_HABILITACAO_ANTERIOR,"
-                          " ID_HABILITACAO_ATUAL, MOTIVO_DESCLASSIFICACAO, DATA_HORA)"
-                          " VALUES (?,?,?,?,?,?,?,?)")
-    {
-    }
+          m_ordem(db,
+                  "INSERT INTO ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA,"
+                  " ID_LINHA_PRODUCAO, DATA_COMPRA, PECUARISTA, FAZENDA, MUNICIPIO, UF,"
+                  " QUANTIDADE) VALUES (?,?,?,?,?,?,?,?,?)"),
+          m_lote(db,
+                 "INSERT INTO LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, DATA, ID_DESTINO_ABATE,"
+                 " ID_ORDEM_COMPRA_GADO) VALUES (?,?,?,?,?)"),
+          m_curral(db,
+                   "INSERT INTO LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE,"
+                   " CURRAL, QUANTIDADE) VALUES (?,?,?,?)"),
+          m_tipificacao(db,
+                        "INSERT INTO TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, SEXO, MATURIDADE,"
+                        " ACABAMENTO, GRAXARIA, CONDENACAO, MOTIVO_DESCLASSIFICACAO)"
+                        " VALUES (?,?,?,?,?,?,?)"),
+          m_registro(db,
+                     "INSERT INTO REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_LOTE_ABATE, DATA_ABATE,"
+                     " CODIGO_EMPRESA, SEQUENCIA, PESO_BANDA_A, PESO_BANDA_B,"
+                     " PROCEDENCIA_CAMARA, PROCEDENCIA_CAMARA_B, PROCEDENCIA_CURRAL,"
+                     " ID_TIPIFICACAO, ID_TIPIFICACAO_B) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+          m_historico(db,
+                      "INSERT INTO HISTORICO_ANOMALIA (ID_HISTORICO_ANOMALIA,"
+                      " ID_REGISTRO_ABATE, PONTO_CONTROLE, BANDA, ID_HABILITACAO_ANTERIOR,"
+                      " ID_HABILITACAO_ATUAL, MOTIVO_DESCLASSIFICACAO, DATA_HORA)"
+                      " VALUES (?,?,?,?,?,?,?,?)")
+    {}
 
     void writeReferenceData()
     {
-        PlantStatement empresa(m_db, "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL,"
-                                     " NOME_FANTASIA, CNPJ, SIF, CIDADE, UF, LOGOTIPO)"
-                                     " VALUES (?,?,?,?,?,?,?,?)");
-        PlantStatement parametros(m_db, "INSERT INTO PARAMETROS (CODIGO_EMPRESA,"
-                                        " DATA_EMISSAO_RELATORIO) VALUES (?,?)");
+        PlantStatement empresa(m_db,
+                               "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL,"
+                               " NOME_FANTASIA, CNPJ, SIF, CIDADE, UF, LOGOTIPO)"
+                               " VALUES (?,?,?,?,?,?,?,?)");
+        PlantStatement parametros(m_db,
+                                  "INSERT INTO PARAMETROS (CODIGO_EMPRESA,"
+                                  " DATA_EMISSAO_RELATORIO) VALUES (?,?)");
         for (const Company &c : Companies) {
-            empresa.run(c.codigo, c.razaoSocial, c.nomeFantasia, c.cnpj, c.sif, c.cidade, c.uf,
-                        logoBytes(c.logo));
+            empresa.run(c.codigo, c.razaoSocial, c.nomeFantasia, c.cnpj, c.sif, c.cidade, c.uf, logoBytes(c.logo));
             if (c.emissionDate >= 0)
                 parametros.run(c.codigo, c.emissionDate);
         }
-        PlantStatement linha(m_db, "INSERT INTO LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA,"
-                                   " DESCRICAO, ATIVA, TIPO_PROCESSO, SIF, LOCAL_PRODUCAO)"
-                                   " VALUES (?,?,?,?,?,?,?)");
+        PlantStatement linha(m_db,
+                             "INSERT INTO LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA,"
+                             " DESCRICAO, ATIVA, TIPO_PROCESSO, SIF, LOCAL_PRODUCAO)"
+                             " VALUES (?,?,?,?,?,?,?)");
         for (const Line &l : Lines)
             linha.run(l.id, l.company, l.descricao, l.ativa, l.tipoProcesso, l.sif, l.localProducao);
-        PlantStatement destino(m_db, "INSERT INTO DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO,"
-                                     " PRIORIDADE) VALUES (?,?,?,?)");
+        PlantStatement destino(m_db,
+                               "INSERT INTO DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO,"
+                               " PRIORIDADE) VALUES (?,?,?,?)");
         for (const Destination &d : Destinations)
             destino.run(d.id, d.sigla, d.descricao, d.prioridade);
         for (int i = 0; i < std::clamp(m_options.extraDestinations, 0, int(std::size(ExtraDestinations))); ++i) {
             const Destination &d = ExtraDestinations[i];
             destino.run(d.id, d.sigla, d.descricao, d.prioridade);
         }
-        PlantStatement ponto(m_db, "INSERT INTO PONTO_CONTROLE (PONTO_CONTROLE, DESCRICAO, ORDEM)"
-                                   " VALUES (?,?,?)");
+        PlantStatement ponto(m_db,
+                             "INSERT INTO PONTO_CONTROLE (PONTO_CONTROLE, DESCRICAO, ORDEM)"
+                             " VALUES (?,?,?)");
         for (const ControlPoint &p : ControlPoints)
             ponto.run(p.code, p.descricao, p.ordem);
     }
@@ -641,8 +639,9 @@ public:
     {
         PlantStatement user(m_db, "INSERT INTO R101_DB_USER (USERNAME, SALT, HASH) VALUES (?,?,?)");
         PlantStatement role(m_db, "INSERT INTO R101_DB_ROLE (ROLE, SALT, HASH) VALUES (?,?,?)");
-        PlantStatement permit(m_db, "INSERT INTO R101_DB_USER_COMPANY (USERNAME, CODIGO_EMPRESA)"
-                                    " VALUES (?,?)");
+        PlantStatement permit(m_db,
+                              "INSERT INTO R101_DB_USER_COMPANY (USERNAME, CODIGO_EMPRESA)"
+                              " VALUES (?,?)");
         const PasswordHash demo = hashPassword(QString::fromLatin1(DemoData::DemoPassword));
         user.run(DemoData::DemoUser, demo.salt, demo.hash);
         for (const Company &c : Companies)
@@ -719,9 +718,8 @@ private:
                 lotsLeftInOrder = m_random.between(1, 3);
                 ordem = ++m_ids.ordem;
                 const Town &town = m_random.pick(Towns[line.company - 1]);
-                m_ordem.run(ordem, line.company, line.id, day.addDays(-m_random.between(2, 20)),
-                            chooseName(m_random), m_random.pick(Farms), town.municipio, town.uf,
-                            received * lotsLeftInOrder);
+                m_ordem.run(ordem, line.company, line.id, day.addDays(-m_random.between(2, 20)), chooseName(m_random),
+                            m_random.pick(Farms), town.municipio, town.uf, received * lotsLeftInOrder);
             }
             --lotsLeftInOrder;
 
@@ -754,7 +752,8 @@ private:
         for (int i = 0; i < extras; ++i)
             weights[std::size(Destinations) + i] = ExtraDestinations[i].lotWeight;
         const std::size_t chosen = m_random.weighted(std::span(weights.data(), std::size(Destinations) + extras));
-        return chosen < std::size(Destinations) ? Destinations[chosen].id : ExtraDestinations[chosen - std::size(Destinations)].id;
+        return chosen < std::size(Destinations) ? Destinations[chosen].id
+                                                : ExtraDestinations[chosen - std::size(Destinations)].id;
     }
 
     void writeCorrals(qint64 lote, int received)
@@ -773,8 +772,7 @@ private:
     qint64 writeTypification(const Typification &t, int sexo, int maturidade, int acabamento)
     {
         const qint64 id = ++m_ids.tipificacao;
-        m_tipificacao.run(id, sexo ? "F" : "M", maturidade, acabamento, t.graxaria, t.condenacao,
-                          t.motivo);
+        m_tipificacao.run(id, sexo ? "F" : "M", maturidade, acabamento, t.graxaria, t.condenacao, t.motivo);
         return id;
     }
 
@@ -786,8 +784,8 @@ private:
         return QDateTime(day, QTime(0, 0).addSecs(std::min(86399, seconds)));
     }
 
-    void writeCarcass(const Line &line, const QDate &day, const QByteArray &dayText, qint64 lote,
-                      bool stamped, const CarcassPlan &c)
+    void writeCarcass(const Line &line, const QDate &day, const QByteArray &dayText, qint64 lote, bool stamped,
+                      const CarcassPlan &c)
     {
         std::optional<qint64> tipA, tipB;
         if (c.typified) {
@@ -802,17 +800,16 @@ private:
         const double pesoA = 110.0 + m_random.between(0, 700) / 10.0;
         const double pesoB = pesoA + m_random.between(-30, 30) / 10.0;
         if (stamped)
-            m_registro.run(registro, lote, timeOfDay(day, 5 * 3600 + sequencia * 8), line.company, sequencia, pesoA,
-                           pesoB, c.camaraA, c.camaraB, c.curral, tipA, tipB);
-        else
-            m_registro.run(registro, lote, dayText.constData(), line.company, sequencia, pesoA, pesoB,
+            m_registro.run(registro, lote, timeOfDay(day, 5 * 3600 + sequencia * 8), line.company, sequencia, pesoA, pesoB,
                            c.camaraA, c.camaraB, c.curral, tipA, tipB);
+        else
+            m_registro.run(registro, lote, dayText.constData(), line.company, sequencia, pesoA, pesoB, c.camaraA, c.camaraB,
+                           c.curral, tipA, tipB);
         for (int e = 0; e < c.eventCount; ++e) {
             const Event &ev = c.events[e];
             const int seconds = std::min(86399, 5 * 3600 + sequencia * 8 + point(ev.point).ordem * 120);
             const QDateTime when(day, QTime(0, 0).addSecs(seconds));
-            m_historico.run(++m_ids.historico, registro, ev.point, ev.banda, ev.anterior, ev.atual,
-                            ev.motivo, when);
+            m_historico.run(++m_ids.historico, registro, ev.point, ev.banda, ev.anterior, ev.atual, ev.motivo, when);
         }
     }
 
@@ -827,7 +824,7 @@ private:
     std::array<int, std::size(Companies)> m_companySequence{};
 };
 
-} // namespace
+}  // namespace
 
 DemoOptions DemoOptions::heavy()
 {
@@ -865,15 +862,15 @@ void DemoData::createFile(const QString &path, const DemoOptions &options, bool 
     const QString building = path + QStringLiteral(".building");
     QFile::remove(building);
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(building.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(building.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         if (rc != SQLITE_OK)
             throw DatabaseError(QStringLiteral("Não foi possível criar o banco de dados da planta %1: %2.")
                                     .arg(building, QString::fromUtf8(sqlite3_errstr(rc))));
         // The file is discarded on any failure, so it needs no rollback journal.
-        execPlantSql(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-                         " PRAGMA cache_size = -65536");
+        execPlantSql(db,
+                     "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+                     " PRAGMA cache_size = -65536");
         execPlantSql(db, "BEGIN");
         PlantSchema::createTables(db);
         fill(db, options);

@@ -19,13 +19,13 @@
 struct sqlite3;
 
 struct DemoOptions {
-    int days = 5;              // days with lots, ending on endDate (every day, Sundays included)
-    int lotsPerDay = 8;        // lots a day on the main line; the other lines get a few each
+    int days = 5;  // days with lots, ending on endDate (every day, Sundays included)
+    int lotsPerDay = 8;  // lots a day on the main line; the other lines get a few each
     int carcassesPerLot = 30;  // mean carcasses per lot
     quint64 seed = 101;
-    QDate endDate;             // invalid: today
-    int historyDays = 0;       // further days before those, Sundays off, lots varying a little
-    int extraDestinations = 0; // further export destinations with lots of their own (up to 5)
+    QDate endDate;  // invalid: today
+    int historyDays = 0;  // further days before those, Sundays off, lots varying a little
+    int extraDestinations = 0;  // further export destinations with lots of their own (up to 5)
 
     // About 120 lots and 6,000 carcasses on the main line on the last day, after a year of
     // history of the same size, with 22 header rows (five further destinations).
@@ -51,8 +51,7 @@ public:
     // Creates a complete demo database at path, building it beside the target and moving it
     // into place only when it is complete. Throws ModuleError when the file exists and
     // replaceExisting is false, or when anything fails (no partial file is left).
-    static void createFile(const QString &path, const DemoOptions &options,
-                           bool replaceExisting = false);
+    static void createFile(const QString &path, const DemoOptions &options, bool replaceExisting = false);
 
     // Writes the demo rows into an open database whose tables exist and are empty; the caller
     // owns the transaction.

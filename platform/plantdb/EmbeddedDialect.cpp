@@ -40,8 +40,7 @@ QString execNative(sqlite3 *db, const QByteArray &sql, const QByteArray &arg = Q
     if (!arg.isNull())
         sqlite3_bind_text(stmt, 1, arg.constData(), int(arg.size()), SQLITE_TRANSIENT);
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
     QString error;
     if (rc != SQLITE_DONE)
         error = QString::fromUtf8(sqlite3_errmsg(db));
@@ -75,7 +74,8 @@ bool readSecret(sqlite3 *db, const char *sql, const QString &name, QString *salt
 ColumnType parseDeclaredType(const QString &declared)
 {
     ColumnType t;
-    static const QRegularExpression shape(QStringLiteral("^\\s*([A-Za-z0-9_ ]+?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*([A-Za-z0-9_ ]+?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
     const QRegularExpressionMatch m = shape.match(declared);
     if (!m.hasMatch())
         return t;
@@ -108,7 +108,7 @@ ColumnType parseDeclaredType(const QString &declared)
     return t;
 }
 
-} // namespace
+}  // namespace
 
 EmbeddedDialect::EmbeddedDialect() : m_session(std::make_unique<EmbeddedSession>()) {}
 
@@ -131,10 +131,12 @@ void EmbeddedDialect::configure(QSqlDatabase &db, const ParamList &params)
 {
     const QString path = params.value(QStringLiteral("Database"));
     if (path.isEmpty())
-        throw DatabaseError(QStringLiteral("Não foi possível conectar: nenhum banco de dados foi informado (as configurações de conexão não têm SERVER NAME)."));
+        throw DatabaseError(QStringLiteral(
+            "Não foi possível conectar: nenhum banco de dados foi informado (as configurações de conexão não têm SERVER NAME)."));
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw DatabaseError(QStringLiteral("Não foi possível conectar: o arquivo do banco de dados da planta '%1' não existe.").arg(path));
+        throw DatabaseError(
+            QStringLiteral("Não foi possível conectar: o arquivo do banco de dados da planta '%1' não existe.").arg(path));
     m_session->path = info.absoluteFilePath();
     db.setDatabaseName(m_session->path);
     // The module only reads the plant database.
@@ -160,10 +162,12 @@ void EmbeddedDialect::afterOpen(QSqlDatabase &db, const ParamList &params)
         error = execNative(h, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
     // What the engine does, in Oracle's words: texts compare and sort by their characters' codes.
     if (error.isEmpty())
-        error = execNative(h, "CREATE TEMP VIEW NLS_SESSION_PARAMETERS AS"
-                              " SELECT 'NLS_SORT' AS PARAMETER, 'BINARY' AS VALUE UNION ALL SELECT 'NLS_COMP', 'BINARY'");
+        error = execNative(h,
+                           "CREATE TEMP VIEW NLS_SESSION_PARAMETERS AS"
+                           " SELECT 'NLS_SORT' AS PARAMETER, 'BINARY' AS VALUE UNION ALL SELECT 'NLS_COMP', 'BINARY'");
     if (!error.isEmpty())
-        throw DatabaseError(QStringLiteral("O arquivo '%1' não é um banco de dados da planta utilizável: %2").arg(m_session->path, error));
+        throw DatabaseError(
+            QStringLiteral("O arquivo '%1' não é um banco de dados da planta utilizável: %2").arg(m_session->path, error));
 
     // The login, checked as the database server would check it.
     const QString user = params.value(QStringLiteral("User_Name")).toUpper();
@@ -171,7 +175,8 @@ void EmbeddedDialect::afterOpen(QSqlDatabase &db, const ParamList &params)
     error.clear();
     const bool found = readSecret(h, "SELECT SALT, HASH FROM main.R101_DB_USER WHERE USERNAME = ?1", user, &salt, &hash, &error);
     if (!error.isEmpty())
-        throw DatabaseError(QStringLiteral("O arquivo '%1' não é um banco de dados da planta utilizável: %2").arg(m_session->path, error));
+        throw DatabaseError(
+            QStringLiteral("O arquivo '%1' não é um banco de dados da planta utilizável: %2").arg(m_session->path, error));
     if (!found || !verifyPassword(params.value(QStringLiteral("Password")), salt, hash))
         throw DatabaseError(QStringLiteral("Acesso recusado: usuário ou senha inválidos (usuário '%1').").arg(user));
     m_session->user = user;
@@ -202,7 +207,8 @@ bool EmbeddedDialect::executeDirect(const QSqlDatabase &db, const QString &state
     if (!found)
         throw DatabaseError(QStringLiteral("Não foi possível habilitar o papel %1: o papel não existe.").arg(role));
     if (!verifyPassword(password, salt, hash))
-        throw DatabaseError(QStringLiteral("Não foi possível habilitar o papel %1: a senha do papel falta ou é inválida.").arg(role));
+        throw DatabaseError(
+            QStringLiteral("Não foi possível habilitar o papel %1: a senha do papel falta ou é inválida.").arg(role));
     if (!m_session->roleEnabled) {
         const QByteArray path = m_session->path.toUtf8();
         for (const char *schema : kSchemas) {
@@ -248,7 +254,8 @@ void EmbeddedDialect::beforeExecute(const QString &statement)
                                                QRegularExpression::CaseInsensitiveOption);
         QString line = statement.section(QLatin1Char('\n'), 0, 0).trimmed();
         line.replace(secret, QStringLiteral("\\1..."));
-        throw DatabaseError(QStringLiteral("Falha de banco de dados provocada no comando %1: %2").arg(m_statementCount).arg(line));
+        throw DatabaseError(
+            QStringLiteral("Falha de banco de dados provocada no comando %1: %2").arg(m_statementCount).arg(line));
     }
 }
 
@@ -261,7 +268,8 @@ int EmbeddedDialect::beginConsistentRead(QSqlDatabase &)
     // As SET TRANSACTION READ ONLY is on a server.
     waitRoundTrips(1);
     if (const QString error = execNative(h, "BEGIN DEFERRED"); !error.isEmpty())
-        throw DatabaseError(QStringLiteral("Não foi possível iniciar uma transação de leitura no banco de dados da planta: %1").arg(error));
+        throw DatabaseError(
+            QStringLiteral("Não foi possível iniciar uma transação de leitura no banco de dados da planta: %1").arg(error));
     m_readTransaction = true;
     return 1;
 }
@@ -291,7 +299,8 @@ QVariant EmbeddedDialect::bindValue(const QVariant &value)
     // to daylight saving at midnight) is bound as that midnight all the same.
     switch (value.metaType().id()) {
     case QMetaType::QDate:
-        return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(canonicalDateTime(ZoneFree::dateTime(value.toDate())));
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>())
+                              : QVariant(canonicalDateTime(ZoneFree::dateTime(value.toDate())));
     case QMetaType::QDateTime:
         return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(canonicalDateTime(value.toDateTime()));
     default:

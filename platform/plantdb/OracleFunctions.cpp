@@ -139,7 +139,8 @@ void trim(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    if (isNullish(argv[0]) || sqlite3_value_type(argv[1]) == SQLITE_NULL || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
+    if (isNullish(argv[0]) || sqlite3_value_type(argv[1]) == SQLITE_NULL
+        || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
         sqlite3_result_null(ctx);
         return;
     }
@@ -226,8 +227,10 @@ void oraDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 QString offsetText(int seconds)
 {
     const int minutes = std::abs(seconds) / 60;
-    return QStringLiteral("%1%2:%3").arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-        .arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2:%3")
+        .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 void sessionTimeZone(sqlite3_context *ctx, int, sqlite3_value **)
@@ -317,8 +320,8 @@ void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
 // The destination a lot's corral origin should carry: the lot's own destination.
 void proximaProcedencia(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    runLookup(ctx, &session(ctx)->nextOrigin,
-              "SELECT ID_DESTINO_ABATE FROM main.LOTE_ABATE WHERE ID_LOTE_ABATE = ?1", argv[2], false);
+    runLookup(ctx, &session(ctx)->nextOrigin, "SELECT ID_DESTINO_ABATE FROM main.LOTE_ABATE WHERE ID_LOTE_ABATE = ?1", argv[2],
+              false);
 }
 
 struct FunctionDef {
@@ -354,7 +357,7 @@ const FunctionDef kFunctions[] = {
     {"ZELAN_PEC_RETORNA_PROXIMA_PROCEDENCIA", 3, proximaProcedencia, true},
 };
 
-} // namespace
+}  // namespace
 
 void EmbeddedSession::finalizeStatements()
 {

@@ -8,13 +8,13 @@ struct sqlite3_stmt;
 
 // Per-connection session state the routines read and change.
 struct EmbeddedSession {
-    QString user;          // upper case
-    double company = 0;    // ZELAN.PKG_ZELAN.SET_EMPRESA / GET_EMPRESA
-    bool nlsSet = false;   // ZELAN.SET_NLS_PARAMETERS ran
+    QString user;  // upper case
+    double company = 0;  // ZELAN.PKG_ZELAN.SET_EMPRESA / GET_EMPRESA
+    bool nlsSet = false;  // ZELAN.SET_NLS_PARAMETERS ran
     bool roleEnabled = false;
-    QString path;          // the plant database file
+    QString path;  // the plant database file
     sqlite3 *handle = nullptr;
-    sqlite3_stmt *permission = nullptr;   // cached statements of the routines
+    sqlite3_stmt *permission = nullptr;  // cached statements of the routines
     sqlite3_stmt *nextOrigin = nullptr;
 
     void finalizeStatements();

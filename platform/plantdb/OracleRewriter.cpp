@@ -23,7 +23,8 @@ QString firstLine(const QString &statement)
 
 [[noreturn]] void refuse(const QString &statement, const QString &reason)
 {
-    throw DatabaseError(QStringLiteral("O banco de dados embutido não pode executar este comando: %1\nComando: %2").arg(reason, firstLine(statement)));
+    throw DatabaseError(QStringLiteral("O banco de dados embutido não pode executar este comando: %1\nComando: %2")
+                            .arg(reason, firstLine(statement)));
 }
 
 QList<Token> tokenize(const QString &s)
@@ -101,7 +102,8 @@ QList<Token> rewriteTokens(const QString &statement, const QList<Token> &in)
             if (j == i && !called && (t.isWord("SYSDATE") || t.isWord("USER") || t.isWord("SESSIONTIMEZONE"))) {
                 const int before = prevSignificant(in, i - 1);
                 if (before < 0 || !in[before].isSymbol(".")) {
-                    out.append({Kind::Word, t.isWord("USER") ? QStringLiteral("ORA_USER()") : t.text.toUpper() + QStringLiteral("()")});
+                    out.append(
+                        {Kind::Word, t.isWord("USER") ? QStringLiteral("ORA_USER()") : t.text.toUpper() + QStringLiteral("()")});
                     continue;
                 }
             }
@@ -137,8 +139,8 @@ QList<Token> rewriteTokens(const QString &statement, const QList<Token> &in)
 // query of a compound one) when they follow a term; first in a term they are a column's name.
 bool endsOrderBy(const Token &t)
 {
-    static const char *const words[] = {"LIMIT", "OFFSET", "FETCH", "FOR", "UNION", "INTERSECT", "EXCEPT",
-                                        "MINUS", "ROWS", "RANGE", "GROUPS"};
+    static const char *const words[] = {"LIMIT",  "OFFSET", "FETCH", "FOR",   "UNION", "INTERSECT",
+                                        "EXCEPT", "MINUS",  "ROWS",  "RANGE", "GROUPS"};
     for (const char *w : words) {
         if (t.isWord(w))
             return true;
@@ -164,8 +166,8 @@ QList<Token> orderNullsAsOracle(const QList<Token> &t)
         auto closeTerm = [&] {
             if (last < 0)
                 return;
-            const bool explicitNulls = beforeLast >= 0 && t[beforeLast].isWord("NULLS")
-                && (t[last].isWord("FIRST") || t[last].isWord("LAST"));
+            const bool explicitNulls =
+                beforeLast >= 0 && t[beforeLast].isWord("NULLS") && (t[last].isWord("FIRST") || t[last].isWord("LAST"));
             if (!explicitNulls)
                 after.insert(last, t[last].isWord("DESC") ? "NULLS FIRST" : "NULLS LAST");
             last = beforeLast = -1;
@@ -244,8 +246,8 @@ QList<Token> rewriteRownum(const QString &statement, QList<Token> t)
         const int num = op >= 0 ? nextSignificant(t, op + 1) : -1;
         const int end = num >= 0 ? nextSignificant(t, num + 1) : -1;
         const int before = prevSignificant(t, i - 1);
-        const bool shapeOk = op >= 0 && num >= 0 && (t[op].isSymbol("<=") || t[op].isSymbol("<"))
-            && t[num].kind == Kind::Number && before >= 0 && (t[before].isWord("WHERE") || t[before].isWord("AND"))
+        const bool shapeOk = op >= 0 && num >= 0 && (t[op].isSymbol("<=") || t[op].isSymbol("<")) && t[num].kind == Kind::Number
+            && before >= 0 && (t[before].isWord("WHERE") || t[before].isWord("AND"))
             && (end < 0 || t[end].isSymbol(")") || t[end].isSymbol(";"));
         if (!shapeOk)
             refuse(statement, QStringLiteral("ROWNUM só é suportado como última condição \"ROWNUM <= n\" de uma consulta"));
@@ -369,8 +371,10 @@ QList<Token> castAsDate(const QString &statement, QList<Token> t)
                     << t.mid(first, last - first + 1);
         int end = close;
         const int before = prevSignificant(t, i - 1);
-        if (before >= 0 && (t[before].isSymbol("+") || t[before].isSymbol("-") || t[before].isSymbol("*") || t[before].isSymbol("/")))
-            refuse(statement, QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
+        if (before >= 0
+            && (t[before].isSymbol("+") || t[before].isSymbol("-") || t[before].isSymbol("*") || t[before].isSymbol("/")))
+            refuse(statement,
+                   QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
         const int op = nextSignificant(t, close + 1);
         if (op >= 0 && (t[op].isSymbol("+") || t[op].isSymbol("-"))) {
             const int days = nextSignificant(t, op + 1);
@@ -378,14 +382,16 @@ QList<Token> castAsDate(const QString &statement, QList<Token> t)
             const bool operandOk = days >= 0 && (t[days].kind == Kind::Number || t[days].kind == Kind::Placeholder);
             const bool bindsTighter = after >= 0 && (t[after].isSymbol("*") || t[after].isSymbol("/"));
             if (!operandOk || bindsTighter)
-                refuse(statement, QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
+                refuse(statement,
+                       QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
             replacement << Token{Kind::Symbol, QStringLiteral(",")} << Token{Kind::Space, QStringLiteral(" ")};
             if (t[op].isSymbol("-"))
                 replacement << Token{Kind::Symbol, QStringLiteral("-")};
             replacement << Token{Kind::Symbol, QStringLiteral("(")} << t[days] << Token{Kind::Symbol, QStringLiteral(")")};
             end = days;
         } else if (op >= 0 && (t[op].isSymbol("*") || t[op].isSymbol("/"))) {
-            refuse(statement, QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
+            refuse(statement,
+                   QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
         }
         replacement << Token{Kind::Symbol, QStringLiteral(")")};
         t.erase(t.begin() + i, t.begin() + end + 1);
@@ -402,7 +408,7 @@ void trimEnd(QList<Token> &t)
         t.removeLast();
 }
 
-} // namespace
+}  // namespace
 
 QString OracleRewriter::rewrite(const QString &statement)
 {
@@ -450,15 +456,17 @@ QString OracleRewriter::rewrite(const QString &statement)
         return QStringLiteral("SELECT ") + selects.join(QStringLiteral(", "));
     }
 
-    return SqlLexer::join(nvlAsNative(castAsDate(statement, rewriteRownum(statement, orderNullsAsOracle(rewriteTokens(statement, tokens))))));
+    return SqlLexer::join(
+        nvlAsNative(castAsDate(statement, rewriteRownum(statement, orderNullsAsOracle(rewriteTokens(statement, tokens))))));
 }
 
 bool OracleRewriter::parseSetRole(const QString &statement, QString *role, QString *password)
 {
     // The password as a quoted identifier (anything but a quotation mark, blanks included) or,
     // as older statements write it, unquoted.
-    static const QRegularExpression re(QStringLiteral("^\\s*SET\\s+ROLE\\s+(\\S+)\\s+IDENTIFIED\\s+BY\\s+(?:\"([^\"]+)\"|([^\\s\";]+))\\s*;?\\s*$"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*SET\\s+ROLE\\s+(\\S+)\\s+IDENTIFIED\\s+BY\\s+(?:\"([^\"]+)\"|([^\\s\";]+))\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(statement);
     if (!m.hasMatch())
         return false;

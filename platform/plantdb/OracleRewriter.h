@@ -39,4 +39,4 @@ QString rewrite(const QString &statement);
 // parts, the password without its quotation marks, when the statement is one.
 bool parseSetRole(const QString &statement, QString *role, QString *password);
 
-} // namespace OracleRewriter
+}  // namespace OracleRewriter

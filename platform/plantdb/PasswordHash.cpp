@@ -25,13 +25,11 @@ QByteArray hashWithSalt(const QString &password, const QByteArray &salt)
     return pbkdf2Sha256(password.toUtf8(), salt, PasswordHashIterations, HashBytes);
 }
 
-} // namespace
+}  // namespace
 
-QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations,
-                        int length)
+QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations,
-                                              quint64(length));
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations, quint64(length));
 }
 
 PasswordHash hashPassword(const QString &password)
@@ -39,8 +37,7 @@ PasswordHash hashPassword(const QString &password)
     quint32 words[SaltBytes / 4];
     QRandomGenerator::system()->generate(std::begin(words), std::end(words));
     const QByteArray salt(reinterpret_cast<const char *>(words), SaltBytes);
-    return {QString::fromLatin1(salt.toHex()),
-            QString::fromLatin1(hashWithSalt(password, salt).toHex())};
+    return {QString::fromLatin1(salt.toHex()), QString::fromLatin1(hashWithSalt(password, salt).toHex())};
 }
 
 bool verifyPassword(const QString &password, const QString &salt, const QString &hash)

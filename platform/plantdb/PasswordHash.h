@@ -22,5 +22,4 @@ bool verifyPassword(const QString &password, const QString &salt, const QString 
 
 // PBKDF2 with HMAC-SHA256 (RFC 8018), the building block of the two functions above;
 // QPasswordDigestor computes it.
-QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations,
-                        int length);
+QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length);

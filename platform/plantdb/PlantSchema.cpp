@@ -118,8 +118,7 @@ const Table Tables[] = {
       {"DATA_HORA", "DATE", "", D}},
      "ID_HISTORICO_ANOMALIA"},
     {"PARAMETROS",
-     {{"CODIGO_EMPRESA", "NUMBER(10)", "NOT NULL REFERENCES EMPRESA"},
-      {"DATA_EMISSAO_RELATORIO", "NUMBER(1)"}},
+     {{"CODIGO_EMPRESA", "NUMBER(10)", "NOT NULL REFERENCES EMPRESA"}, {"DATA_EMISSAO_RELATORIO", "NUMBER(1)"}},
      "CODIGO_EMPRESA"},
     // Who may log in and enable the role; passwords only as salted hashes.
     {"R101_DB_USER",
@@ -133,8 +132,7 @@ const Table Tables[] = {
       {"HASH", "VARCHAR2(128)", "NOT NULL", T}},
      "ROLE"},
     {"R101_DB_USER_COMPANY",
-     {{"USERNAME", "VARCHAR2(30)", "NOT NULL REFERENCES R101_DB_USER", T},
-      {"CODIGO_EMPRESA", "NUMBER(10)", "NOT NULL"}},
+     {{"USERNAME", "VARCHAR2(30)", "NOT NULL REFERENCES R101_DB_USER", T}, {"CODIGO_EMPRESA", "NUMBER(10)", "NOT NULL"}},
      "USERNAME, CODIGO_EMPRESA"},
 };
 
@@ -157,9 +155,8 @@ const char *const Indexes[] = {
     "CREATE INDEX IX_HISTORICO_ANOMALIA_REGISTRO ON HISTORICO_ANOMALIA (ID_REGISTRO_ABATE, PONTO_CONTROLE)",
 };
 
-const char *const View =
-    "CREATE VIEW V_DESCRICAO_PONTO_CONTROLE AS"
-    " SELECT PONTO_CONTROLE, DESCRICAO, ORDEM FROM PONTO_CONTROLE";
+const char *const View = "CREATE VIEW V_DESCRICAO_PONTO_CONTROLE AS"
+                         " SELECT PONTO_CONTROLE, DESCRICAO, ORDEM FROM PONTO_CONTROLE";
 
 QByteArray columnCheck(const Column &c)
 {
@@ -190,7 +187,7 @@ QByteArray createTableSql(const Table &t)
     return sql;
 }
 
-} // namespace
+}  // namespace
 
 void PlantSchema::createTables(sqlite3 *db)
 {

@@ -15,7 +15,7 @@ QString shortSql(const char *sql)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 PlantStatement::PlantStatement(sqlite3 *db, const char *sql) : m_db(db)
 {
@@ -24,8 +24,8 @@ PlantStatement::PlantStatement(sqlite3 *db, const char *sql) : m_db(db)
         const QString reason = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw DatabaseError(QStringLiteral("O banco de dados da planta recusou o comando \"%1\": %2.")
-                                .arg(shortSql(sql), reason));
+        throw DatabaseError(
+            QStringLiteral("O banco de dados da planta recusou o comando \"%1\": %2.").arg(shortSql(sql), reason));
     }
 }
 
@@ -38,9 +38,9 @@ void PlantStatement::check(int rc, const char *what) const
 {
     if (rc == SQLITE_OK)
         return;
-    throw DatabaseError(QStringLiteral("Não foi possível %1 no comando \"%2\": %3.")
-                            .arg(QString::fromLatin1(what), shortSql(sqlite3_sql(m_stmt)),
-                                 QString::fromUtf8(sqlite3_errmsg(m_db))));
+    throw DatabaseError(
+        QStringLiteral("Não foi possível %1 no comando \"%2\": %3.")
+            .arg(QString::fromLatin1(what), shortSql(sqlite3_sql(m_stmt)), QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
 void PlantStatement::reset()
@@ -56,12 +56,10 @@ bool PlantStatement::step(bool expectRows)
         return false;
     if (rc == SQLITE_ROW && expectRows)
         return true;
-    const QString reason = rc == SQLITE_ROW ? QStringLiteral("ele retornou registros")
-                                            : QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString reason = rc == SQLITE_ROW ? QStringLiteral("ele retornou registros") : QString::fromUtf8(sqlite3_errmsg(m_db));
     const QString statement = shortSql(sqlite3_sql(m_stmt));
     sqlite3_reset(m_stmt);
-    throw DatabaseError(
-        QStringLiteral("O comando \"%1\" falhou no banco de dados da planta: %2.").arg(statement, reason));
+    throw DatabaseError(QStringLiteral("O comando \"%1\" falhou no banco de dados da planta: %2.").arg(statement, reason));
 }
 
 int PlantStatement::parameterCount() const
@@ -124,8 +122,7 @@ void PlantStatement::bindValue(int index, const QString &value)
         return;
     }
     const QByteArray utf8 = value.toUtf8();
-    check(sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT),
-          "associar um texto");
+    check(sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT), "associar um texto");
 }
 
 void PlantStatement::bindValue(int index, const char *value)
@@ -142,8 +139,7 @@ void PlantStatement::bindValue(int index, const QByteArray &value)
         bindValue(index, nullptr);
         return;
     }
-    check(sqlite3_bind_blob(m_stmt, index, value.constData(), int(value.size()), SQLITE_TRANSIENT),
-          "associar uma imagem");
+    check(sqlite3_bind_blob(m_stmt, index, value.constData(), int(value.size()), SQLITE_TRANSIENT), "associar uma imagem");
 }
 
 void PlantStatement::bindValue(int index, const QDate &value)

@@ -21,7 +21,7 @@ bool allWithin(const QFont &font, const QStringList &lines, double widthMm)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 FittedCaption CaptionFit::fit(const QFont &font, const QString &text, double widthMm, double heightMm)
 {

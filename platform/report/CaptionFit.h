@@ -8,8 +8,8 @@
 #include <QStringList>
 
 struct FittedCaption {
-    QFont font;        // the caption's font at the size chosen
-    QStringList lines; // one or two lines, each at most the available width
+    QFont font;  // the caption's font at the size chosen
+    QStringList lines;  // one or two lines, each at most the available width
     double lineHeightMm = 0;
 };
 

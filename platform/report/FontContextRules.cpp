@@ -17,15 +17,14 @@ constexpr quint32 tag(const char (&name)[5])
 bool appliedOnRequest(quint32 feature)
 {
     static const quint32 features[] = {
-        tag("aalt"), tag("afrc"), tag("c2pc"), tag("c2sc"), tag("case"), tag("cpct"), tag("cpsp"), tag("cswh"),
-        tag("dlig"), tag("dnom"), tag("expt"), tag("falt"), tag("frac"), tag("fwid"), tag("halt"), tag("hist"),
-        tag("hkna"), tag("hlig"), tag("hngl"), tag("hojo"), tag("hwid"), tag("ital"), tag("jalt"), tag("jp04"),
-        tag("jp78"), tag("jp83"), tag("jp90"), tag("lfbd"), tag("lnum"), tag("mgrk"), tag("nalt"), tag("nlck"),
-        tag("numr"), tag("onum"), tag("opbd"), tag("ordn"), tag("ornm"), tag("palt"), tag("pcap"), tag("pkna"),
-        tag("pnum"), tag("pwid"), tag("qwid"), tag("rtbd"), tag("ruby"), tag("salt"), tag("sinf"), tag("size"),
-        tag("smcp"), tag("smpl"), tag("subs"), tag("sups"), tag("swsh"), tag("titl"), tag("tnum"), tag("trad"),
-        tag("twid"), tag("unic"), tag("valt"), tag("vert"), tag("vhal"), tag("vkna"), tag("vkrn"), tag("vpal"),
-        tag("vrt2"), tag("vrtr"), tag("zero")};
+        tag("aalt"), tag("afrc"), tag("c2pc"), tag("c2sc"), tag("case"), tag("cpct"), tag("cpsp"), tag("cswh"), tag("dlig"),
+        tag("dnom"), tag("expt"), tag("falt"), tag("frac"), tag("fwid"), tag("halt"), tag("hist"), tag("hkna"), tag("hlig"),
+        tag("hngl"), tag("hojo"), tag("hwid"), tag("ital"), tag("jalt"), tag("jp04"), tag("jp78"), tag("jp83"), tag("jp90"),
+        tag("lfbd"), tag("lnum"), tag("mgrk"), tag("nalt"), tag("nlck"), tag("numr"), tag("onum"), tag("opbd"), tag("ordn"),
+        tag("ornm"), tag("palt"), tag("pcap"), tag("pkna"), tag("pnum"), tag("pwid"), tag("qwid"), tag("rtbd"), tag("ruby"),
+        tag("salt"), tag("sinf"), tag("size"), tag("smcp"), tag("smpl"), tag("subs"), tag("sups"), tag("swsh"), tag("titl"),
+        tag("tnum"), tag("trad"), tag("twid"), tag("unic"), tag("valt"), tag("vert"), tag("vhal"), tag("vkna"), tag("vkrn"),
+        tag("vpal"), tag("vrt2"), tag("vrtr"), tag("zero")};
     if (std::find(std::begin(features), std::end(features), feature) != std::end(features))
         return true;
     // Stylistic sets ss01-ss20 and character variants cv01-cv99.
@@ -39,10 +38,7 @@ bool appliedOnRequest(quint32 feature)
 // broken, so a table that does not hold together is noticed once, at the end.
 class TableReader {
 public:
-    explicit TableReader(const QByteArray &data)
-        : m_data(data)
-    {
-    }
+    explicit TableReader(const QByteArray &data) : m_data(data) {}
     quint16 u16(qint64 at)
     {
         if (at < 0 || at + 2 > m_data.size()) {
@@ -71,11 +67,10 @@ private:
 class LayoutReader {
 public:
     LayoutReader(const QByteArray &table, bool positioning, std::vector<bool> &contextual)
-        : r(table)
-        , m_positioning(positioning)
-        , m_contextual(contextual)
-    {
-    }
+        : r(table),
+          m_positioning(positioning),
+          m_contextual(contextual)
+    {}
 
     // False when the table does not hold together or holds what this reading does not know.
     bool read()
@@ -187,14 +182,14 @@ private:
         };
         if (!m_positioning) {
             switch (kind) {
-            case 1: // single, multiple and alternate substitutions look at one glyph
+            case 1:  // single, multiple and alternate substitutions look at one glyph
             case 2:
             case 3:
                 if (random)
                     firstCoverage();
                 return;
-            case 4: // ligatures
-            case 8: // reverse chained contexts
+            case 4:  // ligatures
+            case 8:  // reverse chained contexts
                 firstCoverage();
                 return;
             case 5:
@@ -204,16 +199,16 @@ private:
             }
         } else {
             switch (kind) {
-            case 1: // single adjustments look at one glyph
+            case 1:  // single adjustments look at one glyph
                 if (random)
                     firstCoverage();
                 return;
-            case 2: // pairs: a second glyph that is moved or widened takes no part in the next pair
+            case 2:  // pairs: a second glyph that is moved or widened takes no part in the next pair
                 if (r.u16(subtable + 6) != 0 || random)
                     firstCoverage();
                 return;
-            case 3: // cursive attachment
-            case 4: // marks (the first coverage holds them)
+            case 3:  // cursive attachment
+            case 4:  // marks (the first coverage holds them)
             case 5:
             case 6:
                 firstCoverage();
@@ -254,7 +249,7 @@ private:
     qint64 m_features = 0;
     qint64 m_lookups = 0;
     quint16 m_lookupCount = 0;
-    std::vector<char> m_wanted; // by lookup: kApplied, kRandom or 0
+    std::vector<char> m_wanted;  // by lookup: kApplied, kRandom or 0
     bool m_known = true;
 };
 
@@ -271,10 +266,9 @@ bool hasKerningFeature(const QByteArray &gpos)
     return false;
 }
 
-} // namespace
+}  // namespace
 
-FontContextRules::FontContextRules(const QRawFont &font)
-    : m_contextual(0x10000, false)
+FontContextRules::FontContextRules(const QRawFont &font) : m_contextual(0x10000, false)
 {
     // Not an OpenType font, or one laid out by Apple's tables, which come before GSUB and GPOS.
     if (!font.isValid() || font.fontTable("cmap").isEmpty() || !font.fontTable("morx").isEmpty()

@@ -30,5 +30,5 @@ private:
     void readKerning(const QByteArray &kern);
 
     bool m_understood = true;
-    std::vector<bool> m_contextual; // by glyph
+    std::vector<bool> m_contextual;  // by glyph
 };

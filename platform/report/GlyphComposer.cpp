@@ -84,8 +84,8 @@ bool plainFont(const QFont &font)
 struct Probe {
     QList<quint32> glyphs;
     QList<QPointF> positions;
-    double width = 0;     // the line's natural width
-    bool ownFont = false; // every glyph from the style's own font, and drawn as it is
+    double width = 0;  // the line's natural width
+    bool ownFont = false;  // every glyph from the style's own font, and drawn as it is
 };
 
 // The glyphs Qt shapes for text.mid(from, length) in `font`, and the line's width. The character
@@ -122,15 +122,17 @@ Probe shapeProbe(const QFont &font, const QRawFont &own, const QString &text, qs
 
 // The glyphs of `characters` in the script of `context`, with the context after them: the width
 // of the line up to it is their advances. Glyphs off the font's line do not count as its own.
-Probe advancesProbe(const QFont &font, const QRawFont &own, const QString &characters, QChar context, double contextWidth, double ascent)
+Probe advancesProbe(const QFont &font, const QRawFont &own, const QString &characters, QChar context, double contextWidth,
+                    double ascent)
 {
     Probe result = shapeProbe(font, own, characters + context, 0, characters.size(), characters.size());
     result.width -= contextWidth;
-    result.ownFont &= std::all_of(result.positions.cbegin(), result.positions.cend(), [&](const QPointF &p) { return same(p.y(), ascent); });
+    result.ownFont &=
+        std::all_of(result.positions.cbegin(), result.positions.cend(), [&](const QPointF &p) { return same(p.y(), ascent); });
     return result;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<GlyphComposer::Script> GlyphComposer::plainScript(const QString &text)
 {
@@ -151,9 +153,9 @@ std::optional<GlyphComposer::Script> GlyphComposer::plainScript(const QString &t
 }
 
 GlyphComposer::GlyphComposer(const QFont &layoutFont, Script script)
-    : m_font(layoutFont)
-    , m_script(script)
-    , m_raw(QRawFont::fromFont(layoutFont))
+    : m_font(layoutFont),
+      m_script(script),
+      m_raw(QRawFont::fromFont(layoutFont))
 {
     if (!m_raw.isValid() || !plainFont(layoutFont))
         return;

@@ -44,8 +44,8 @@ private:
     struct Glyph {
         quint32 index = 0;
         double advance = 0;
-        double offset = 0; // from the pen position
-        double ending = 0; // what it adds to the width of a text it ends
+        double offset = 0;  // from the pen position
+        double ending = 0;  // what it adds to the width of a text it ends
         bool usable = false;
     };
     struct Pair {
@@ -57,12 +57,12 @@ private:
 
     QFont m_font;
     Script m_script;
-    QRawFont m_raw; // the style's own font
+    QRawFont m_raw;  // the style's own font
     std::optional<FontContextRules> m_rules;
     bool m_usable = false;
     double m_ascent = 0;
-    double m_contextWidth = 0;   // the context character's width alone
-    double m_contextAdvance = 0; // and its advance
+    double m_contextWidth = 0;  // the context character's width alone
+    double m_contextAdvance = 0;  // and its advance
     QHash<char16_t, Glyph> m_glyphs;
-    QHash<quint32, Pair> m_pairs; // by the two characters
+    QHash<quint32, Pair> m_pairs;  // by the two characters
 };

@@ -68,13 +68,14 @@ void joinEdges(std::vector<QRectF> &frames, bool vertical)
     for (size_t i = 0; i < frames.size(); ++i) {
         const auto [from, to] = joined[i];
         if (to - from <= kMeetMm)
-            continue; // never fold a frame onto itself
+            continue;  // never fold a frame onto itself
         QRectF &r = frames[i];
-        r = vertical ? QRectF(QPointF(from, r.top()), QPointF(to, r.bottom())) : QRectF(QPointF(r.left(), from), QPointF(r.right(), to));
+        r = vertical ? QRectF(QPointF(from, r.top()), QPointF(to, r.bottom()))
+                     : QRectF(QPointF(r.left(), from), QPointF(r.right(), to));
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace MeetingFrames {
 
@@ -86,4 +87,4 @@ void join(std::vector<QRectF> &frames)
     joinEdges(frames, false);
 }
 
-} // namespace MeetingFrames
+}  // namespace MeetingFrames

@@ -18,4 +18,4 @@ constexpr double kMeetMm = 0.6;
 // Moves the edges of `frames` (millimetres) that meet onto one line each, across and down.
 void join(std::vector<QRectF> &frames);
 
-} // namespace MeetingFrames
+}  // namespace MeetingFrames

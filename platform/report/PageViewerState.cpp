@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-PageViewerState::PageViewerState(QObject *parent)
-    : QObject(parent)
-{
-}
+PageViewerState::PageViewerState(QObject *parent) : QObject(parent) {}
 
 void PageViewerState::setPageCount(int count)
 {
@@ -18,10 +15,22 @@ void PageViewerState::setPageCount(int count)
     updateStatus();
 }
 
-void PageViewerState::firstPage() { gotoPage(1); }
-void PageViewerState::priorPage() { gotoPage(m_currentPage - 1); }
-void PageViewerState::nextPage() { gotoPage(m_currentPage + 1); }
-void PageViewerState::lastPage() { gotoPage(m_pageCount); }
+void PageViewerState::firstPage()
+{
+    gotoPage(1);
+}
+void PageViewerState::priorPage()
+{
+    gotoPage(m_currentPage - 1);
+}
+void PageViewerState::nextPage()
+{
+    gotoPage(m_currentPage + 1);
+}
+void PageViewerState::lastPage()
+{
+    gotoPage(m_pageCount);
+}
 
 bool PageViewerState::gotoPage(int page)
 {
@@ -138,9 +147,7 @@ QString PageViewerState::statusText() const
 
 void PageViewerState::updateStatus()
 {
-    const QString status = m_pageCount == 0
-        ? QString()
-        : QStringLiteral("Página %1 de %2").arg(m_currentPage).arg(m_pageCount);
+    const QString status = m_pageCount == 0 ? QString() : QStringLiteral("Página %1 de %2").arg(m_currentPage).arg(m_pageCount);
     if (status == m_status)
         return;
     m_status = status;

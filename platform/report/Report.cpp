@@ -17,11 +17,8 @@ struct PaperEntry {
 };
 
 constexpr PaperEntry kPapers[] = {
-    {Report::PaperLetter, QPageSize::Letter},
-    {Report::PaperLegal, QPageSize::Legal},
-    {Report::PaperA3, QPageSize::A3},
-    {Report::PaperA4, QPageSize::A4},
-    {Report::PaperA5, QPageSize::A5},
+    {Report::PaperLetter, QPageSize::Letter}, {Report::PaperLegal, QPageSize::Legal}, {Report::PaperA3, QPageSize::A3},
+    {Report::PaperA4, QPageSize::A4},         {Report::PaperA5, QPageSize::A5},
 };
 
 QPageSize::PageSizeId pageSizeId(int code)
@@ -33,10 +30,9 @@ QPageSize::PageSizeId pageSizeId(int code)
     return QPageSize::Custom;
 }
 
-} // namespace
+}  // namespace
 
-Report::Report(QObject *parent)
-    : QObject(parent)
+Report::Report(QObject *parent) : QObject(parent)
 {
     for (int kind = ReportBand::Title; kind <= ReportBand::Footer; ++kind)
         m_bands[kind] = new ReportBand(ReportBand::Kind(kind), this);

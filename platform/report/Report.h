@@ -43,10 +43,10 @@ public:
 
     // Page set-up. Paper sizes are given portrait; the orientation turns them.
     int paperSize() const { return m_paperSize; }
-    void setPaperSize(int paperCode); // ModuleError for a code not in Paper
+    void setPaperSize(int paperCode);  // ModuleError for a code not in Paper
     QPageLayout::Orientation orientation() const { return m_orientation; }
     void setOrientation(QPageLayout::Orientation orientation) { m_orientation = orientation; }
-    QSizeF pageSizeMm() const; // as printed, orientation applied
+    QSizeF pageSizeMm() const;  // as printed, orientation applied
     QPageSize pageSize() const;
     QMarginsF marginsMm() const { return m_marginsMm; }
     void setMarginsMm(const QMarginsF &margins) { m_marginsMm = margins; }
@@ -58,7 +58,7 @@ public:
 
     // "Screen" or "Printer": what print() does (see there).
     QString deviceType() const { return m_deviceType; }
-    void setDeviceType(const QString &deviceType); // ModuleError for any other text
+    void setDeviceType(const QString &deviceType);  // ModuleError for any other text
 
     // The rows printed by the detail band. Not owned; it must outlive every generation.
     ReportPipeline *pipeline() const { return m_pipeline; }
@@ -74,7 +74,10 @@ public:
     // The item of that name in any band, sub-reports' child reports included; nullptr when none.
     ReportItem *findItem(const QString &name) const;
     template <class T>
-    T *findItem(const QString &name) const { return qobject_cast<T *>(findItem(name)); }
+    T *findItem(const QString &name) const
+    {
+        return qobject_cast<T *>(findItem(name));
+    }
 
     // The report the sub-report holding this one belongs to; nullptr for a main report.
     Report *parentReport() const;

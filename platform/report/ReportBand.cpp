@@ -3,11 +3,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportItem.h"
 
-ReportBand::ReportBand(Kind kind, Report *report)
-    : QObject(report)
-    , m_kind(kind)
-{
-}
+ReportBand::ReportBand(Kind kind, Report *report) : QObject(report), m_kind(kind) {}
 
 Report *ReportBand::report() const
 {

@@ -17,10 +17,10 @@ class ReportBand : public QObject {
     Q_OBJECT
 public:
     enum Kind {
-        Title,   // once, at the start of the report (below the header of the first page)
+        Title,  // once, at the start of the report (below the header of the first page)
         Header,  // at the top of every page
         Detail,  // once per row of the pipeline
-        Summary, // once, after the last row
+        Summary,  // once, after the last row
         Footer,  // at the bottom of every page
     };
     Q_ENUM(Kind)

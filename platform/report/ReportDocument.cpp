@@ -4,9 +4,7 @@
 
 #include <cstring>
 
-ReportDocument::ReportDocument(const QSizeF &pageSizeMm, bool streaming)
-    : m_pageSizeMm(pageSizeMm)
-    , m_streaming(streaming)
+ReportDocument::ReportDocument(const QSizeF &pageSizeMm, bool streaming) : m_pageSizeMm(pageSizeMm), m_streaming(streaming)
 {
     // Index 0 of each pool is a neutral entry, so zeroed instructions are valid.
     internString(QString());

@@ -28,15 +28,15 @@ struct PageElement {
     enum Kind : quint8 { Text, Rectangle, Line, Image };
 
     Kind kind = Text;
-    QString itemName;        // the report item that printed it
-    QRectF rectMm;           // Line: from rectMm.topLeft() to rectMm.bottomRight()
-    QString text;            // Text
-    QFont font;              // Text, in points
-    Qt::Alignment alignment; // Text: horizontal alignment within rectMm
-    QColor color;            // text, border or line colour
-    QColor fillColor;        // Rectangle: invalid when not filled
-    double penWidthMm = 0;   // Rectangle border (0: none) or line weight
-    QImage image;            // Image, drawn into rectMm
+    QString itemName;  // the report item that printed it
+    QRectF rectMm;  // Line: from rectMm.topLeft() to rectMm.bottomRight()
+    QString text;  // Text
+    QFont font;  // Text, in points
+    Qt::Alignment alignment;  // Text: horizontal alignment within rectMm
+    QColor color;  // text, border or line colour
+    QColor fillColor;  // Rectangle: invalid when not filled
+    double penWidthMm = 0;  // Rectangle border (0: none) or line weight
+    QImage image;  // Image, drawn into rectMm
 };
 
 // Look of a drawing instruction, shared by every instruction that looks the same.
@@ -44,22 +44,22 @@ struct DisplayStyle {
     QFont font;
     quint16 alignment = 0;
     QRgb color = 0xff000000;
-    QRgb fill = 0; // alpha 0: no fill
+    QRgb fill = 0;  // alpha 0: no fill
     float penWidthMm = 0;
 
     bool operator==(const DisplayStyle &other) const
     {
-        return alignment == other.alignment && color == other.color && fill == other.fill
-            && penWidthMm == other.penWidthMm && font == other.font;
+        return alignment == other.alignment && color == other.color && fill == other.fill && penWidthMm == other.penWidthMm
+            && font == other.font;
     }
 };
 
 // A drawing instruction of a band layout: 28 bytes, no padding (layouts are compared bytewise).
 struct DisplayOp {
-    float x = 0, y = 0, w = 0, h = 0; // mm; y from the band's top
-    quint32 name = 0;                 // string pool index of the item's name
-    quint32 image = 0;                // image pool index (Image)
-    quint16 style = 0;                // style pool index
+    float x = 0, y = 0, w = 0, h = 0;  // mm; y from the band's top
+    quint32 name = 0;  // string pool index of the item's name
+    quint32 image = 0;  // image pool index (Image)
+    quint16 style = 0;  // style pool index
     quint8 kind = PageElement::Text;
     quint8 reserved = 0;
 };
@@ -68,13 +68,13 @@ static_assert(sizeof(DisplayOp) == 28, "DisplayOp must stay packed");
 class ReportDocument {
 public:
     struct BandInstance {
-        quint32 layout;    // layout index
-        float y;           // mm from the paper's top
-        quint32 firstText; // index into the page's texts of this band's first text
+        quint32 layout;  // layout index
+        float y;  // mm from the paper's top
+        quint32 firstText;  // index into the page's texts of this band's first text
     };
     struct Page {
         std::vector<BandInstance> bands;
-        std::vector<quint32> texts; // string pool indices, in the order of the layouts' Text ops
+        std::vector<quint32> texts;  // string pool indices, in the order of the layouts' Text ops
     };
 
     // Streaming: page texts and layouts live only as long as their page (see releasePage).
@@ -130,10 +130,10 @@ private:
     bool m_streaming = false;
     std::vector<Page> m_pages;
     std::vector<std::vector<DisplayOp>> m_layouts;
-    StringPool m_strings;     // every distinct text once
-    StringPool m_pageStrings; // streaming: the texts of the page being built
+    StringPool m_strings;  // every distinct text once
+    StringPool m_pageStrings;  // streaming: the texts of the page being built
     std::vector<DisplayStyle> m_styles;
-    std::vector<QFont> m_layoutFonts; // the styles' fonts at the layout resolution
+    std::vector<QFont> m_layoutFonts;  // the styles' fonts at the layout resolution
     std::vector<QImage> m_images;
 
     QHash<qint64, quint32> m_imageIndex;

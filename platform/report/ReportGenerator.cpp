@@ -46,7 +46,7 @@ void forEachRow(Report &report, Print print)
         print();
 }
 
-} // namespace
+}  // namespace
 
 double ReportGenerator::BandOutput::height() const
 {
@@ -55,11 +55,7 @@ double ReportGenerator::BandOutput::height() const
     return std::max(items.height, rowTops.back() + rows.back().height);
 }
 
-ReportGenerator::ReportGenerator(Report &report)
-    : m_report(report)
-    , m_format(FormatSettings::global())
-{
-}
+ReportGenerator::ReportGenerator(Report &report) : m_report(report), m_format(FormatSettings::global()) {}
 
 std::shared_ptr<ReportDocument> ReportGenerator::run()
 {
@@ -93,7 +89,7 @@ void ReportGenerator::generate()
     if (pipeline) {
         pipeline->first();
         if (pipeline->eof()) {
-            m_document->newPage(); // no data: one blank page
+            m_document->newPage();  // no data: one blank page
             handOver();
             m_document->finish();
             return;
@@ -163,7 +159,7 @@ bool ReportGenerator::runBeforePrint(ReportBand *band)
         return false;
     if (band->beforePrint)
         band->beforePrint();
-    return band->isVisible(); // the event may hide it
+    return band->isVisible();  // the event may hide it
 }
 
 void ReportGenerator::printDetail(Report &report)

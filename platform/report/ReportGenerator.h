@@ -55,15 +55,15 @@ private:
     struct BandOutput {
         Block items;
         std::vector<Block> rows;
-        std::vector<double> rowTops; // relative to the band's top
+        std::vector<double> rowTops;  // relative to the band's top
         bool keepTogether = false;
         double height() const;
     };
     // The bordered frames of a band as they print: edges that meet joined (MeetingFrames).
     struct BandFrames {
         std::vector<const ReportItem *> items;
-        std::vector<QRectF> designed; // page x, band y
-        std::vector<QRectF> rects;    // joined
+        std::vector<QRectF> designed;  // page x, band y
+        std::vector<QRectF> rects;  // joined
         // The item's frame as it prints, or its own box when it is no such frame.
         QRectF rectOf(const ReportItem *item, double originX) const;
     };
@@ -93,7 +93,8 @@ private:
     const BandFrames &framesOf(const ReportBand *band, double originX);
     void addItem(Block &block, ReportItem *item, double originX, ReportPipeline *pipeline, const BandFrames &frames);
     void addText(Block &block, const ReportTextItem *item, const QString &text, double originX, const BandFrames &frames);
-    bool fitsItsCell(const ReportTextItem *item, const QString &text, const QRectF &box, double autoWidth, const QRectF &cell) const;
+    bool fitsItsCell(const ReportTextItem *item, const QString &text, const QRectF &box, double autoWidth,
+                     const QRectF &cell) const;
     void addFittedText(Block &block, const ReportTextItem *item, const QString &text, const QRectF &cell, quint32 name);
     QString textOf(const ReportTextItem *item, ReportPipeline *pipeline) const;
     const CachedStyle &styleFor(const ReportItem *item, int role, const DisplayStyle &style);
@@ -108,9 +109,9 @@ private:
     QDateTime m_now;
     std::vector<ReportDataCalc *> m_calcs;
 
-    double m_y = 0;          // where the next band goes
-    double m_bodyTop = 0;    // below the header
-    double m_bodyBottom = 0; // top of the footer
+    double m_y = 0;  // where the next band goes
+    double m_bodyTop = 0;  // below the header
+    double m_bodyBottom = 0;  // top of the footer
     int m_pageNumber = 0;
     bool m_pageHasBody = false;
 

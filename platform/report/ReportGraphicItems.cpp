@@ -2,20 +2,11 @@
 
 #include "platform/report/ReportUnits.h"
 
-ReportShape::ReportShape(ReportBand *band, const QString &name)
-    : ReportItem(band, name)
-{
-}
+ReportShape::ReportShape(ReportBand *band, const QString &name) : ReportItem(band, name) {}
 
-ReportLine::ReportLine(ReportBand *band, const QString &name)
-    : ReportItem(band, name)
-{
-}
+ReportLine::ReportLine(ReportBand *band, const QString &name) : ReportItem(band, name) {}
 
-ReportImage::ReportImage(ReportBand *band, const QString &name)
-    : ReportItem(band, name)
-{
-}
+ReportImage::ReportImage(ReportBand *band, const QString &name) : ReportItem(band, name) {}
 
 QRectF ReportImage::pictureRectMm() const
 {

@@ -3,8 +3,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportBand.h"
 
-ReportItem::ReportItem(ReportBand *band, const QString &name)
-    : QObject(band)
+ReportItem::ReportItem(ReportBand *band, const QString &name) : QObject(band)
 {
     Q_ASSERT(band);
     setObjectName(name);
@@ -25,14 +24,38 @@ ReportUnits ReportItem::units() const
     return report()->units();
 }
 
-double ReportItem::left() const { return fromMillimetres(m_geometry.left(), units()); }
-double ReportItem::top() const { return fromMillimetres(m_geometry.top(), units()); }
-double ReportItem::width() const { return fromMillimetres(m_geometry.width(), units()); }
-double ReportItem::height() const { return fromMillimetres(m_geometry.height(), units()); }
-void ReportItem::setLeft(double value) { setLeftMm(toMillimetres(value, units())); }
-void ReportItem::setTop(double value) { setTopMm(toMillimetres(value, units())); }
-void ReportItem::setWidth(double value) { setWidthMm(toMillimetres(value, units())); }
-void ReportItem::setHeight(double value) { setHeightMm(toMillimetres(value, units())); }
+double ReportItem::left() const
+{
+    return fromMillimetres(m_geometry.left(), units());
+}
+double ReportItem::top() const
+{
+    return fromMillimetres(m_geometry.top(), units());
+}
+double ReportItem::width() const
+{
+    return fromMillimetres(m_geometry.width(), units());
+}
+double ReportItem::height() const
+{
+    return fromMillimetres(m_geometry.height(), units());
+}
+void ReportItem::setLeft(double value)
+{
+    setLeftMm(toMillimetres(value, units()));
+}
+void ReportItem::setTop(double value)
+{
+    setTopMm(toMillimetres(value, units()));
+}
+void ReportItem::setWidth(double value)
+{
+    setWidthMm(toMillimetres(value, units()));
+}
+void ReportItem::setHeight(double value)
+{
+    setHeightMm(toMillimetres(value, units()));
+}
 
 void ReportItem::setGeometryMm(const QRectF &geometry)
 {

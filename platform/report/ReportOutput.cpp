@@ -42,11 +42,7 @@ void applyPageLayout(QPagedPaintDevice &device, const Report &report)
 class PageOutput {
 public:
     // `failure` words the error when the device refuses the job, at the time it does.
-    PageOutput(QPagedPaintDevice &device, std::function<QString()> failure)
-        : m_device(device)
-        , m_failure(std::move(failure))
-    {
-    }
+    PageOutput(QPagedPaintDevice &device, std::function<QString()> failure) : m_device(device), m_failure(std::move(failure)) {}
 
     bool started() const { return m_painter.isActive(); }
 
@@ -103,13 +99,13 @@ bool runPrintDialog(QPrinter &printer, bool allowPrintToFile, const QString &def
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace
+}  // namespace
 
 bool Report::print()
 {
     if (m_deviceType == printerDevice())
         return printToPrinter();
-    generate(); // the viewers showing this report pick the new pages up
+    generate();  // the viewers showing this report pick the new pages up
     return true;
 }
 
@@ -123,7 +119,8 @@ bool Report::printToPrinter()
     if (m_allowPrintToFile && QPrinterInfo::availablePrinterNames().isEmpty())
         printer.setOutputFileName(m_defaultFileName);
     if (m_showPrintDialog) {
-        const bool accepted = m_printDialog ? m_printDialog(printer) : runPrintDialog(printer, m_allowPrintToFile, m_defaultFileName);
+        const bool accepted =
+            m_printDialog ? m_printDialog(printer) : runPrintDialog(printer, m_allowPrintToFile, m_defaultFileName);
         if (!accepted)
             return false;
     }
@@ -213,7 +210,8 @@ int Report::exportPdf(const QString &fileName)
     try {
         write([&](QIODevice &file) {
             const QSizeF points = pageSize().sizePoints();
-            ReportPdfWriter writer(file, m_orientation == QPageLayout::Landscape ? points.transposed() : points, pdfTitle(), m_creator);
+            ReportPdfWriter writer(file, m_orientation == QPageLayout::Landscape ? points.transposed() : points, pdfTitle(),
+                                   m_creator);
             ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
                 if (!writer.paintPage(document, index))
                     throw failure(file.errorString());

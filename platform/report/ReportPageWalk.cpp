@@ -22,13 +22,9 @@ double baselineOf(const TextShaper::ShapedText &shape)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-ReportPageWalk::ReportPageWalk(const ReportDocument &document)
-    : m_document(document)
-    , m_shaper(document)
-{
-}
+ReportPageWalk::ReportPageWalk(const ReportDocument &document) : m_document(document), m_shaper(document) {}
 
 bool ReportPageWalk::isFigure(const QString &text)
 {

@@ -25,12 +25,12 @@ class ReportDocument;
 // Where and how one text prints, in layout units.
 struct PlacedText {
     const TextShaper::ShapedText *shape = nullptr;
-    QPointF origin;    // the line's top-left corner at the text's own size
+    QPointF origin;  // the line's top-left corner at the text's own size
     double scale = 1;  // below 1: shrunk to its box, about the baseline
-    double baseline = 0; // from the line's top, at the text's own size
+    double baseline = 0;  // from the line's top, at the text's own size
     QRgb color = 0xff000000;
-    QRectF box;        // the text's box
-    bool clipped = false; // cut at the box's edges
+    QRectF box;  // the text's box
+    bool clipped = false;  // cut at the box's edges
     // Where the glyphs of the shaped text with position p go: origin + (scale * p.x, baseline +
     // scale * (p.y - baseline)).
     QPointF glyphPosition(const QPointF &p) const

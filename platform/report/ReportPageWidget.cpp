@@ -7,11 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-ReportPageWidget::ReportPageWidget(const PageViewerState &state, QWidget *parent)
-    : QWidget(parent)
-    , m_state(state)
-{
-}
+ReportPageWidget::ReportPageWidget(const PageViewerState &state, QWidget *parent) : QWidget(parent), m_state(state) {}
 
 ReportPageWidget::~ReportPageWidget() = default;
 

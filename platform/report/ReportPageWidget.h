@@ -26,6 +26,6 @@ protected:
 private:
     const PageViewerState &m_state;
     std::shared_ptr<const ReportDocument> m_document;
-    std::unique_ptr<ReportPainter> m_painter; // keeps the shaped texts while the pages are shown
+    std::unique_ptr<ReportPainter> m_painter;  // keeps the shaped texts while the pages are shown
     QColor m_pageColor = Qt::white;
 };

@@ -10,17 +10,12 @@ namespace {
 // The page walk's canvas on a painter whose unit is the layout unit.
 class PainterCanvas : public ReportPageCanvas {
 public:
-    explicit PainterCanvas(QPainter &painter)
-        : m_painter(painter)
-        , m_pen(painter.pen())
-    {
-        m_painter.setBrush(Qt::NoBrush);
-    }
+    explicit PainterCanvas(QPainter &painter) : m_painter(painter), m_pen(painter.pen()) { m_painter.setBrush(Qt::NoBrush); }
 
     void text(const PlacedText &text) override
     {
         if (text.clipped) {
-            m_painter.save(); // the pen survives: restore() brings back the same one
+            m_painter.save();  // the pen survives: restore() brings back the same one
             m_painter.setClipRect(text.box, Qt::IntersectClip);
         }
         if (m_pen.color().rgba() != text.color)
@@ -57,10 +52,7 @@ public:
         m_painter.drawLine(from, to);
     }
 
-    void image(const QRectF &rect, quint32, const QImage &image) override
-    {
-        m_painter.drawImage(rect, image);
-    }
+    void image(const QRectF &rect, quint32, const QImage &image) override { m_painter.drawImage(rect, image); }
 
 private:
     // Pages repeat one pen for frames and text; every pen change costs an output device (a PDF
@@ -77,12 +69,9 @@ private:
     QPen m_pen;
 };
 
-} // namespace
+}  // namespace
 
-ReportPainter::ReportPainter(const ReportDocument &document)
-    : m_walk(document)
-{
-}
+ReportPainter::ReportPainter(const ReportDocument &document) : m_walk(document) {}
 
 void ReportPainter::paintPage(QPainter &painter, int pageIndex, const QRectF &target)
 {
@@ -92,8 +81,7 @@ void ReportPainter::paintPage(QPainter &painter, int pageIndex, const QRectF &ta
     painter.save();
     painter.translate(target.topLeft());
     // From here on one unit is one layout unit (kLayoutDpi), the resolution text was measured at.
-    painter.scale(target.width() / (paper.width() * kLayoutUnitsPerMm),
-                  target.height() / (paper.height() * kLayoutUnitsPerMm));
+    painter.scale(target.width() / (paper.width() * kLayoutUnitsPerMm), target.height() / (paper.height() * kLayoutUnitsPerMm));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     PainterCanvas canvas(painter);
     m_walk.walk(pageIndex, canvas);

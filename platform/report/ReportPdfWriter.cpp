@@ -60,14 +60,11 @@ void setSource(cairo_t *cr, QRgb color)
         cairo_set_source_rgba(cr, qRed(color) / 255.0, qGreen(color) / 255.0, qBlue(color) / 255.0, qAlpha(color) / 255.0);
 }
 
-} // namespace
+}  // namespace
 
 // The page walk's canvas on a cairo context whose unit is the layout unit.
 struct ReportPdfWriter::Private : ReportPageCanvas {
-    explicit Private(QIODevice &out)
-        : device(out)
-    {
-    }
+    explicit Private(QIODevice &out) : device(out) {}
     ~Private() override
     {
         for (cairo_surface_t *image : images)
@@ -113,13 +110,13 @@ struct ReportPdfWriter::Private : ReportPageCanvas {
     cairo_t *cr = nullptr;
     const ReportDocument *document = nullptr;
     std::unique_ptr<ReportPageWalk> walk;
-    QHash<QString, cairo_font_face_t *> faces; // by family and style
+    QHash<QString, cairo_font_face_t *> faces;  // by family and style
     QHash<quint32, cairo_surface_t *> images;  // by the document's image index
     cairo_font_face_t *batchFace = nullptr;
     double batchSize = 0;
     QRgb batchColor = 0;
-    std::vector<cairo_glyph_t> glyphs; // the run not yet sent
-    std::vector<QRectF> glyphBoxes;     // where its texts are, overhangs included
+    std::vector<cairo_glyph_t> glyphs;  // the run not yet sent
+    std::vector<QRectF> glyphBoxes;  // where its texts are, overhangs included
 };
 
 cairo_font_face_t *ReportPdfWriter::Private::faceFor(const QRawFont &font)
@@ -174,7 +171,8 @@ cairo_surface_t *ReportPdfWriter::Private::imageFor(quint32 index, const QImage 
     const bool alpha = source.hasAlphaChannel();
     // Both formats are 32-bit words 0xAARRGGBB (premultiplied), the layout cairo expects.
     const QImage image = source.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    cairo_surface_t *surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, image.width(), image.height());
+    cairo_surface_t *surface =
+        cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, image.width(), image.height());
     cairo_surface_flush(surface);
     unsigned char *data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);

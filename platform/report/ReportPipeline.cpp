@@ -2,10 +2,7 @@
 
 #include "platform/Errors.h"
 
-MemoryPipeline::MemoryPipeline(const QStringList &fieldNames)
-    : m_fieldNames(fieldNames)
-{
-}
+MemoryPipeline::MemoryPipeline(const QStringList &fieldNames) : m_fieldNames(fieldNames) {}
 
 void MemoryPipeline::setFieldNames(const QStringList &fieldNames)
 {
@@ -37,7 +34,7 @@ void MemoryPipeline::next()
     if (m_row + 1 < int(m_rows.size()))
         ++m_row;
     else
-        m_eof = true; // the cursor stays on the last row
+        m_eof = true;  // the cursor stays on the last row
 }
 
 bool MemoryPipeline::eof() const

@@ -2,8 +2,4 @@
 
 #include "platform/report/Report.h"
 
-ReportSubReport::ReportSubReport(ReportBand *band, const QString &name)
-    : ReportItem(band, name)
-    , m_child(new Report(this))
-{
-}
+ReportSubReport::ReportSubReport(ReportBand *band, const QString &name) : ReportItem(band, name), m_child(new Report(this)) {}

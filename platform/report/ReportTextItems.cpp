@@ -7,10 +7,9 @@
 #include <algorithm>
 
 ReportTextItem::ReportTextItem(ReportBand *band, const QString &name)
-    : ReportItem(band, name)
-    , m_font(QStringLiteral("Arial"), 10)
-{
-}
+    : ReportItem(band, name),
+      m_font(QStringLiteral("Arial"), 10)
+{}
 
 void ReportTextItem::setFont(const QFont &font)
 {
@@ -69,10 +68,7 @@ void ReportTextItem::fitToText(const QString &text)
     setGeometryMm(r);
 }
 
-ReportLabel::ReportLabel(ReportBand *band, const QString &name)
-    : ReportTextItem(band, name)
-{
-}
+ReportLabel::ReportLabel(ReportBand *band, const QString &name) : ReportTextItem(band, name) {}
 
 void ReportLabel::setText(const QString &text)
 {
@@ -80,17 +76,8 @@ void ReportLabel::setText(const QString &text)
     contentChanged();
 }
 
-ReportDataText::ReportDataText(ReportBand *band, const QString &name)
-    : ReportTextItem(band, name)
-{
-}
+ReportDataText::ReportDataText(ReportBand *band, const QString &name) : ReportTextItem(band, name) {}
 
-ReportDataCalc::ReportDataCalc(ReportBand *band, const QString &name)
-    : ReportTextItem(band, name)
-{
-}
+ReportDataCalc::ReportDataCalc(ReportBand *band, const QString &name) : ReportTextItem(band, name) {}
 
-ReportSystemVariable::ReportSystemVariable(ReportBand *band, const QString &name)
-    : ReportTextItem(band, name)
-{
-}
+ReportSystemVariable::ReportSystemVariable(ReportBand *band, const QString &name) : ReportTextItem(band, name) {}

@@ -117,7 +117,7 @@ class ReportSystemVariable : public ReportTextItem {
     Q_OBJECT
 public:
     enum Variable {
-        PrintDateTime, // date and time the generation started: short date + long time
+        PrintDateTime,  // date and time the generation started: short date + long time
         PrintDate,
         PageNumber,
     };

@@ -28,7 +28,7 @@ bool isFloatType(int typeId)
     return typeId == QMetaType::Double || typeId == QMetaType::Float;
 }
 
-} // namespace
+}  // namespace
 
 QString formatReportValue(const QVariant &value, const QString &displayFormat, const FormatSettings &settings)
 {
@@ -52,8 +52,7 @@ QString formatReportValue(const QVariant &value, const QString &displayFormat, c
         if (!displayFormat.isEmpty())
             return settings.formatWithMask(displayFormat, dateTime);
         // A date-time at midnight is a plain date, as the toolkit prints it.
-        return dateTime.time() == QTime(0, 0) ? settings.formatDate(dateTime.date())
-                                              : settings.formatDateTime(dateTime);
+        return dateTime.time() == QTime(0, 0) ? settings.formatDate(dateTime.date()) : settings.formatDateTime(dateTime);
     }
     return value.toString();
 }

@@ -13,11 +13,11 @@
 #include <QStyle>
 
 ReportViewer::ReportViewer(QWidget *parent)
-    : QWidget(parent)
-    , m_scrollArea(new QScrollArea(this))
-    , m_page(new ReportPageWidget(m_state))
-    , m_thumbnailView(new QListView(this))
-    , m_thumbnails(new ThumbnailModel(this))
+    : QWidget(parent),
+      m_scrollArea(new QScrollArea(this)),
+      m_page(new ReportPageWidget(m_state)),
+      m_thumbnailView(new QListView(this)),
+      m_thumbnails(new ThumbnailModel(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -37,9 +37,7 @@ ReportViewer::ReportViewer(QWidget *parent)
     m_thumbnailView->setIconSize(m_thumbnails->thumbnailSize());
     m_thumbnailView->setFixedWidth(m_thumbnails->thumbnailSize().width() + 2 * 6 + 8
                                    + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    connect(m_thumbnailView, &QListView::clicked, this, [this](const QModelIndex &index) {
-        m_state.gotoPage(index.row() + 1);
-    });
+    connect(m_thumbnailView, &QListView::clicked, this, [this](const QModelIndex &index) { m_state.gotoPage(index.row() + 1); });
     layout->addWidget(m_thumbnailView);
 
     m_scrollArea->setObjectName(QStringLiteral("pages"));
@@ -95,7 +93,7 @@ void ReportViewer::setDocument(std::shared_ptr<const ReportDocument> document)
     const int shown = m_state.currentPage();
     m_state.setPageCount(m_document ? m_document->pageCount() : 0);
     if (m_state.currentPage() == shown)
-        selectThumbnail(shown); // the model was reset under the selection
+        selectThumbnail(shown);  // the model was reset under the selection
     m_page->updateGeometryFromState();
 }
 

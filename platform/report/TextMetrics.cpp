@@ -19,7 +19,7 @@ const QFontMetricsF &metricsFor(const QFont &font)
     return it.value();
 }
 
-} // namespace
+}  // namespace
 
 QFont layoutFont(const QFont &font)
 {

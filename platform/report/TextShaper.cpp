@@ -10,12 +10,9 @@ namespace {
 // a few hundred bytes.
 constexpr qsizetype kMaxShapedTexts = 20000;
 
-} // namespace
+}  // namespace
 
-TextShaper::TextShaper(const ReportDocument &document)
-    : m_document(document)
-{
-}
+TextShaper::TextShaper(const ReportDocument &document) : m_document(document) {}
 
 TextShaper::ShapedText TextShaper::shape(const QString &text, quint16 style) const
 {

@@ -26,8 +26,8 @@ class ReportDocument;
 class TextShaper {
 public:
     struct ShapedText {
-        QList<QGlyphRun> runs; // positions from the top-left corner of the text's line
-        double width = 0;      // layout units
+        QList<QGlyphRun> runs;  // positions from the top-left corner of the text's line
+        double width = 0;  // layout units
     };
 
     // The document gives the styles' fonts; it must outlive the shaper.
@@ -40,8 +40,8 @@ private:
     ShapedText shape(const QString &text, quint16 style) const;
 
     const ReportDocument &m_document;
-    std::vector<std::unique_ptr<GlyphComposer>> m_composers; // by style and script
+    std::vector<std::unique_ptr<GlyphComposer>> m_composers;  // by style and script
     ShapedText m_composed;
-    std::vector<QHash<QString, ShapedText>> m_shaped; // by style
+    std::vector<QHash<QString, ShapedText>> m_shaped;  // by style
     qsizetype m_count = 0;
 };

@@ -6,10 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
-ThumbnailModel::ThumbnailModel(QObject *parent)
-    : QAbstractListModel(parent)
-{
-}
+ThumbnailModel::ThumbnailModel(QObject *parent) : QAbstractListModel(parent) {}
 
 ThumbnailModel::~ThumbnailModel() = default;
 

@@ -25,7 +25,7 @@ QString applicationTitle()
     return QStringLiteral("R101");
 }
 
-} // namespace
+}  // namespace
 
 namespace AppServices {
 
@@ -121,4 +121,4 @@ HourglassCursor::~HourglassCursor()
         QGuiApplication::restoreOverrideCursor();
 }
 
-} // namespace AppServices
+}  // namespace AppServices

@@ -24,8 +24,8 @@ ExceptionDisplay setExceptionDisplay(ExceptionDisplay display);
 // goes to the exception display instead.
 void guarded(const std::function<void()> &handler);
 
-using MessageBoxHandler = std::function<QMessageBox::StandardButton(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
-                                                                     const QString &text, QMessageBox::StandardButtons buttons)>;
+using MessageBoxHandler = std::function<QMessageBox::StandardButton(
+    QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text, QMessageBox::StandardButtons buttons)>;
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text,
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
@@ -49,4 +49,4 @@ private:
     bool m_active;
 };
 
-} // namespace AppServices
+}  // namespace AppServices

@@ -17,7 +17,7 @@ bool saysSystem(const QString &message, int error)
     return !message.isEmpty() && message.contains(QString::fromLocal8Bit(std::strerror(error)), Qt::CaseInsensitive);
 }
 
-} // namespace
+}  // namespace
 
 namespace FileWriteFailure {
 
@@ -54,4 +54,4 @@ QString reason(const QString &path, const QString &systemMessage)
     return QStringLiteral("o sistema não aceitou a gravação");
 }
 
-} // namespace FileWriteFailure
+}  // namespace FileWriteFailure

@@ -17,4 +17,4 @@ QString reason(const QString &path, const QString &systemMessage = {});
 // is left is to quote the system, so a caller that knows more (a library's own error) says that.
 std::optional<QString> knownReason(const QString &path, const QString &systemMessage = {});
 
-} // namespace FileWriteFailure
+}  // namespace FileWriteFailure

@@ -107,7 +107,7 @@ QString groupThousands(const QString &digits, QChar separator)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 FormatSettings &FormatSettings::global()
 {
@@ -163,7 +163,8 @@ QString FormatSettings::formatFloat(const QString &mask, double value) const
         integerDigits.clear();
     while (integerDigits.size() < m.minIntegerDigits)
         integerDigits.prepend(QLatin1Char('0'));
-    const bool roundsToZero = std::none_of(number.cbegin(), number.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    const bool roundsToZero =
+        std::none_of(number.cbegin(), number.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     if (m.thousands)
         integerDigits = groupThousands(integerDigits, thousandSeparator);
     QString out = m.prefix;
@@ -179,8 +180,7 @@ QString FormatSettings::formatFloat(const QString &mask, double value) const
 QString FormatSettings::floatToText(double value) const
 {
     QString text = QString::number(value, 'g', 15);
-    if (text.contains(QLatin1Char('e')))
-    {
+    if (text.contains(QLatin1Char('e'))) {
         static const QRegularExpression trailingZeros(QStringLiteral("\\.?0+$"));
         text = QString::number(value, 'f', 15).remove(trailingZeros);
     }

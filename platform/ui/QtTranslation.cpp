@@ -19,4 +19,4 @@ bool installPortuguese(QCoreApplication *application)
     return QCoreApplication::installTranslator(translator);
 }
 
-} // namespace QtTranslation
+}  // namespace QtTranslation

@@ -10,4 +10,4 @@ namespace QtTranslation {
 // Returns false, changing nothing, when the translation files are not installed.
 bool installPortuguese(QCoreApplication *application);
 
-} // namespace QtTranslation
+}  // namespace QtTranslation

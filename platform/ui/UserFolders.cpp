@@ -14,4 +14,4 @@ QString documents()
     return QDir::homePath();
 }
 
-} // namespace UserFolders
+}  // namespace UserFolders

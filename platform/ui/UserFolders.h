@@ -9,4 +9,4 @@ namespace UserFolders {
 
 QString documents();
 
-} // namespace UserFolders
+}  // namespace UserFolders

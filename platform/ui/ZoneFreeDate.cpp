@@ -43,4 +43,4 @@ QDateTime fromText(const QString &text)
     return t.isValid() ? dateTime(date, t) : QDateTime();
 }
 
-} // namespace ZoneFree
+}  // namespace ZoneFree

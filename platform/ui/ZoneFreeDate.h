@@ -23,4 +23,4 @@ QString canonicalText(const QDateTime &value);
 // timestamp becomes a DATE). Invalid for any other text.
 QDateTime fromText(const QString &text);
 
-} // namespace ZoneFree
+}  // namespace ZoneFree

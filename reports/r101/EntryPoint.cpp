@@ -22,7 +22,7 @@ namespace {
 std::function<double()> s_serverClock;
 std::function<double()> s_localClock;
 
-} // namespace
+}  // namespace
 
 void setClocks(std::function<double()> server, std::function<double()> local)
 {
@@ -66,7 +66,9 @@ void runHeadless(double idLinhaProducao, const char *date, const char *outputPat
     if (!Global_Library)
         throw ModuleError(QStringLiteral("O módulo não está carregado: o seu módulo de dados não existe."));
     if (!date || !outputPath)
-        throw ModuleError(QStringLiteral("A exportação em %1 precisa de uma data e de um caminho de saída (foi passado um ponteiro nulo).").arg(kind));
+        throw ModuleError(
+            QStringLiteral("A exportação em %1 precisa de uma data e de um caminho de saída (foi passado um ponteiro nulo).")
+                .arg(kind));
     const QString dateText = QString::fromUtf8(date);
     const QDate day = FormatSettings::global().parseDate(dateText);
     if (!day.isValid())
@@ -100,7 +102,7 @@ void runHeadless(double idLinhaProducao, const char *date, const char *outputPat
     output(*report);
 }
 
-} // namespace
+}  // namespace
 
 void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
 {
@@ -108,7 +110,8 @@ void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath)
         const QString path = QString::fromUtf8(pdfPath);
         report.ppRelatorio.exportPdf(path);
         if (!QFileInfo::exists(path))
-            throw ModuleError(QStringLiteral("Não foi possível gravar o arquivo PDF %1: %2.").arg(path, FileWriteFailure::reason(path)));
+            throw ModuleError(
+                QStringLiteral("Não foi possível gravar o arquivo PDF %1: %2.").arg(path, FileWriteFailure::reason(path)));
     });
 }
 
@@ -118,4 +121,4 @@ void exportXlsx(double idLinhaProducao, const char *date, const char *xlsxPath)
                 [xlsxPath](R101Report &report) { R101Workbook::fromReport(report).write(QString::fromUtf8(xlsxPath)); });
 }
 
-} // namespace R101EntryPoint
+}  // namespace R101EntryPoint

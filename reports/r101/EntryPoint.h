@@ -21,4 +21,4 @@ void exportXlsx(double idLinhaProducao, const char *date, const char *xlsxPath);
 // server's clock and the computer's).
 void setClocks(std::function<double()> server, std::function<double()> local);
 
-} // namespace R101EntryPoint
+}  // namespace R101EntryPoint

@@ -53,7 +53,8 @@ void checkOptions(const R101Archive::Options &options)
     if (!options.first.isValid() || !options.last.isValid())
         throw ModuleError(QStringLiteral("O arquivo de relatórios precisa de uma data inicial e de uma data final válidas."));
     if (options.last < options.first)
-        throw ModuleError(QStringLiteral("A data final (%1) é anterior à data inicial (%2).").arg(dateText(options.last), dateText(options.first)));
+        throw ModuleError(QStringLiteral("A data final (%1) é anterior à data inicial (%2).")
+                              .arg(dateText(options.last), dateText(options.first)));
 }
 
 QString reasonOf(const std::exception &e)
@@ -63,7 +64,7 @@ QString reasonOf(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-} // namespace
+}  // namespace
 
 QString R101Archive::fileName(qint64 line, const QDate &day, const QString &suffix)
 {
@@ -124,9 +125,7 @@ QString R101Archive::sha256Of(const QString &path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-R101Archive::R101Archive(Connection *connection) : m_connection(connection)
-{
-}
+R101Archive::R101Archive(Connection *connection) : m_connection(connection) {}
 
 void R101Archive::say(const QString &message) const
 {
@@ -149,7 +148,8 @@ QList<R101Archive::Line> R101Archive::chooseLines(const Options &options)
     if (!options.line)
         return visible.values();
     if (!visible.contains(*options.line))
-        throw ModuleError(QStringLiteral("A linha de produção %1 não é uma linha de abate ativa visível para esta sessão.").arg(*options.line));
+        throw ModuleError(
+            QStringLiteral("A linha de produção %1 não é uma linha de abate ativa visível para esta sessão.").arg(*options.line));
     return {visible.value(*options.line)};
 }
 
@@ -159,8 +159,8 @@ struct R101Archive::Pass {
     QDir folder;
     QStringList suffixes;
     QHash<QString, Entry> earlier;  // the earlier manifest's rows by file name
-    int total = 0;                  // line-days of the run
-    int n = 0;                      // line-days looked at so far
+    int total = 0;  // line-days of the run
+    int n = 0;  // line-days looked at so far
     Result result;
 };
 
@@ -189,9 +189,8 @@ R101Archive::Result R101Archive::run(const Options &options)
         archiveLine(line, pass);
 
     keepOtherRows(earlierRows, lines, pass);
-    std::sort(pass.result.manifest.begin(), pass.result.manifest.end(), [](const Entry &a, const Entry &b) {
-        return std::tie(a.line, a.date, a.file) < std::tie(b.line, b.date, b.file);
-    });
+    std::sort(pass.result.manifest.begin(), pass.result.manifest.end(),
+              [](const Entry &a, const Entry &b) { return std::tie(a.line, a.date, a.file) < std::tie(b.line, b.date, b.file); });
     writeManifest(manifestPath, pass.result.manifest);
     return pass.result;
 }
@@ -203,9 +202,11 @@ QList<R101Archive::Entry> R101Archive::readEarlierManifest(const QString &path) 
         return {};
     // Half a manifest would keep some files and forget others: one too big to read is not read
     // at all, and every report of the run is written again.
-    const QString ignored = QStringLiteral("O manifesto anterior %1 %2; todos os relatórios do período são refeitos e as linhas de "
-                                           "outros períodos que ele listava deixam de constar.");
-    const QString limit = QStringLiteral("passa de %1 MB, o tamanho que o arquivo de relatórios lê").arg(ManifestReadLimit / (1024 * 1024));
+    const QString ignored =
+        QStringLiteral("O manifesto anterior %1 %2; todos os relatórios do período são refeitos e as linhas de "
+                       "outros períodos que ele listava deixam de constar.");
+    const QString limit =
+        QStringLiteral("passa de %1 MB, o tamanho que o arquivo de relatórios lê").arg(ManifestReadLimit / (1024 * 1024));
     if (previous.size() > ManifestReadLimit) {
         say(ignored.arg(QDir::toNativeSeparators(path), limit));
         return {};
@@ -271,7 +272,8 @@ QHash<QDate, int> R101Archive::countLots(const Line &line, const Options &option
     totals.paramByName(QStringLiteral("PRIMEIRO_DIA")).setAsDate(options.first);
     totals.paramByName(QStringLiteral("ULTIMO_DIA")).setAsDate(options.last);
     totals.forEachRow([&](const QList<QVariant> &row) {
-        const QDate day = convertToFieldType(row[totals.fieldIndex(QStringLiteral("DIA"))], DataType::DateTime).toDateTime().date();
+        const QDate day =
+            convertToFieldType(row[totals.fieldIndex(QStringLiteral("DIA"))], DataType::DateTime).toDateTime().date();
         lotsOfDay[day] += int(qRound64(row[totals.fieldIndex(QStringLiteral("LOTES"))].toDouble()));
     });
     return lotsOfDay;
@@ -310,8 +312,8 @@ void R101Archive::archiveDay(LineReport &report, const QDate &day, int lots, con
 
 // Runs the day's report and writes its files of the given kinds; `notes` names each for the
 // progress line.
-QList<R101Archive::Entry> R101Archive::writeFiles(LineReport &report, const QDate &day, const QStringList &suffixes, const QDir &folder,
-                                                  QStringList &notes)
+QList<R101Archive::Entry> R101Archive::writeFiles(LineReport &report, const QDate &day, const QStringList &suffixes,
+                                                  const QDir &folder, QStringList &notes)
 {
     if (!report.report) {
         report.report = std::make_unique<R101Report>(m_connection);
@@ -369,7 +371,8 @@ void R101Archive::keepOtherRows(const QList<Entry> &earlierRows, const QList<Lin
         if (e.file.isEmpty() || (!QFileInfo(path).isSymLink() && sha256Of(path) == e.sha256))
             pass.result.manifest << e;
         else
-            say(QStringLiteral("%1 não confere mais com o manifesto anterior (alterado ou removido) e deixa de ser listado.").arg(e.file));
+            say(QStringLiteral("%1 não confere mais com o manifesto anterior (alterado ou removido) e deixa de ser listado.")
+                    .arg(e.file));
     }
 }
 
@@ -377,5 +380,6 @@ void R101Archive::writeManifest(const QString &path, const QList<Entry> &entries
 {
     QSaveFile manifest(path);
     if (!manifest.open(QIODevice::WriteOnly) || manifest.write(manifestText(entries)) < 0 || !manifest.commit())
-        throw ModuleError(QStringLiteral("O manifesto %1 não pôde ser gravado: %2.").arg(path, FileWriteFailure::reason(path, manifest.errorString())));
+        throw ModuleError(QStringLiteral("O manifesto %1 não pôde ser gravado: %2.")
+                              .arg(path, FileWriteFailure::reason(path, manifest.errorString())));
 }

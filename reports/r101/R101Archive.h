@@ -35,7 +35,7 @@ public:
         QDate first;
         QDate last;
         std::optional<qint64> line;  // none: every line the session may report on
-        bool workbooks = false;      // an XLSX beside each PDF
+        bool workbooks = false;  // an XLSX beside each PDF
     };
 
     struct Entry {
@@ -43,16 +43,16 @@ public:
         QDate date;
         int lots = 0;
         std::optional<int> pages;  // PDFs only
-        QString file;              // empty for a day without lots
-        QString sha256;            // lower-case hex; empty without a file
+        QString file;  // empty for a day without lots
+        QString sha256;  // lower-case hex; empty without a file
     };
 
     struct Result {
-        int reports = 0;      // line-days looked at
-        int written = 0;      // files written
-        int unchanged = 0;    // files kept as they were
+        int reports = 0;  // line-days looked at
+        int written = 0;  // files written
+        int unchanged = 0;  // files kept as they were
         int withoutLots = 0;  // line-days without lots
-        QStringList failures; // one sentence per failed line-day
+        QStringList failures;  // one sentence per failed line-day
         QList<Entry> manifest;
     };
 
@@ -99,7 +99,8 @@ private:
     void archiveLine(const Line &line, Pass &pass);
     QHash<QDate, int> countLots(const Line &line, const Options &options) const;
     void archiveDay(LineReport &report, const QDate &day, int lots, const QString &prefix, Pass &pass);
-    QList<Entry> writeFiles(LineReport &report, const QDate &day, const QStringList &suffixes, const QDir &folder, QStringList &notes);
+    QList<Entry> writeFiles(LineReport &report, const QDate &day, const QStringList &suffixes, const QDir &folder,
+                            QStringList &notes);
     void fail(const QString &prefix, const QString &reason, Pass &pass) const;
     void keepOtherRows(const QList<Entry> &earlierRows, const QList<Line> &lines, Pass &pass) const;
     static void writeManifest(const QString &path, const QList<Entry> &entries);

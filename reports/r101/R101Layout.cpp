@@ -37,7 +37,8 @@ QFont arial(double points, bool bold = false, bool italic = false, const QString
     return f;
 }
 
-ReportShape *shape(ReportBand *band, const QString &name, double x, double y, double w, double h, bool grey = false, bool border = true)
+ReportShape *shape(ReportBand *band, const QString &name, double x, double y, double w, double h, bool grey = false,
+                   bool border = true)
 {
     auto *s = new ReportShape(band, name);
     s->setGeometryMm(x, y, w, h);
@@ -116,17 +117,19 @@ void buildTitleBlock(ReportBand *h)
     logo->setCenter(true);
     logo->setStretch(true);
     logo->setMaintainAspectRatio(true);
-    label(h, QStringLiteral("ppLabel1"), QStringLiteral("Resumo Desclassificações Rastreabilidade"), 162.719, 12.7, 119.592, 5.821,
-          arial(14, true), Qt::AlignRight);
+    label(h, QStringLiteral("ppLabel1"), QStringLiteral("Resumo Desclassificações Rastreabilidade"), 162.719, 12.7, 119.592,
+          5.821, arial(14, true), Qt::AlignRight);
 
     shape(h, QStringLiteral("ppShape30"), 0, 19.05, kPrintableWidth, 9.79);
-    label(h, QStringLiteral("ppLabel5"), QStringLiteral("Linha Produção:"), 9.525, 20.373, 24.871, 3.5, arial(8, true), Qt::AlignRight);
+    label(h, QStringLiteral("ppLabel5"), QStringLiteral("Linha Produção:"), 9.525, 20.373, 24.871, 3.5, arial(8, true),
+          Qt::AlignRight);
     field(h, QStringLiteral("ppDBText6"), QStringLiteral("LINHA_PRODUCAO"), 35.983, 20.373, 105.304, 3.5, arial(8));
-    label(h, QStringLiteral("ppLabel12"), QStringLiteral("Data do Abate:"), 12.7, 24.342, 21.696, 3.5, arial(8, true), Qt::AlignRight);
+    label(h, QStringLiteral("ppLabel12"), QStringLiteral("Data do Abate:"), 12.7, 24.342, 21.696, 3.5, arial(8, true),
+          Qt::AlignRight);
     field(h, QStringLiteral("ppDBText10"), QStringLiteral("P_DATA_ABATE"), 35.983, 24.342, 34.66, 3.5, arial(8), Qt::AlignLeft,
           QStringLiteral("dd/mm/yyyy"));
-    auto *sif = field(h, QStringLiteral("ppDBText21"), QStringLiteral("SIF"), 270.934 - 120, 23.813, 120, 3.5, arial(8, false, true),
-                      Qt::AlignRight);
+    auto *sif = field(h, QStringLiteral("ppDBText21"), QStringLiteral("SIF"), 270.934 - 120, 23.813, 120, 3.5,
+                      arial(8, false, true), Qt::AlignRight);
     sif->setAutoSize(true);
     shape(h, QStringLiteral("ppShape31"), 272.257, 22.225, 11.113, 6.35, true, false);
     label(h, QStringLiteral("ppLabel25"), QStringLiteral("R101"), 272.257, 23.5, 11.113, 4.5, arial(11, true), Qt::AlignHCenter);
@@ -141,8 +144,8 @@ void buildGroupTitles(ReportBand *h, const QFont &caption)
     label(h, QStringLiteral("ppLblDesclassificacoes"), QStringLiteral("Desclassificações"), 84.137, 32.8, 29.104, 3.2, caption,
           Qt::AlignHCenter);
     shape(h, QStringLiteral("ppTitProc"), kOriginTitleX, 31.75, kOriginTitleWidth, 5.556, true);
-    auto *originTitle = label(h, QStringLiteral("ppLblProcedencia"), QStringLiteral("Total por Habilitação"), 196.586, 32.8, 25.658,
-                              3.2, caption, Qt::AlignHCenter);
+    auto *originTitle = label(h, QStringLiteral("ppLblProcedencia"), QStringLiteral("Total por Habilitação"), 196.586, 32.8,
+                              25.658, 3.2, caption, Qt::AlignHCenter);
     // The column plan narrows the origin group's title to its columns.
     originTitle->setCell(h->report()->findItem(QStringLiteral("ppTitProc")));
 }
@@ -205,8 +208,8 @@ void buildDetail(ReportBand *d)
     shape(d, QStringLiteral("ppShape27"), 0, 0, 11.642, kDetailHeight);
     field(d, QStringLiteral("ppDBText1"), QStringLiteral("LOTE"), 1.323, kTextTop, 8.731, kTextHeight, f, Qt::AlignHCenter);
     shape(d, QStringLiteral("ppShape28"), 11.377, 0, 14.817, kDetailHeight);
-    field(d, QStringLiteral("ppDBText2"), QStringLiteral("TOTAL_RECEBIDO"), 13.228, kTextTop, 11.113, kTextHeight, f, Qt::AlignRight,
-          QStringLiteral("#,0;-#,0"));
+    field(d, QStringLiteral("ppDBText2"), QStringLiteral("TOTAL_RECEBIDO"), 13.228, kTextTop, 11.113, kTextHeight, f,
+          Qt::AlignRight, QStringLiteral("#,0;-#,0"));
     shape(d, QStringLiteral("ppShape29"), 25.929, 0, 16.662, kDetailHeight);
     field(d, QStringLiteral("ppDBText3"), QStringLiteral("DESTINO"), 26.988, kTextTop, 14.546, kTextHeight, f, Qt::AlignHCenter);
     for (int n = 1; n <= R101Layout::SlotCount; ++n) {
@@ -233,7 +236,8 @@ void buildFooter(ReportBand *f)
     emission->setVariable(ReportSystemVariable::PrintDateTime);
     texts << emission;
     texts << label(f, QStringLiteral("ppLabel4"), QStringLiteral("Pag.:"), 265.642, 0.265, 9.5, 3.7, arial10);
-    auto *page = text<ReportSystemVariable>(f, QStringLiteral("ppSystemVariable3"), 275.167, 0.265, 8.202, 3.7, arial10, Qt::AlignRight);
+    auto *page =
+        text<ReportSystemVariable>(f, QStringLiteral("ppSystemVariable3"), 275.167, 0.265, 8.202, 3.7, arial10, Qt::AlignRight);
     page->setVariable(ReportSystemVariable::PageNumber);
     texts << page;
     // The footer reads as one line: every text sits on the baseline of "Emissão:", whatever its
@@ -265,7 +269,8 @@ void buildLegend(Report &child, ReportPipeline *legend)
     detail->setHeightMm(4.763);
     shape(detail, QStringLiteral("ppShapeSigla"), 0.265, 0, 14.552, 4.763);
     shape(detail, QStringLiteral("ppShapeDescricao"), 14.288, 0, 134.409, 4.763);
-    field(detail, QStringLiteral("ppDBTextSigla"), QStringLiteral("SIGLA"), 1.588, kTextTop, 10.848, 3.5, arial(8), Qt::AlignRight);
+    field(detail, QStringLiteral("ppDBTextSigla"), QStringLiteral("SIGLA"), 1.588, kTextTop, 10.848, 3.5, arial(8),
+          Qt::AlignRight);
     field(detail, QStringLiteral("ppDBTextDescricao"), QStringLiteral("DESCRICAO"), 16.669, kTextTop, 128.852, 3.5, arial(8));
     child.summaryBand()->setHeightMm(0);
 }
@@ -279,8 +284,10 @@ void buildSummary(ReportBand *s, ReportPipeline *legend)
     shape(s, QStringLiteral("ppShape7"), 25.929, 0, 16.662, kDetailHeight);
     for (int n = 1; n <= R101Layout::SlotCount; ++n)
         shape(s, QStringLiteral("ppTot%1").arg(n), 0, 0, 0, 0);
-    label(s, QStringLiteral("ppLabel7"), QStringLiteral("TOTAL"), 0, kTextTop, 11.642, kTextHeight, arial(7, true), Qt::AlignHCenter);
-    auto *received = text<ReportDataCalc>(s, QStringLiteral("ppDBCalc1"), 13.228, kTextTop, 11.113, kTextHeight, arial(7, true), Qt::AlignRight);
+    label(s, QStringLiteral("ppLabel7"), QStringLiteral("TOTAL"), 0, kTextTop, 11.642, kTextHeight, arial(7, true),
+          Qt::AlignHCenter);
+    auto *received = text<ReportDataCalc>(s, QStringLiteral("ppDBCalc1"), 13.228, kTextTop, 11.113, kTextHeight, arial(7, true),
+                                          Qt::AlignRight);
     received->setFieldName(QStringLiteral("TOTAL_RECEBIDO"));
     received->setDisplayFormat(QStringLiteral("#,0;-#,0"));
     for (int n = 1; n <= R101Layout::SlotCount; ++n) {
@@ -290,8 +297,8 @@ void buildSummary(ReportBand *s, ReportPipeline *legend)
     }
     // Header rows the column plan has no column for, with their day totals; shown by
     // showUnprintedRows.
-    auto *note = label(s, QStringLiteral("ppLblNaoExibidas"), QString(), 0.529, kNoteTop, kPrintableWidth - 0.529, kTextHeight,
-                       arial(7));
+    auto *note =
+        label(s, QStringLiteral("ppLblNaoExibidas"), QString(), 0.529, kNoteTop, kPrintableWidth - 0.529, kTextHeight, arial(7));
     note->setWordWrap(true);
     note->setVisible(false);
     auto *sub = new ReportSubReport(s, QStringLiteral("ppSubReport2"));
@@ -300,7 +307,7 @@ void buildSummary(ReportBand *s, ReportPipeline *legend)
     buildLegend(*sub->childReport(), legend);
 }
 
-} // namespace
+}  // namespace
 
 namespace R101Layout {
 
@@ -319,8 +326,9 @@ void restoreDesignedSlots(Report &report)
         if (auto *caption = report.findItem<ReportLabel>(QStringLiteral("lblMtv%1").arg(n))) {
             caption->setGeometryMm(s.labelX, secondRow ? 42.6 : 37.835, s.labelW, 3.2);
             // Setting the text sizes an auto-sized caption around the designed box again.
-            caption->setText(n == 5 ? QStringLiteral("Não Apreendidas")
-                                    : n == 6 ? QStringLiteral("Condenações") : QStringLiteral("lblMtv1"));
+            caption->setText(n == 5       ? QStringLiteral("Não Apreendidas")
+                                 : n == 6 ? QStringLiteral("Condenações")
+                                          : QStringLiteral("lblMtv1"));
         }
         place(QStringLiteral("rtTxt%1").arg(n), s.cellX, 0, s.cellW, kDetailHeight);
         place(QStringLiteral("txtSigla%1").arg(n), s.textX, kTextTop, s.textW, kTextHeight);
@@ -347,7 +355,7 @@ void showUnprintedRows(Report &report, const QString &note)
 
 QStringList slotItemNames(int slot)
 {
-    return {QStringLiteral("lblMtv%1").arg(slot), QStringLiteral("rtlbl%1").arg(slot), QStringLiteral("rtTxt%1").arg(slot),
+    return {QStringLiteral("lblMtv%1").arg(slot),   QStringLiteral("rtlbl%1").arg(slot), QStringLiteral("rtTxt%1").arg(slot),
             QStringLiteral("txtSigla%1").arg(slot), QStringLiteral("ppTot%1").arg(slot), QStringLiteral("txtTot%1").arg(slot)};
 }
 
@@ -372,4 +380,4 @@ void build(Report &report, ReportPipeline *lots, ReportPipeline *legend)
     report.setUnits(ReportUnits::Inches);
 }
 
-} // namespace R101Layout
+}  // namespace R101Layout

@@ -32,4 +32,4 @@ void showUnprintedRows(Report &report, const QString &note);
 // cell text, total frame, total.
 QStringList slotItemNames(int slot);
 
-} // namespace R101Layout
+}  // namespace R101Layout

@@ -13,4 +13,4 @@ void attach(DataLookupComboBox *box, DataSet *lines)
     box->setListSource(lines, QStringLiteral("ID_LINHA_PRODUCAO"), QStringLiteral("DESCRICAO"));
 }
 
-} // namespace R101LineList
+}  // namespace R101LineList

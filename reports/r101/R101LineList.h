@@ -11,4 +11,4 @@ namespace R101LineList {
 // Lists the lines of `lines` (ID_LINHA_PRODUCAO, DESCRICAO) in `box`.
 void attach(DataLookupComboBox *box, DataSet *lines);
 
-} // namespace R101LineList
+}  // namespace R101LineList

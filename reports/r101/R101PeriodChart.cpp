@@ -56,7 +56,7 @@ void fadeMarker(QChart *chart, QAbstractSeries *series, bool visible)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace R101PeriodChart {
 
@@ -159,4 +159,4 @@ QImage render(const R101PeriodFigures &figures, const QList<bool> &visible, cons
     return image;
 }
 
-} // namespace R101PeriodChart
+}  // namespace R101PeriodChart

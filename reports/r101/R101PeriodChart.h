@@ -27,4 +27,4 @@ QList<bool> visibleSeries(const QChart *chart);
 // graphics view).
 QImage render(const R101PeriodFigures &figures, const QList<bool> &visible, const QSizeF &sizeMm, int dotsPerInch);
 
-} // namespace R101PeriodChart
+}  // namespace R101PeriodChart

@@ -65,7 +65,7 @@ R101PeriodFigures headlessFigures(double idLinhaProducao, const char *firstDate,
     return R101PeriodFigures::load(connection, idLinhaProducao, first, last);
 }
 
-} // namespace
+}  // namespace
 
 void exportPdf(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *pdfPath)
 {
@@ -90,8 +90,10 @@ void archive(const char *folder, const char *firstDate, const char *lastDate, do
     options.first = parseDate(firstDate, QStringLiteral("inicial"));
     options.last = parseDate(lastDate, QStringLiteral("final"));
     options.workbooks = workbooks;
-    if (!std::isfinite(idLinhaProducao) || idLinhaProducao < 0 || idLinhaProducao > 1e15 || idLinhaProducao != std::floor(idLinhaProducao))
-        throw ModuleError(QStringLiteral("A linha de produção do arquivo de relatórios deve ser um número inteiro (0 para todas)."));
+    if (!std::isfinite(idLinhaProducao) || idLinhaProducao < 0 || idLinhaProducao > 1e15
+        || idLinhaProducao != std::floor(idLinhaProducao))
+        throw ModuleError(
+            QStringLiteral("A linha de produção do arquivo de relatórios deve ser um número inteiro (0 para todas)."));
     if (idLinhaProducao > 0)
         options.line = qint64(idLinhaProducao);
 
@@ -106,4 +108,4 @@ void archive(const char *folder, const char *firstDate, const char *lastDate, do
                               .arg(result.failures.join(QLatin1Char('\n'))));
 }
 
-} // namespace R101PeriodEntryPoint
+}  // namespace R101PeriodEntryPoint

@@ -19,4 +19,4 @@ void exportXlsx(double idLinhaProducao, const char *firstDate, const char *lastD
 void archive(const char *folder, const char *firstDate, const char *lastDate, double idLinhaProducao, bool workbooks,
              const std::function<void(const char *message)> &progress);
 
-} // namespace R101PeriodEntryPoint
+}  // namespace R101PeriodEntryPoint

@@ -85,7 +85,8 @@ void readLine(Connection *connection, R101PeriodFigures &out)
         out.sif = row.value(line.fieldIndex(QStringLiteral("SIF"))).toString();
     });
     if (!found)
-        throw ModuleError(QStringLiteral("A linha de produção %1 não existe.").arg(FormatSettings::global().floatToText(out.line)));
+        throw ModuleError(
+            QStringLiteral("A linha de produção %1 não existe.").arg(FormatSettings::global().floatToText(out.line)));
 }
 
 // Adds one row of the period's figures to its day: a day total (group 'T') or a count of the
@@ -143,14 +144,15 @@ QList<R101PeriodDay> readDays(Connection *connection, const R101PeriodFigures &o
     return days.values();
 }
 
-} // namespace
+}  // namespace
 
 void R101PeriodFigures::checkPeriod(const QDate &first, const QDate &last)
 {
     if (!first.isValid() || !last.isValid())
         throw ModuleError(QStringLiteral("O período precisa de uma data inicial e de uma data final válidas."));
     if (last < first)
-        throw ModuleError(QStringLiteral("A data final (%1) é anterior à data inicial (%2).").arg(dateText(last), dateText(first)));
+        throw ModuleError(
+            QStringLiteral("A data final (%1) é anterior à data inicial (%2).").arg(dateText(last), dateText(first)));
     if (last > lastAllowedDay(first))
         throw ModuleError(QStringLiteral("O período de %1 a %2 é maior que um ano: escolha no máximo até %3.")
                               .arg(dateText(first), dateText(last), dateText(lastAllowedDay(first))));

@@ -18,7 +18,7 @@ class Connection;
 
 struct R101PeriodColumn {
     QString caption;  // as the daily report prints it over the column's figure
-    QString sigla;    // the header row's key: SIGLA, CONDENACAO, NAO_APREENDIDAS
+    QString sigla;  // the header row's key: SIGLA, CONDENACAO, NAO_APREENDIDAS
     int condenacao = 0;
     int naoApreendidas = 0;
 };
@@ -26,9 +26,9 @@ struct R101PeriodColumn {
 struct R101PeriodDay {
     QDate date;
     int lots = 0;
-    double received = 0;   // lots without a received count add nothing, as in the TOTAL row
+    double received = 0;  // lots without a received count add nothing, as in the TOTAL row
     double carcasses = 0;
-    QList<double> figures; // one per column
+    QList<double> figures;  // one per column
 };
 
 class R101PeriodFigures {
@@ -48,7 +48,7 @@ public:
 
     double line = 0;
     QString lineCaption;  // "id - description", as the daily report's "Linha Produção:"
-    QString sif;          // the establishment text
+    QString sif;  // the establishment text
     QDate first;
     QDate last;
     QList<R101PeriodColumn> columns;

@@ -22,8 +22,9 @@ QString defaultFolder()
 
 QString proposedPath(const QString &folder, double line, const QDate &first, const QDate &last, const QString &suffix)
 {
-    const QString name = QStringLiteral("R101-periodo-%1-%2-a-%3.%4")
-                             .arg(FormatSettings::global().floatToText(line), first.toString(Qt::ISODate), last.toString(Qt::ISODate), suffix);
+    const QString name =
+        QStringLiteral("R101-periodo-%1-%2-a-%3.%4")
+            .arg(FormatSettings::global().floatToText(line), first.toString(Qt::ISODate), last.toString(Qt::ISODate), suffix);
     return QDir(folder).filePath(name);
 }
 
@@ -46,4 +47,4 @@ bool print(const R101PeriodFigures &figures, const QList<bool> &visibleSeries)
     return printed.report.print();
 }
 
-} // namespace R101PeriodOutput
+}  // namespace R101PeriodOutput

@@ -28,4 +28,4 @@ void writePdf(const R101PeriodFigures &figures, const QString &path, const QList
 // when the user cancelled.
 bool print(const R101PeriodFigures &figures, const QList<bool> &visibleSeries = {});
 
-} // namespace R101PeriodOutput
+}  // namespace R101PeriodOutput

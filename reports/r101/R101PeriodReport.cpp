@@ -78,7 +78,8 @@ public:
         l->setCell(f);
         return l;
     }
-    ReportDataText *fieldCell(const QString &field, const QString &format, double x, double w, Qt::Alignment alignment = Qt::AlignRight)
+    ReportDataText *fieldCell(const QString &field, const QString &format, double x, double w,
+                              Qt::Alignment alignment = Qt::AlignRight)
     {
         frame(x, 0, w, kRowHeight);
         auto *t = text<ReportDataText>(x + 0.8, kTextTop, w - 1.6, kTextHeight, arial(7), alignment);
@@ -144,7 +145,8 @@ void buildTitle(BandBuilder &h, const R101PeriodFigures &figures)
     h.label(QStringLiteral("Linha Produção:"), 2, 10.3, 24, 3.5, arial(8, true), Qt::AlignRight);
     h.label(figures.lineCaption, 27.5, 10.3, 120, 3.5, arial(8));
     h.label(QStringLiteral("Período:"), 2, 14.3, 24, 3.5, arial(8, true), Qt::AlignRight);
-    h.label(QStringLiteral("%1 a %2").arg(fs.formatDate(figures.first), fs.formatDate(figures.last)), 27.5, 14.3, 60, 3.5, arial(8));
+    h.label(QStringLiteral("%1 a %2").arg(fs.formatDate(figures.first), fs.formatDate(figures.last)), 27.5, 14.3, 60, 3.5,
+            arial(8));
     ReportLabel *sif = h.label(figures.sif, 270.934 - 120, 13.8, 120, 3.5, arial(8, false, true), Qt::AlignRight);
     sif->setAutoSize(true);
     h.frame(272.257, 10.7, 11.113, 6.35, true)->setBorder(false);
@@ -157,15 +159,16 @@ QList<ReportItem *> buildCaptions(BandBuilder &h, ReportBand *header, const R101
     const int firstCaption = int(header->items().size());
     const double tall = kCaptionHeight + kSubCaptionHeight;
     double x = 0;
-    for (const auto &[caption, width] : {std::pair{QStringLiteral("Dia"), kDayWidth}, std::pair{QStringLiteral("Lotes"), kLotsWidth},
-                                         std::pair{QStringLiteral("Recebidos"), kReceivedWidth},
-                                         std::pair{QStringLiteral("Carcaças"), kCarcassesWidth}}) {
+    for (const auto &[caption, width] :
+         {std::pair{QStringLiteral("Dia"), kDayWidth}, std::pair{QStringLiteral("Lotes"), kLotsWidth},
+          std::pair{QStringLiteral("Recebidos"), kReceivedWidth}, std::pair{QStringLiteral("Carcaças"), kCarcassesWidth}}) {
         h.captionCell(caption, x, kCaptionTop, width, tall);
         x += width;
     }
     for (int c = 0; c < figures.columns.size(); ++c) {
         const double left = columns.pairX.at(c);
-        h.captionCell(figures.columns.at(c).caption, left, kCaptionTop, columns.quantityWidth + columns.rateWidth, kCaptionHeight);
+        h.captionCell(figures.columns.at(c).caption, left, kCaptionTop, columns.quantityWidth + columns.rateWidth,
+                      kCaptionHeight);
         h.captionCell(QStringLiteral("Qtde"), left, kCaptionTop + kCaptionHeight, columns.quantityWidth, kSubCaptionHeight, true);
         h.captionCell(QStringLiteral("% carc."), left + columns.quantityWidth, kCaptionTop + kCaptionHeight, columns.rateWidth,
                       kSubCaptionHeight, true);
@@ -215,17 +218,20 @@ void buildFooter(ReportBand *footer)
     rule->setGeometryMm(0, 0, kPrintableWidth, 0.5);
     BandBuilder f(footer, QStringLiteral("rodape"));
     f.label(QStringLiteral("Emissão:"), 213.255, 0.265, 16, 3.7, arial(10));
-    f.text<ReportSystemVariable>(229.659, 0.265, 33.867, 3.7, arial(10), Qt::AlignLeft)->setVariable(ReportSystemVariable::PrintDateTime);
+    f.text<ReportSystemVariable>(229.659, 0.265, 33.867, 3.7, arial(10), Qt::AlignLeft)
+        ->setVariable(ReportSystemVariable::PrintDateTime);
     f.label(QStringLiteral("Pag.:"), 265.642, 0.265, 9.5, 3.7, arial(10));
-    f.text<ReportSystemVariable>(275.167, 0.265, 8.202, 3.7, arial(10), Qt::AlignRight)->setVariable(ReportSystemVariable::PageNumber);
+    f.text<ReportSystemVariable>(275.167, 0.265, 8.202, 3.7, arial(10), Qt::AlignRight)
+        ->setVariable(ReportSystemVariable::PageNumber);
 }
 
-} // namespace
+}  // namespace
 
 R101PeriodReport::R101PeriodReport(const R101PeriodFigures &periodFigures, const QList<bool> &visibleSeries)
     : figures(periodFigures)
 {
-    QStringList fields = {QStringLiteral("DIA"), QStringLiteral("LOTES"), QStringLiteral("RECEBIDOS"), QStringLiteral("CARCACAS")};
+    QStringList fields = {QStringLiteral("DIA"), QStringLiteral("LOTES"), QStringLiteral("RECEBIDOS"),
+                          QStringLiteral("CARCACAS")};
     for (int c = 0; c < figures.columns.size(); ++c)
         fields << quantityField(c) << rateField(c);
     rows.setFieldNames(fields);
@@ -285,4 +291,3 @@ void R101PeriodReport::pageByPage(ReportBand *header, ReportImage *chart, const 
         header->setHeightMm(kCaptionTop + shift + kCaptionHeight + kSubCaptionHeight);
     };
 }
-

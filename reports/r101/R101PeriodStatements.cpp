@@ -28,16 +28,19 @@ QStringList lotesPeriodo(const QStringList &columns)
     QStringList lines = columns;
     lines.first().prepend(QStringLiteral("        SELECT "));
     return lines << QStringList{
-        QStringLiteral("          FROM ZELAN_PEC.LOTE_ABATE L"),
-        QStringLiteral("          JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
-        QStringLiteral("          JOIN ZELAN_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO"),
-        QStringLiteral("                                          AND LP.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"),
-        QStringLiteral("          JOIN ZELAN_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"),
-        QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
-        QStringLiteral("         WHERE OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
-        // From the first day's start to the end of the last day, the column bare.
-        QStringLiteral("           AND ") + R101Statements::dateRange(QStringLiteral("L.DATA"), QStringLiteral("PRIMEIRO_DIA"), QStringLiteral("ULTIMO_DIA")),
-    };
+               QStringLiteral("          FROM ZELAN_PEC.LOTE_ABATE L"),
+               QStringLiteral(
+                   "          JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+               QStringLiteral("          JOIN ZELAN_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO"),
+               QStringLiteral("                                          AND LP.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"),
+               QStringLiteral("          JOIN ZELAN_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"),
+               QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
+               QStringLiteral("         WHERE OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
+               // From the first day's start to the end of the last day, the column bare.
+               QStringLiteral("           AND ")
+                   + R101Statements::dateRange(QStringLiteral("L.DATA"), QStringLiteral("PRIMEIRO_DIA"),
+                                               QStringLiteral("ULTIMO_DIA")),
+           };
 }
 
 // The condemnations of one carcass side of the period's lots L, under the header row the
@@ -63,7 +66,7 @@ QStringList condenacoes(bool sideA)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 QStringList lotesDia()
 {
@@ -72,8 +75,7 @@ QStringList lotesDia()
         QStringLiteral("  FROM ("),
     };
     lines << lotesPeriodo({QStringLiteral("L.DATA DIA")});
-    lines << QStringLiteral("       )")
-          << QStringLiteral(" GROUP BY DIA");
+    lines << QStringLiteral("       )") << QStringLiteral(" GROUP BY DIA");
     return lines;
 }
 
@@ -113,7 +115,8 @@ QStringList quantidadesDia()
         QStringLiteral("        /* corral */"),
         QStringLiteral("        SELECT PL.DIA, 'M', 'CUR', 0, 0, 1"),
         QStringLiteral("          FROM (SELECT L.ID_LOTE_ABATE, L.DIA,"),
-        QStringLiteral("                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, L.ID_LOTE_ABATE) PROXIMA_PROCEDENCIA"),
+        QStringLiteral(
+            "                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, L.ID_LOTE_ABATE) PROXIMA_PROCEDENCIA"),
         QStringLiteral("                  FROM LOTES_PERIODO L) PL"),
         QStringLiteral("          JOIN ZELAN_PEC.REGISTRO_ABATE R ON R.ID_LOTE_ABATE = PL.ID_LOTE_ABATE"),
         QStringLiteral("          JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE V ON V.PONTO_CONTROLE = 'CUR'"),
@@ -121,9 +124,8 @@ QStringList quantidadesDia()
     };
     lines << condenacoes(true);
     lines << condenacoes(false);
-    lines << QStringLiteral("       )")
-          << QStringLiteral(" GROUP BY DIA, GRUPO, SIGLA, CONDENACAO, NAO_APREENDIDAS");
+    lines << QStringLiteral("       )") << QStringLiteral(" GROUP BY DIA, GRUPO, SIGLA, CONDENACAO, NAO_APREENDIDAS");
     return lines;
 }
 
-} // namespace R101PeriodStatements
+}  // namespace R101PeriodStatements

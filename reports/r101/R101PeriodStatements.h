@@ -26,4 +26,4 @@ QStringList lotesDia();
 // day add up.
 QStringList quantidadesDia();
 
-} // namespace R101PeriodStatements
+}  // namespace R101PeriodStatements

@@ -5,9 +5,7 @@
 
 #include <QFont>
 
-R101PeriodTableModel::R101PeriodTableModel(QObject *parent) : QAbstractTableModel(parent)
-{
-}
+R101PeriodTableModel::R101PeriodTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void R101PeriodTableModel::setFigures(const R101PeriodFigures &figures)
 {
@@ -73,8 +71,8 @@ QVariant R101PeriodTableModel::data(const QModelIndex &index, int role) const
         if (column == 0)
             return v.metaType().id() == QMetaType::QDate ? FormatSettings::global().formatDate(v.toDate()) : v.toString();
         const QString mask = column < FixedColumns ? QStringLiteral("#,0;-#,0")
-            : (column - FixedColumns) % 2 == 0 ? QStringLiteral("#,0.0;-#,0.0")
-                                                : QStringLiteral("#,0.00;-#,0.00");
+            : (column - FixedColumns) % 2 == 0     ? QStringLiteral("#,0.0;-#,0.0")
+                                                   : QStringLiteral("#,0.00;-#,0.00");
         return Field::formatValue(v, DataType::Double, mask);
     }
     case Qt::TextAlignmentRole:
@@ -95,7 +93,8 @@ QVariant R101PeriodTableModel::headerData(int section, Qt::Orientation orientati
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const QStringList fixed = {QStringLiteral("Dia"), QStringLiteral("Lotes"), QStringLiteral("Recebidos"), QStringLiteral("Carcaças")};
+    static const QStringList fixed = {QStringLiteral("Dia"), QStringLiteral("Lotes"), QStringLiteral("Recebidos"),
+                                      QStringLiteral("Carcaças")};
     if (section < FixedColumns)
         return fixed.at(section);
     const QString caption = m_figures.columns.at(downgradeColumn(section)).caption;

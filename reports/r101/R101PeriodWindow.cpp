@@ -46,7 +46,7 @@ TDateEdit *dateEdit(QWidget *parent, const char *name, const QRect &geometry)
     return edit;
 }
 
-} // namespace
+}  // namespace
 
 TF_R101Periodo::TF_R101Periodo(double line, const QDate &lastDay, QWidget *parent)
     : TCF_Print_Form7(parent),
@@ -221,7 +221,8 @@ bool TF_R101Periodo::showsChosenFigures() const
 void TF_R101Periodo::loadChosenFigures()
 {
     const AppServices::HourglassCursor busy;
-    m_model->setFigures(R101PeriodFigures::load(Global_Library ? Global_Library->DBXConnection : nullptr, chosenLine(), firstDay(), lastDay()));
+    m_model->setFigures(
+        R101PeriodFigures::load(Global_Library ? Global_Library->DBXConnection : nullptr, chosenLine(), firstDay(), lastDay()));
     m_loaded = true;
     showFigures();
 }
@@ -245,10 +246,11 @@ void TF_R101Periodo::showFigures()
         connect(series, &QAbstractSeries::visibleChanged, this, [this] { syncSeriesMenu(); });
     GridFiguras->resizeColumnsToContents();
     const R101PeriodFigures &f = figures();
-    LabelSituacao->setText(f.days.isEmpty() ? QStringLiteral("Nenhum lote abatido nesta linha no período.")
-                                            : QStringLiteral("%1 dia(s) com lotes, %2 carcaça(s).")
-                                                  .arg(f.days.size())
-                                                  .arg(Field::formatValue(f.total().carcasses, DataType::Double, QStringLiteral("#,0"))));
+    LabelSituacao->setText(f.days.isEmpty()
+                               ? QStringLiteral("Nenhum lote abatido nesta linha no período.")
+                               : QStringLiteral("%1 dia(s) com lotes, %2 carcaça(s).")
+                                     .arg(f.days.size())
+                                     .arg(Field::formatValue(f.total().carcasses, DataType::Double, QStringLiteral("#,0"))));
 }
 
 void TF_R101Periodo::rebuildSeriesMenu()
@@ -294,8 +296,9 @@ void TF_R101Periodo::B_PdfClick()
     if (!takeTypedDates())
         return;
     ensureChosenFigures();
-    const QString path = chooseSavePath ? chooseSavePath(this, proposedPath(QStringLiteral("pdf")), QStringLiteral("Arquivos PDF (*.pdf)"))
-                                        : QString();
+    const QString path = chooseSavePath
+        ? chooseSavePath(this, proposedPath(QStringLiteral("pdf")), QStringLiteral("Arquivos PDF (*.pdf)"))
+        : QString();
     if (path.isEmpty())
         return;
     const AppServices::HourglassCursor busy;

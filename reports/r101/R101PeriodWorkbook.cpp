@@ -118,7 +118,8 @@ void addChart(lxw_workbook *wb, Sheet &sheet, const R101PeriodFigures &figures, 
         }
         const int rateColumn = quantityColumn(c) + 1;
         chart_series_set_categories(series, "Período", lxw_row_t(firstRow), kDayColumn, lxw_row_t(lastRow), kDayColumn);
-        chart_series_set_values(series, "Período", lxw_row_t(firstRow), lxw_col_t(rateColumn), lxw_row_t(lastRow), lxw_col_t(rateColumn));
+        chart_series_set_values(series, "Período", lxw_row_t(firstRow), lxw_col_t(rateColumn), lxw_row_t(lastRow),
+                                lxw_col_t(rateColumn));
         // The series is named by the column's caption cell.
         chart_series_set_name_range(series, "Período", R101PeriodWorkbook::CaptionRow, lxw_col_t(quantityColumn(c)));
         chart_series_set_marker_type(series, LXW_CHART_MARKER_CIRCLE);
@@ -158,7 +159,8 @@ void writeTitle(Sheet &sheet, const Formats &f, const R101PeriodFigures &figures
 void writeCaptions(Sheet &sheet, const Formats &f, const R101PeriodFigures &figures)
 {
     const int captionRow = R101PeriodWorkbook::CaptionRow;
-    const QStringList fixed = {QStringLiteral("Dia"), QStringLiteral("Lotes"), QStringLiteral("Recebidos"), QStringLiteral("Carcaças")};
+    const QStringList fixed = {QStringLiteral("Dia"), QStringLiteral("Lotes"), QStringLiteral("Recebidos"),
+                               QStringLiteral("Carcaças")};
     for (int c = 0; c < R101PeriodWorkbook::FixedColumns; ++c)
         sheet.merged(captionRow, c, captionRow + 1, c, fixed.at(c), f.caption);
     for (int c = 0; c < figures.columns.size(); ++c) {
@@ -179,8 +181,8 @@ int writeDays(Sheet &sheet, const Formats &f, const R101PeriodFigures &figures)
         sheet.number(row, kCarcassesColumn, day.carcasses, f.whole);
         for (int c = 0; c < figures.columns.size(); ++c) {
             sheet.number(row, quantityColumn(c), day.figures.value(c), f.count);
-            sheet.formula(row, quantityColumn(c) + 1, rateFormula(row, c), R101PeriodFigures::rate(day.figures.value(c), day.carcasses),
-                          f.rate);
+            sheet.formula(row, quantityColumn(c) + 1, rateFormula(row, c),
+                          R101PeriodFigures::rate(day.figures.value(c), day.carcasses), f.rate);
         }
         ++row;
     }
@@ -204,8 +206,8 @@ void writeTotals(lxw_workbook *wb, Sheet &sheet, const Formats &f, const R101Per
     sheet.sumFormula(row, kCarcassesColumn, first, last, total.carcasses, f.totalWhole);
     for (int c = 0; c < figures.columns.size(); ++c) {
         sheet.sumFormula(row, quantityColumn(c), first, last, total.figures.value(c), f.totalCount);
-        sheet.formula(row, quantityColumn(c) + 1, rateFormula(row, c), R101PeriodFigures::rate(total.figures.value(c), total.carcasses),
-                      f.totalRate);
+        sheet.formula(row, quantityColumn(c) + 1, rateFormula(row, c),
+                      R101PeriodFigures::rate(total.figures.value(c), total.carcasses), f.totalRate);
     }
     if (!figures.columns.isEmpty())
         addChart(wb, sheet, figures, first, last, row + 2);
@@ -250,7 +252,7 @@ void fillSheet(lxw_workbook *wb, const R101PeriodFigures &figures)
         throw ModuleError(QStringLiteral("A planilha não pôde ser montada: %1.").arg(XlsxFile::reason(sheet.error())));
 }
 
-} // namespace
+}  // namespace
 
 namespace R101PeriodWorkbook {
 
@@ -259,4 +261,4 @@ void write(const R101PeriodFigures &figures, const QString &path)
     XlsxFile::write(path, [&figures](lxw_workbook *wb) { fillSheet(wb, figures); });
 }
 
-} // namespace R101PeriodWorkbook
+}  // namespace R101PeriodWorkbook

@@ -21,4 +21,4 @@ constexpr int FixedColumns = 4;
 // at `path` stays as it was).
 void write(const R101PeriodFigures &figures, const QString &path);
 
-} // namespace R101PeriodWorkbook
+}  // namespace R101PeriodWorkbook

@@ -33,20 +33,24 @@ const QString LanguageSettings =
 
 QStringList lotsWithTime()
 {
-    return {QStringLiteral("SELECT COUNT(*) TOTAL, NVL(SUM(CASE WHEN L.DATA <> CAST(:DATA_ABATE AS DATE) THEN 1 ELSE 0 END), 0) COM_HORA"),
+    return {QStringLiteral(
+                "SELECT COUNT(*) TOTAL, NVL(SUM(CASE WHEN L.DATA <> CAST(:DATA_ABATE AS DATE) THEN 1 ELSE 0 END), 0) COM_HORA"),
             QStringLiteral("  FROM ZELAN_PEC.LOTE_ABATE L"),
             QStringLiteral("  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
-            QStringLiteral(" WHERE ") + R101Statements::dayRange(QStringLiteral("L.DATA")) + QStringLiteral(" AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO")};
+            QStringLiteral(" WHERE ") + R101Statements::dayRange(QStringLiteral("L.DATA"))
+                + QStringLiteral(" AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO")};
 }
 
 QStringList carcassesWithTime()
 {
-    return {QStringLiteral("SELECT COUNT(*) TOTAL, NVL(SUM(CASE WHEN R.DATA_ABATE <> CAST(:DATA_ABATE AS DATE) THEN 1 ELSE 0 END), 0) COM_HORA"),
-            QStringLiteral("  FROM ZELAN_PEC.REGISTRO_ABATE R"),
-            QStringLiteral("  JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
-            QStringLiteral("  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
-            QStringLiteral(" WHERE ") + R101Statements::dayRange(QStringLiteral("R.DATA_ABATE"))
-                + QStringLiteral(" AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO")};
+    return {
+        QStringLiteral(
+            "SELECT COUNT(*) TOTAL, NVL(SUM(CASE WHEN R.DATA_ABATE <> CAST(:DATA_ABATE AS DATE) THEN 1 ELSE 0 END), 0) COM_HORA"),
+        QStringLiteral("  FROM ZELAN_PEC.REGISTRO_ABATE R"),
+        QStringLiteral("  JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
+        QStringLiteral("  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral(" WHERE ") + R101Statements::dayRange(QStringLiteral("R.DATA_ABATE"))
+            + QStringLiteral(" AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO")};
 }
 
 // A database error's own text, on one line.
@@ -66,8 +70,10 @@ QString number(double value)
 QString offsetText(int seconds)
 {
     const int minutes = std::abs(seconds) / 60;
-    return QStringLiteral("%1%2:%3").arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-        .arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2:%3")
+        .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString plural(quint64 n, const char *one, const char *many)
@@ -81,8 +87,9 @@ public:
     explicit Measure(Connection &c) : m_connection(c), m_trips(c.roundTrips()) { m_timer.start(); }
     QString text() const
     {
-        return QStringLiteral("%1 ms, %2").arg(FormatSettings::global().formatFloat(QStringLiteral("0.0"), m_timer.nsecsElapsed() / 1e6),
-                                                plural(m_connection.roundTrips() - m_trips, "ida e volta ao servidor", "idas e voltas ao servidor"));
+        return QStringLiteral("%1 ms, %2")
+            .arg(FormatSettings::global().formatFloat(QStringLiteral("0.0"), m_timer.nsecsElapsed() / 1e6),
+                 plural(m_connection.roundTrips() - m_trips, "ida e volta ao servidor", "idas e voltas ao servidor"));
     }
 
 private:
@@ -93,11 +100,13 @@ private:
 
 const QString SendToSupport = QStringLiteral("o comando falhou no servidor: envie esta saída a quem mantém o módulo.");
 
-} // namespace
+}  // namespace
 
 QString R101Preflight::Check::line() const
 {
-    const QString tag = status == Status::Ok ? QStringLiteral("OK") : status == Status::Falha ? QStringLiteral("FALHA") : QStringLiteral("AVISO");
+    const QString tag = status == Status::Ok ? QStringLiteral("OK")
+        : status == Status::Falha            ? QStringLiteral("FALHA")
+                                             : QStringLiteral("AVISO");
     QString text = tag.leftJustified(7) + name + QStringLiteral(": ") + found;
     if (!action.isEmpty())
         text += QStringLiteral(" O que fazer: ") + action;
@@ -164,23 +173,28 @@ bool R101Preflight::logIn(Connection &connection)
         const std::unique_ptr<SqlDialect> dialect = DriverSelection::create(engine);
         const int rows = dialect->rowsPerFetchRoundTrip();
         report(Status::Ok, QStringLiteral("Driver"),
-               QStringLiteral("banco '%1' pelo driver %2%3.").arg(engine, dialect->qtDriver(),
-                   rows > 0 ? QStringLiteral(", com cerca de %1 linhas por ida e volta ao buscar resultados").arg(rows) : QString()));
+               QStringLiteral("banco '%1' pelo driver %2%3.")
+                   .arg(engine, dialect->qtDriver(),
+                        rows > 0 ? QStringLiteral(", com cerca de %1 linhas por ida e volta ao buscar resultados").arg(rows)
+                                 : QString()));
     } catch (const std::exception &e) {
         report(Status::Falha, QStringLiteral("Driver"), reason(e),
-               QStringLiteral("instale o driver do Qt para Oracle (QOCI, ou QODBC com um driver ODBC da Oracle) ou corrija R101_DB_ENGINE / "
-                              "database/engine; as demais verificações precisam dele e não foram feitas."));
+               QStringLiteral(
+                   "instale o driver do Qt para Oracle (QOCI, ou QODBC com um driver ODBC da Oracle) ou corrija R101_DB_ENGINE / "
+                   "database/engine; as demais verificações precisam dele e não foram feitas."));
         return false;
     }
-    const QString who = QStringLiteral("usuário %1 em %2").arg(connection.param(QStringLiteral("User_Name")), connection.param(QStringLiteral("Database")));
+    const QString who = QStringLiteral("usuário %1 em %2")
+                            .arg(connection.param(QStringLiteral("User_Name")), connection.param(QStringLiteral("Database")));
     try {
         connection.open();
         report(Status::Ok, QStringLiteral("Log-in"), who + QLatin1Char('.'));
         return true;
     } catch (const std::exception &e) {
-        report(Status::Falha, QStringLiteral("Log-in"), QStringLiteral("%1: %2").arg(who, reason(e)),
-               QStringLiteral("confira SERVER NAME, USER NAME e PASSWORD no arquivo de configurações e se o usuário pode conectar "
-                              "(CREATE SESSION); as demais verificações precisam do log-in e não foram feitas."));
+        report(
+            Status::Falha, QStringLiteral("Log-in"), QStringLiteral("%1: %2").arg(who, reason(e)),
+            QStringLiteral("confira SERVER NAME, USER NAME e PASSWORD no arquivo de configurações e se o usuário pode conectar "
+                           "(CREATE SESSION); as demais verificações precisam do log-in e não foram feitas."));
         return false;
     }
 }
@@ -189,10 +203,11 @@ namespace {
 
 QString grantExecute(const QString &package)
 {
-    return QStringLiteral("conceda EXECUTE em %1 ao papel ZELAN_USER e confira se está válido (sem erros de compilação).").arg(package);
+    return QStringLiteral("conceda EXECUTE em %1 ao papel ZELAN_USER e confira se está válido (sem erros de compilação).")
+        .arg(package);
 }
 
-} // namespace
+}  // namespace
 
 void R101Preflight::reportRoutine(const QString &name, const std::function<QString()> &call, const QString &action)
 {
@@ -209,54 +224,73 @@ void R101Preflight::sessionSetUp(Connection &connection, double company)
     try {
         q.setSql({TGlobal_Library::setRoleStatement(TGlobal_Library::checkedRolePassword())});
         q.execSql();
-        report(Status::Ok, QStringLiteral("Papel ZELAN_USER"), QStringLiteral("habilitado com a senha das configurações de implantação."));
+        report(Status::Ok, QStringLiteral("Papel ZELAN_USER"),
+               QStringLiteral("habilitado com a senha das configurações de implantação."));
     } catch (const std::exception &e) {
         report(Status::Falha, QStringLiteral("Papel ZELAN_USER"), reason(e),
-               QStringLiteral("conceda o papel ao usuário (GRANT ZELAN_USER TO %1) e confira a senha do papel em R101_ROLE_PASSWORD ou "
-                              "database/rolePassword; sem o papel os objetos abaixo ficam invisíveis.")
+               QStringLiteral(
+                   "conceda o papel ao usuário (GRANT ZELAN_USER TO %1) e confira a senha do papel em R101_ROLE_PASSWORD ou "
+                   "database/rolePassword; sem o papel os objetos abaixo ficam invisíveis.")
                    .arg(connection.param(QStringLiteral("User_Name")).toUpper()));
     }
-    reportRoutine(QStringLiteral("ZELAN.SET_NLS_PARAMETERS"), [&] {
-        q.setSql({TGlobal_Library::nlsStatement()});
-        q.execSql();
-        return QStringLiteral("executada.");
-    }, grantExecute(QStringLiteral("ZELAN.SET_NLS_PARAMETERS")));
+    reportRoutine(
+        QStringLiteral("ZELAN.SET_NLS_PARAMETERS"),
+        [&] {
+            q.setSql({TGlobal_Library::nlsStatement()});
+            q.execSql();
+            return QStringLiteral("executada.");
+        },
+        grantExecute(QStringLiteral("ZELAN.SET_NLS_PARAMETERS")));
     sessionCompany(q, company);
-    reportRoutine(QStringLiteral("zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia"), [&] {
-        q.setSql({ProximaProcedencia});
-        q.open();
-        return QStringLiteral("executada.");
-    }, grantExecute(QStringLiteral("ZELAN_PEC.PKG_HISTORICO_ANOMALIA_DIA")));
+    reportRoutine(
+        QStringLiteral("zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia"),
+        [&] {
+            q.setSql({ProximaProcedencia});
+            q.open();
+            return QStringLiteral("executada.");
+        },
+        grantExecute(QStringLiteral("ZELAN_PEC.PKG_HISTORICO_ANOMALIA_DIA")));
 }
 
 void R101Preflight::sessionCompany(Query &q, double company)
 {
-    reportRoutine(QStringLiteral("ZELAN.PKG_ZELAN.SET_EMPRESA"), [&] {
-        q.setSql({TGlobal_Library::setEmpresaStatement()});
-        q.paramByName(QStringLiteral("empresa")).setAsFloat(company);
-        q.execSql();
-        return QStringLiteral("empresa %1 (DEFAULT COMPANY).").arg(number(company));
-    }, grantExecute(QStringLiteral("ZELAN.PKG_ZELAN")));
-    reportRoutine(QStringLiteral("ZELAN.PKG_ZELAN.GET_EMPRESA"), [&] {
-        q.setSql({GetEmpresa});
-        q.open();
-        const double current = q.value(0).toDouble();
-        if (current != company)
-            throw ModuleError(QStringLiteral("devolveu a empresa %1 depois de SET_EMPRESA(%2).").arg(number(current), number(company)));
-        return QStringLiteral("devolve a empresa %1.").arg(number(current));
-    }, grantExecute(QStringLiteral("ZELAN.PKG_ZELAN")));
+    reportRoutine(
+        QStringLiteral("ZELAN.PKG_ZELAN.SET_EMPRESA"),
+        [&] {
+            q.setSql({TGlobal_Library::setEmpresaStatement()});
+            q.paramByName(QStringLiteral("empresa")).setAsFloat(company);
+            q.execSql();
+            return QStringLiteral("empresa %1 (DEFAULT COMPANY).").arg(number(company));
+        },
+        grantExecute(QStringLiteral("ZELAN.PKG_ZELAN")));
+    reportRoutine(
+        QStringLiteral("ZELAN.PKG_ZELAN.GET_EMPRESA"),
+        [&] {
+            q.setSql({GetEmpresa});
+            q.open();
+            const double current = q.value(0).toDouble();
+            if (current != company)
+                throw ModuleError(
+                    QStringLiteral("devolveu a empresa %1 depois de SET_EMPRESA(%2).").arg(number(current), number(company)));
+            return QStringLiteral("devolve a empresa %1.").arg(number(current));
+        },
+        grantExecute(QStringLiteral("ZELAN.PKG_ZELAN")));
     try {
         q.setSql({PermissaoEmpresa});
         q.paramByName(QStringLiteral("EMPRESA")).setAsFloat(company);
         q.open();
         if (q.value(0).toDouble() == 1.0)
-            report(Status::Ok, QStringLiteral("ZELAN.PERMISSAO_EMPRESA"), QStringLiteral("o usuário pode ver a empresa %1.").arg(number(company)));
+            report(Status::Ok, QStringLiteral("ZELAN.PERMISSAO_EMPRESA"),
+                   QStringLiteral("o usuário pode ver a empresa %1.").arg(number(company)));
         else
             report(Status::Falha, QStringLiteral("ZELAN.PERMISSAO_EMPRESA"),
-                   QStringLiteral("o usuário não pode ver a empresa %1: o relatório não lista as suas linhas de produção.").arg(number(company)),
-                   QStringLiteral("dê ao usuário permissão na empresa no cadastro de permissões da planta, ou corrija DEFAULT COMPANY."));
+                   QStringLiteral("o usuário não pode ver a empresa %1: o relatório não lista as suas linhas de produção.")
+                       .arg(number(company)),
+                   QStringLiteral(
+                       "dê ao usuário permissão na empresa no cadastro de permissões da planta, ou corrija DEFAULT COMPANY."));
     } catch (const std::exception &e) {
-        report(Status::Falha, QStringLiteral("ZELAN.PERMISSAO_EMPRESA"), reason(e), grantExecute(QStringLiteral("ZELAN.PERMISSAO_EMPRESA")));
+        report(Status::Falha, QStringLiteral("ZELAN.PERMISSAO_EMPRESA"), reason(e),
+               grantExecute(QStringLiteral("ZELAN.PERMISSAO_EMPRESA")));
     }
 }
 
@@ -277,14 +311,16 @@ void R101Preflight::contract(Connection &connection)
         try {
             q.setSql({PlantContract::probe(object.name, object.columns)});
             q.open();
-            report(Status::Ok, object.name, QStringLiteral("SELECT n%1 e nas colunas %2.").arg(kind, object.columns.join(QStringLiteral(", "))));
+            report(Status::Ok, object.name,
+                   QStringLiteral("SELECT n%1 e nas colunas %2.").arg(kind, object.columns.join(QStringLiteral(", "))));
             continue;
         } catch (const DatabaseError &e) {
             // Which part is missing: the object (or the right to read it), or some columns.
             if (!runs(PlantContract::probe(object.name, {}))) {
                 report(Status::Falha, object.name,
                        QStringLiteral("%1 não existe ou a sessão não tem SELECT nela (%2).").arg(kind, reason(e)),
-                       QStringLiteral("conceda SELECT ON %1 TO ZELAN_USER (ou confira se o objeto existe nesse esquema).").arg(object.name));
+                       QStringLiteral("conceda SELECT ON %1 TO ZELAN_USER (ou confira se o objeto existe nesse esquema).")
+                           .arg(object.name));
                 continue;
             }
             QStringList missing;
@@ -293,8 +329,11 @@ void R101Preflight::contract(Connection &connection)
                     missing << column;
             }
             report(Status::Falha, object.name,
-                   missing.isEmpty() ? reason(e) : QStringLiteral("faltam as colunas %1 que o módulo lê.").arg(missing.join(QStringLiteral(", "))),
-                   QStringLiteral("o banco da planta não tem a versão do esquema que o módulo espera: confira a atualização do esquema %1.")
+                   missing.isEmpty()
+                       ? reason(e)
+                       : QStringLiteral("faltam as colunas %1 que o módulo lê.").arg(missing.join(QStringLiteral(", "))),
+                   QStringLiteral(
+                       "o banco da planta não tem a versão do esquema que o módulo espera: confira a atualização do esquema %1.")
                        .arg(object.name.section(QLatin1Char('.'), 0, 0)));
         }
     }
@@ -312,7 +351,8 @@ void R101Preflight::clocks(Connection &connection)
                                        FormatSettings::global().formatDateTime(localNow))
                                   .arg(seconds);
         if (server - 0.125 > local || server + 0.125 < local)
-            report(Status::Falha, QStringLiteral("Relógios"), found + QStringLiteral(" O relatório modal não abre com mais de 3 horas de diferença."),
+            report(Status::Falha, QStringLiteral("Relógios"),
+                   found + QStringLiteral(" O relatório modal não abre com mais de 3 horas de diferença."),
                    QStringLiteral("acerte o relógio (e o fuso horário do sistema) do servidor ou do computador."));
         else
             report(Status::Ok, QStringLiteral("Relógios"), found);
@@ -331,10 +371,15 @@ void R101Preflight::clocks(Connection &connection)
         if (sessionOffset == clientOffset)
             report(Status::Ok, QStringLiteral("Fuso horário"), found);
         else
-            report(Status::Falha, QStringLiteral("Fuso horário"),
-                   found + QStringLiteral(" Datas e horas que a sessão converte pelo fuso (CURRENT_DATE, TIMESTAMP WITH TIME ZONE) não são as do computador."),
-                   QStringLiteral("defina o fuso da sessão como o do computador (%1): ORA_SDTZ no ambiente do cliente ou ALTER SESSION SET "
-                                  "TIME_ZONE em ZELAN.SET_NLS_PARAMETERS.").arg(clientOffset));
+            report(
+                Status::Falha, QStringLiteral("Fuso horário"),
+                found
+                    + QStringLiteral(
+                        " Datas e horas que a sessão converte pelo fuso (CURRENT_DATE, TIMESTAMP WITH TIME ZONE) não são as do computador."),
+                QStringLiteral(
+                    "defina o fuso da sessão como o do computador (%1): ORA_SDTZ no ambiente do cliente ou ALTER SESSION SET "
+                    "TIME_ZONE em ZELAN.SET_NLS_PARAMETERS.")
+                    .arg(clientOffset));
     } catch (const std::exception &e) {
         report(Status::Falha, QStringLiteral("Fuso horário"), reason(e), SendToSupport);
     }
@@ -353,13 +398,19 @@ void R101Preflight::languageSettings(Connection &connection)
         }
         const QString found = QStringLiteral("NLS_COMP=%1, NLS_SORT=%2.").arg(comp, sort);
         if (comp.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
-            report(Status::Falha, QStringLiteral("Comparação de textos"),
-                   found + QStringLiteral(" A sessão compara textos pela regra linguística: siglas e códigos comparam de outro modo e os índices "
-                                          "de colunas de texto não servem."),
-                   QStringLiteral("deixe NLS_COMP=BINARY na sessão (ZELAN.SET_NLS_PARAMETERS)."));
+            report(
+                Status::Falha, QStringLiteral("Comparação de textos"),
+                found
+                    + QStringLiteral(
+                        " A sessão compara textos pela regra linguística: siglas e códigos comparam de outro modo e os índices "
+                        "de colunas de texto não servem."),
+                QStringLiteral("deixe NLS_COMP=BINARY na sessão (ZELAN.SET_NLS_PARAMETERS)."));
         else if (sort.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
-            report(Status::Ok, QStringLiteral("Comparação de textos"),
-                   found + QStringLiteral(" Listas em ordem alfabética seguem NLS_SORT (o banco embutido ordena pelos códigos dos caracteres)."));
+            report(
+                Status::Ok, QStringLiteral("Comparação de textos"),
+                found
+                    + QStringLiteral(
+                        " Listas em ordem alfabética seguem NLS_SORT (o banco embutido ordena pelos códigos dos caracteres)."));
         else
             report(Status::Ok, QStringLiteral("Comparação de textos"), found);
     } catch (const std::exception &e) {
@@ -374,7 +425,8 @@ std::optional<double> R101Preflight::chooseLine(Connection &connection, std::opt
         const Measure measure(connection);
         data.openLines();
         report(Status::Ok, QStringLiteral("Linhas de produção"),
-               QStringLiteral("%1, %2.").arg(plural(quint64(data.cds_LinhaProducao.recordCount()), "linha visível", "linhas visíveis"), measure.text()));
+               QStringLiteral("%1, %2.").arg(
+                   plural(quint64(data.cds_LinhaProducao.recordCount()), "linha visível", "linhas visíveis"), measure.text()));
     } catch (const std::exception &e) {
         report(Status::Falha, QStringLiteral("Linhas de produção"), reason(e), SendToSupport);
         return std::nullopt;
@@ -408,16 +460,21 @@ void R101Preflight::timesOfDay(Connection &connection, double line, const QDate 
             q.open();
             const quint64 withTime = quint64(q.value(QStringLiteral("COM_HORA")).toDouble());
             stamped += withTime;
-            found << QStringLiteral("%1 de %2 %3").arg(withTime).arg(quint64(q.value(QStringLiteral("TOTAL")).toDouble())).arg(QString::fromUtf8(what));
+            found << QStringLiteral("%1 de %2 %3")
+                         .arg(withTime)
+                         .arg(quint64(q.value(QStringLiteral("TOTAL")).toDouble()))
+                         .arg(QString::fromUtf8(what));
         }
-        const QString text = QStringLiteral("%1 da linha %2 em %3 têm hora do dia.").arg(found.join(QStringLiteral(" e ")), number(line), day);
+        const QString text =
+            QStringLiteral("%1 da linha %2 em %3 têm hora do dia.").arg(found.join(QStringLiteral(" e ")), number(line), day);
         if (stamped == 0)
             report(Status::Ok, QStringLiteral("Datas com hora"), text);
         else
             report(Status::Aviso, QStringLiteral("Datas com hora"),
                    text + QStringLiteral(" O R101 os conta no seu dia; um programa que compare a data com \"=\" os perde."),
-                   QStringLiteral("confira se os programas que gravam LOTE_ABATE.DATA e REGISTRO_ABATE.DATA_ABATE deviam gravar só a data "
-                                  "(um abate depois da meia-noite conta no dia seguinte)."));
+                   QStringLiteral(
+                       "confira se os programas que gravam LOTE_ABATE.DATA e REGISTRO_ABATE.DATA_ABATE deviam gravar só a data "
+                       "(um abate depois da meia-noite conta no dia seguinte)."));
     } catch (const std::exception &e) {
         report(Status::Falha, QStringLiteral("Datas com hora"), reason(e), SendToSupport);
     }
@@ -435,11 +492,12 @@ QString letterheadFinding(Connection &connection, double company)
     if (q.isEmpty() || q.value(QStringLiteral("LOGOTIPO")).isNull())
         return QStringLiteral("sem logotipo (o relatório sai sem ele)");
     const QByteArray bytes = q.value(QStringLiteral("LOGOTIPO")).toByteArray();
-    return decodeLogoPicture(bytes).isNull() ? QStringLiteral("%1 bytes que não são um bitmap legível (o relatório sai sem logotipo)").arg(bytes.size())
-                                             : QStringLiteral("bitmap de %1 bytes").arg(bytes.size());
+    return decodeLogoPicture(bytes).isNull()
+        ? QStringLiteral("%1 bytes que não são um bitmap legível (o relatório sai sem logotipo)").arg(bytes.size())
+        : QStringLiteral("bitmap de %1 bytes").arg(bytes.size());
 }
 
-} // namespace
+}  // namespace
 
 bool R101Preflight::reportStep(Connection &connection, const QString &name, const std::function<QString()> &work)
 {
@@ -458,25 +516,29 @@ bool R101Preflight::reportDataSteps(Connection &connection, double line, double 
 {
     R101ReportData data(&connection);
     const auto rows = [](quint64 n) { return plural(n, "linha", "linhas"); };
-    return reportStep(connection, QStringLiteral("Lotes do dia (%1)").arg(where), [&] {
-               data.loadLots(line, date);
-               return rows(quint64(data.cds_Relatorio.recordCount()));
-           })
-        && reportStep(connection, QStringLiteral("Data de emissão"), [&] {
-               return data.emissionDateSwitch(company) ? QStringLiteral("impressa") : QStringLiteral("não impressa");
-           })
-        && reportStep(connection, QStringLiteral("Cabeçalhos das colunas"), [&] {
-               data.openHeaderRows(line, date);
-               return rows(quint64(data.Q_SiglasCabecalho.recordCount()));
-           })
-        && reportStep(connection, QStringLiteral("Contagens do dia"), [&] {
-               data.preencheQuantidades(line, date);
-               return rows(data.Q_QuantidadesDia.rowsRead());
-           })
-        && reportStep(connection, QStringLiteral("Legenda"), [&] {
-               data.openLegend(line, date);
-               return rows(quint64(data.cdsLegendaHabilitacao.recordCount()));
-           })
+    return reportStep(connection, QStringLiteral("Lotes do dia (%1)").arg(where),
+                      [&] {
+                          data.loadLots(line, date);
+                          return rows(quint64(data.cds_Relatorio.recordCount()));
+                      })
+        && reportStep(
+               connection, QStringLiteral("Data de emissão"),
+               [&] { return data.emissionDateSwitch(company) ? QStringLiteral("impressa") : QStringLiteral("não impressa"); })
+        && reportStep(connection, QStringLiteral("Cabeçalhos das colunas"),
+                      [&] {
+                          data.openHeaderRows(line, date);
+                          return rows(quint64(data.Q_SiglasCabecalho.recordCount()));
+                      })
+        && reportStep(connection, QStringLiteral("Contagens do dia"),
+                      [&] {
+                          data.preencheQuantidades(line, date);
+                          return rows(data.Q_QuantidadesDia.rowsRead());
+                      })
+        && reportStep(connection, QStringLiteral("Legenda"),
+                      [&] {
+                          data.openLegend(line, date);
+                          return rows(quint64(data.cdsLegendaHabilitacao.recordCount()));
+                      })
         // The letterhead is that of the company owning the line.
         && reportStep(connection, QStringLiteral("Logotipo da empresa"), [&] { return letterheadFinding(connection, company); });
 }

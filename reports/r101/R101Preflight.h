@@ -29,8 +29,8 @@ public:
     enum class Status { Ok, Falha, Aviso };
     struct Check {
         Status status = Status::Ok;
-        QString name;    // what was checked: "Log-in", "ZELAN_PEC.LOTE_ABATE", ...
-        QString found;   // what was found
+        QString name;  // what was checked: "Log-in", "ZELAN_PEC.LOTE_ABATE", ...
+        QString found;  // what was found
         QString action;  // for a failure or a warning: what to do
         // "OK     Log-in: usuário R101 em plant.db", "FALHA  ...: .... O que fazer: ...".
         QString line() const;

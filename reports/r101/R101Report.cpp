@@ -37,7 +37,7 @@ void fitOriginTitle(Report &report, double accumulated, double originEnd)
     }
 }
 
-} // namespace
+}  // namespace
 
 R101Report::R101Report(Connection *connection)
     : data(connection),
@@ -156,9 +156,7 @@ void R101Report::ppHeaderBand1BeforePrint()
     }
 }
 
-void R101Report::ppDetailBand1BeforePrint()
-{
-}
+void R101Report::ppDetailBand1BeforePrint() {}
 
 void R101Report::ppSummaryBand1BeforePrint()
 {

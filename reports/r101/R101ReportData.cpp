@@ -131,7 +131,7 @@ QHash<qint64, QList<double>> dayFigures(Query &dayCounts, const FigureTargets &t
     return figuresByLot;
 }
 
-} // namespace
+}  // namespace
 
 void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &dataAbate)
 {

@@ -48,7 +48,8 @@ QStringList relatorio()
         QStringLiteral("                         NVL(LP.LOCAL_PRODUCAO, NVL(E.CIDADE, '') || '-' || NVL(E.UF, '')) END SIF,"),
         // Two digits at least, never cut: a busy day has lots past 99, and LPAD to 2 would print
         // lot 123 as "12".
-        QStringLiteral("               LPAD(L.SEQUENCIA, CASE WHEN LENGTH(L.SEQUENCIA) > 2 THEN LENGTH(L.SEQUENCIA) ELSE 2 END, '0') LOTE,"),
+        QStringLiteral(
+            "               LPAD(L.SEQUENCIA, CASE WHEN LENGTH(L.SEQUENCIA) > 2 THEN LENGTH(L.SEQUENCIA) ELSE 2 END, '0') LOTE,"),
         QStringLiteral("               DA.SIGLA DESTINO,"),
         QStringLiteral("               LP.ID_LINHA_PRODUCAO,"),
         QStringLiteral("               CAST(:DATA_ABATE AS DATE) P_DATA_ABATE,"),
@@ -107,10 +108,13 @@ QStringList siglasCabecalho()
         // The day's chambers per lot first: a lot's carcasses share a handful of them.
         QStringLiteral("                          FROM (SELECT DISTINCT ID_LOTE_ABATE, PROCEDENCIA_CAMARA"),
         QStringLiteral("                                  FROM ZELAN_PEC.REGISTRO_ABATE"),
-        QStringLiteral("                                 WHERE ") + dayRange(QStringLiteral("DATA_ABATE")) + QStringLiteral(") R"),
+        QStringLiteral("                                 WHERE ") + dayRange(QStringLiteral("DATA_ABATE"))
+            + QStringLiteral(") R"),
         QStringLiteral("                          JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
-        QStringLiteral("                          JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
-        QStringLiteral("                          LEFT JOIN ZELAN_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.PROCEDENCIA_CAMARA"),
+        QStringLiteral(
+            "                          JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral(
+            "                          LEFT JOIN ZELAN_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.PROCEDENCIA_CAMARA"),
         QStringLiteral("                          JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
         QStringLiteral("                         WHERE OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)"),
         QStringLiteral("                UNION ALL"),
@@ -126,7 +130,8 @@ QStringList qualifyingDif()
     return {
         QStringLiteral("           AND EXISTS (SELECT 1"),
         QStringLiteral("                         FROM ZELAN_PEC.HISTORICO_ANOMALIA HH"),
-        QStringLiteral("                         JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE VH ON VH.PONTO_CONTROLE = HH.PONTO_CONTROLE"),
+        QStringLiteral(
+            "                         JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE VH ON VH.PONTO_CONTROLE = HH.PONTO_CONTROLE"),
         QStringLiteral("                        WHERE HH.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE"),
         QStringLiteral("                          AND HH.PONTO_CONTROLE = 'DIF'"),
         QStringLiteral("                          AND L.ID_DESTINO_ABATE <> HH.ID_HABILITACAO_ATUAL"),
@@ -155,7 +160,8 @@ QStringList dayCarcasses()
 
 QString dayFilter()
 {
-    return QStringLiteral("         WHERE ") + dayRange(QStringLiteral("L.DATA")) + QStringLiteral(" AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO");
+    return QStringLiteral("         WHERE ") + dayRange(QStringLiteral("L.DATA"))
+        + QStringLiteral(" AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO");
 }
 
 // The condemnations of one carcass side, under the header row the typification selects:
@@ -191,9 +197,9 @@ QStringList dayChamberPairs()
         QStringLiteral("        SELECT L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, R.PROCEDENCIA_CAMARA, R.PROCEDENCIA_CAMARA_B,"),
         QStringLiteral("               COUNT(*) CARCACAS"),
     };
-    lines << dayCarcasses()
-          << dayFilter()
-          << QStringLiteral("         GROUP BY L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, R.PROCEDENCIA_CAMARA, R.PROCEDENCIA_CAMARA_B)");
+    lines << dayCarcasses() << dayFilter()
+          << QStringLiteral(
+                 "         GROUP BY L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, R.PROCEDENCIA_CAMARA, R.PROCEDENCIA_CAMARA_B)");
     return lines;
 }
 
@@ -211,7 +217,7 @@ QStringList dayOrigins(const QString &column)
     };
 }
 
-} // namespace
+}  // namespace
 
 QStringList quantidadesDia()
 {
@@ -219,7 +225,8 @@ QStringList quantidadesDia()
     lines << QStringList{
         QStringLiteral("SELECT ID_LOTE_ABATE, TIPO_GRUPO, SIGLA, CONDENACAO, NAO_APREENDIDAS, SUM(QTDE) QTDE"),
         QStringLiteral("  FROM (/* downgrades at a control point */"),
-        QStringLiteral("        SELECT R.ID_LOTE_ABATE, 'M' TIPO_GRUPO, H.PONTO_CONTROLE SIGLA, 0 CONDENACAO, 0 NAO_APREENDIDAS,"),
+        QStringLiteral(
+            "        SELECT R.ID_LOTE_ABATE, 'M' TIPO_GRUPO, H.PONTO_CONTROLE SIGLA, 0 CONDENACAO, 0 NAO_APREENDIDAS,"),
         QStringLiteral("               CASE WHEN H.BANDA = 'AB' THEN 1 ELSE 0.5 END QTDE"),
     };
     lines << dayCarcasses();
@@ -235,10 +242,13 @@ QStringList quantidadesDia()
         QStringLiteral("        /* corral */"),
         QStringLiteral("        SELECT R.ID_LOTE_ABATE, 'M', 'CUR', 0, 0, 1"),
         QStringLiteral("          FROM (SELECT DISTINCT L.ID_LOTE_ABATE,"),
-        QStringLiteral("                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, L.ID_LOTE_ABATE) PROXIMA_PROCEDENCIA"),
+        QStringLiteral(
+            "                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, L.ID_LOTE_ABATE) PROXIMA_PROCEDENCIA"),
         QStringLiteral("                  FROM ZELAN_PEC.LOTE_ABATE L"),
-        QStringLiteral("                  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
-        QStringLiteral("                 WHERE ") + dayRange(QStringLiteral("L.DATA")) + QStringLiteral(" AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) PL"),
+        QStringLiteral(
+            "                  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("                 WHERE ") + dayRange(QStringLiteral("L.DATA"))
+            + QStringLiteral(" AND OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) PL"),
         QStringLiteral("          JOIN ZELAN_PEC.REGISTRO_ABATE R ON R.ID_LOTE_ABATE = PL.ID_LOTE_ABATE"),
         QStringLiteral("          JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE V ON V.PONTO_CONTROLE = 'CUR'"),
         QStringLiteral("         WHERE R.PROCEDENCIA_CURRAL <> PL.PROXIMA_PROCEDENCIA"),
@@ -277,4 +287,4 @@ QStringList legendaHabilitacao()
     };
 }
 
-} // namespace R101Statements
+}  // namespace R101Statements

@@ -44,4 +44,4 @@ QStringList legendaHabilitacao();
 // counts of the day and of a period share it.
 QStringList qualifyingDif();
 
-} // namespace R101Statements
+}  // namespace R101Statements

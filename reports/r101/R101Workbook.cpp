@@ -152,11 +152,11 @@ void writeCaptions(Sheet &sheet, const Formats &f, const R101Workbook &book)
     const int slotCount = int(book.captions.size());
     sheet.merged(kGroupRow, 1, kGroupRow, 2, QStringLiteral("Animais"), f.caption);
     if (slotCount > 0)
-        sheet.merged(kGroupRow, slotColumn(1), kGroupRow, slotColumn(std::min(slotCount, kLastReasonSlot)), QStringLiteral("Desclassificações"),
-                     f.caption);
+        sheet.merged(kGroupRow, slotColumn(1), kGroupRow, slotColumn(std::min(slotCount, kLastReasonSlot)),
+                     QStringLiteral("Desclassificações"), f.caption);
     if (slotCount > kLastReasonSlot)
-        sheet.merged(kGroupRow, slotColumn(kLastReasonSlot + 1), kGroupRow, slotColumn(slotCount), QStringLiteral("Total por Habilitação"),
-                     f.caption);
+        sheet.merged(kGroupRow, slotColumn(kLastReasonSlot + 1), kGroupRow, slotColumn(slotCount),
+                     QStringLiteral("Total por Habilitação"), f.caption);
 
     const QStringList fixed = fixedCaptions();
     for (int c = 0; c < R101Workbook::FixedColumns; ++c)
@@ -269,7 +269,7 @@ void writeSheet(const R101Workbook &book, lxw_workbook *wb)
         throw ModuleError(QStringLiteral("A planilha não pôde ser montada: %1.").arg(XlsxFile::reason(sheet.error())));
 }
 
-} // namespace
+}  // namespace
 
 R101Workbook R101Workbook::fromReport(R101Report &report, const QDateTime &printedAt)
 {

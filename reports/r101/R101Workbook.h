@@ -3,7 +3,8 @@
 // a report whose data steps have run (lots, emission switch, column plan, counts), the very
 // data sets the PDF prints from, so both outputs show the same numbers. A sheet has no page
 // width to respect: it carries every header row as a column with its sum, those the printed
-// report names in its note for lack of room included. Writing goes to a temporary file beside the target, renamed over it at the end.
+// report names in its note for lack of room included. Writing goes to a temporary file beside the target, renamed over it at the
+// end.
 
 #include <QDate>
 #include <QDateTime>
@@ -23,7 +24,7 @@ public:
 
     struct Lot {
         QString lote;
-        QVariant recebidos;      // null: the report prints nothing
+        QVariant recebidos;  // null: the report prints nothing
         QString habilitacao;
         QList<QVariant> counts;  // one per column; null: nothing printed
     };

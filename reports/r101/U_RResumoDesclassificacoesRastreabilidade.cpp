@@ -23,13 +23,15 @@ namespace {
 
 QString askWorkbookPath(QWidget *parent, const QString &proposed)
 {
-    return SaveFileDialog::ask(parent, QStringLiteral("Salvar planilha"), proposed, QStringLiteral("Planilhas do Excel (*.xlsx)"));
+    return SaveFileDialog::ask(parent, QStringLiteral("Salvar planilha"), proposed,
+                               QStringLiteral("Planilhas do Excel (*.xlsx)"));
 }
 
-} // namespace
+}  // namespace
 
 TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabilidade(QWidget *parent)
-    : TCF_Print_Form7(parent), m_report(std::make_unique<R101Report>(Global_Library ? Global_Library->DBXConnection : nullptr))
+    : TCF_Print_Form7(parent),
+      m_report(std::make_unique<R101Report>(Global_Library ? Global_Library->DBXConnection : nullptr))
 {
     setObjectName(QStringLiteral("F_RResumoDesclassificacoesRastreabilidade"));
     setWindowTitle(QStringLiteral("R101 - Resumo Desclassificações Rastreabilidade"));
@@ -103,8 +105,9 @@ void TF_RResumoDesclassificacoesRastreabilidade::FormShow()
     R101ReportData &data = m_report->data;
     data.openLines();
     // The list's current row: right after opening, the current company's first line.
-    const QVariant key = data.cds_LinhaProducao.isEmpty() ? QVariant(0.0)
-                                                          : QVariant(data.cds_LinhaProducao.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat());
+    const QVariant key = data.cds_LinhaProducao.isEmpty()
+        ? QVariant(0.0)
+        : QVariant(data.cds_LinhaProducao.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat());
     DBLookupComboBoxLinha->setKeyValue(key);
 }
 
@@ -120,9 +123,8 @@ void TF_RResumoDesclassificacoesRastreabilidade::B_VisualizaClick(QObject *Sende
     const Connection::ConsistentRead run(r.data.Q_Relatorio.connection());
     r.loadLots();
     const DataSet &lines = r.data.cds_LinhaProducao;
-    const double company = lines.active() && !lines.isEmpty() && !lines.eof()
-        ? lines.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat()
-        : 0.0;
+    const double company =
+        lines.active() && !lines.isEmpty() && !lines.eof() ? lines.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0.0;
     r.readEmissionSwitch(company);
     r.MontaColunas();
     r.PreencheQuantidades();
@@ -143,17 +145,18 @@ void TF_RResumoDesclassificacoesRastreabilidade::previewReport(Report &report)
 
 void TF_RResumoDesclassificacoesRastreabilidade::addWorkbookButton(TCF_Preview7 &preview)
 {
-    SpeedButton *button = preview.addToolButton("B_Planilha", QStringLiteral("&Planilha"),
-                                                QStringLiteral("Salvar a tabela do relatório como planilha (XLSX)"),
-                                                QStyle::SP_DialogSaveButton);
+    SpeedButton *button =
+        preview.addToolButton("B_Planilha", QStringLiteral("&Planilha"),
+                              QStringLiteral("Salvar a tabela do relatório como planilha (XLSX)"), QStyle::SP_DialogSaveButton);
     TCF_Preview7 *window = &preview;
     button->OnClick = [this, window](QObject *) { B_PlanilhaClick(window); };
 }
 
 QString TF_RResumoDesclassificacoesRastreabilidade::proposedWorkbookPath() const
 {
-    const QString name = QStringLiteral("R101-%1-%2.xlsx")
-                             .arg(FormatSettings::global().floatToText(chosenLine()), chosenDate().toString(QStringLiteral("dd-MM-yyyy")));
+    const QString name =
+        QStringLiteral("R101-%1-%2.xlsx")
+            .arg(FormatSettings::global().floatToText(chosenLine()), chosenDate().toString(QStringLiteral("dd-MM-yyyy")));
     return QDir(UserFolders::documents()).filePath(name);
 }
 
@@ -167,6 +170,7 @@ void TF_RResumoDesclassificacoesRastreabilidade::B_PlanilhaClick(QWidget *window
         // The run on show: the data sets the preview prints from, not a new run.
         R101Workbook::fromReport(*m_report).write(path);
     }
-    AppServices::messageBox(window, QMessageBox::Information, QStringLiteral("Planilha"),
-                            QStringLiteral("A planilha foi gravada em %1.").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    AppServices::messageBox(
+        window, QMessageBox::Information, QStringLiteral("Planilha"),
+        QStringLiteral("A planilha foi gravada em %1.").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
 }

@@ -29,7 +29,7 @@ void giveUsualPermissions(const QString &path)
     ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
 }
 
-} // namespace
+}  // namespace
 
 namespace XlsxFile {
 
@@ -73,7 +73,9 @@ void write(const QString &path, const std::function<void(lxw_workbook *)> &fill)
     if (path.isEmpty())
         throw ModuleError(QStringLiteral("Informe o arquivo em que a planilha deve ser gravada."));
     const QFileInfo target(path);
-    auto failure = [&](const QString &why) { return ModuleError(QStringLiteral("A planilha não pôde ser gravada em %1: %2.").arg(path, why)); };
+    auto failure = [&](const QString &why) {
+        return ModuleError(QStringLiteral("A planilha não pôde ser gravada em %1: %2.").arg(path, why));
+    };
     if (target.isDir())
         throw failure(FileWriteFailure::reason(path));
 
@@ -84,7 +86,8 @@ void write(const QString &path, const std::function<void(lxw_workbook *)> &fill)
     const QString partPath = part.fileName();
     part.close();
 
-    std::unique_ptr<lxw_workbook, void (*)(lxw_workbook *)> workbook(workbook_new(QFile::encodeName(partPath).constData()), lxw_workbook_free);
+    std::unique_ptr<lxw_workbook, void (*)(lxw_workbook *)> workbook(workbook_new(QFile::encodeName(partPath).constData()),
+                                                                     lxw_workbook_free);
     if (!workbook)
         throw failure(reason(LXW_ERROR_MEMORY_MALLOC_FAILED));
     fill(workbook.get());
@@ -101,4 +104,4 @@ void write(const QString &path, const std::function<void(lxw_workbook *)> &fill)
     }
 }
 
-} // namespace XlsxFile
+}  // namespace XlsxFile

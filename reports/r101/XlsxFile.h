@@ -20,4 +20,4 @@ void write(const QString &path, const std::function<void(lxw_workbook *)> &fill)
 // What an error of libxlsxwriter means, as a clause for a message ("faltou memória ...").
 QString reason(lxw_error error);
 
-} // namespace XlsxFile
+}  // namespace XlsxFile

@@ -17,18 +17,19 @@ private:
 private slots:
     void initTestCase()
     {
-        AppServices::setMessageBoxHandler([this](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
-            messages << text;
-            return QMessageBox::Ok;
-        });
+        AppServices::setMessageBoxHandler(
+            [this](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
+                messages << text;
+                return QMessageBox::Ok;
+            });
     }
     void init() { messages.clear(); }
 
     void typedTexts_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QDate>("date");    // invalid: refused
-        QTest::addColumn<QString>("reason"); // part of the refusal
+        QTest::addColumn<QDate>("date");  // invalid: refused
+        QTest::addColumn<QString>("reason");  // part of the refusal
         QTest::newRow("an ordinary day") << "15/12/2026" << QDate(2026, 12, 15) << QString();
         QTest::newRow("29 February of a leap year") << "29/02/2028" << QDate(2028, 2, 29) << QString();
         QTest::newRow("31 February") << "31/02/2026" << QDate() << "A data 31/02/2026 não existe: o mês 02/2026 tem 28 dias.";

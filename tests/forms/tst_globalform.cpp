@@ -80,7 +80,7 @@ QString focusName()
 
 const int UWK = int(ProviderFlags(pfInUpdate) | pfInWhere | pfInKey);
 
-} // namespace
+}  // namespace
 
 class TestGlobalForm : public QObject {
     Q_OBJECT
@@ -92,8 +92,7 @@ private:
     std::unique_ptr<DataSet> loadRows()
     {
         Query q(session->connection());
-        q.setSql({"SELECT 1 ID, 'um' NOME, 2.5 VALOR FROM DUAL",
-                  "UNION ALL SELECT 2, 'dois', 3.5 FROM DUAL"});
+        q.setSql({"SELECT 1 ID, 'um' NOME, 2.5 VALOR FROM DUAL", "UNION ALL SELECT 2, 'dois', 3.5 FROM DUAL"});
         q.open();
         auto data = std::make_unique<DataSet>();
         data->loadFrom(q);
@@ -145,7 +144,8 @@ private slots:
         QCOMPARE(form.leadingSeparator->caption(), QString("Template_Separator1"));
         QCOMPARE(form.leadingSpacer->geometry(), QRect(4, 0, 1, 26));
         QCOMPARE(form.Panel_ToolBar->palette().color(QPalette::Window), QColor(Qt::white));
-        for (const char *name : {"Panel_ToolBar", "Bevel_Panel", "Panel_TopToolBar", "ToolBar1", "Template_Separator1", "Panel_Separator_1"})
+        for (const char *name :
+             {"Panel_ToolBar", "Bevel_Panel", "Panel_TopToolBar", "ToolBar1", "Template_Separator1", "Panel_Separator_1"})
             QVERIFY2(form.findChild<QWidget *>(name), name);
     }
 
@@ -304,8 +304,8 @@ private slots:
                                          << QList<bool>{true, false, true};
         QTest::newRow("empty flag set") << QStringList{"VALOR", "ID"} << 0 << QList<int>{0, UW, 0}
                                         << QList<bool>{false, true, false};
-        QTest::newRow("replaces whatever was there") << QStringList{"ID", "Id"} << int(pfHidden)
-                                                     << QList<int>{pfHidden, UW, UW} << QList<bool>{false, true, true};
+        QTest::newRow("replaces whatever was there")
+            << QStringList{"ID", "Id"} << int(pfHidden) << QList<int>{pfHidden, UW, UW} << QList<bool>{false, true, true};
         QTest::newRow("no names") << QStringList() << UWK << QList<int>{UW, UW, UW} << QList<bool>{true, true, true};
     }
 

@@ -58,7 +58,7 @@ void typeText(QWidget *w, const QString &text)
         QTest::sendKeyEvent(QTest::KeyAction::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-} // namespace
+}  // namespace
 
 class TestNumEdit : public QObject {
     Q_OBJECT
@@ -350,7 +350,8 @@ private slots:
         QGuiApplication::clipboard()->setText(QString(40, QLatin1Char('9')));
         QTest::keyClick(f.box, Qt::Key_V, Qt::ControlModifier);
         const QString pasted = f.box->text();
-        QVERIFY2(pasted.size() > 2 && pasted.size() < 40, qPrintable(QStringLiteral("pasted [%1], clipboard [%2]").arg(pasted, QGuiApplication::clipboard()->text())));
+        QVERIFY2(pasted.size() > 2 && pasted.size() < 40,
+                 qPrintable(QStringLiteral("pasted [%1], clipboard [%2]").arg(pasted, QGuiApplication::clipboard()->text())));
         QCOMPARE(pasted, QString(pasted.size(), QLatin1Char('9')));
 
         f.box->setFixedWidth(140);
@@ -407,11 +408,16 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("other");
-        QTest::newRow("right, separated") << int(Qt::AlignRight) << true << true << 2 << 1234.5 << "1.234,50" << "1234,50";
-        QTest::newRow("right, fixed") << int(Qt::AlignRight) << false << true << 2 << 1234.5 << "1234,50" << "1.234,50";
-        QTest::newRow("left") << int(Qt::AlignLeft) << true << true << 2 << -98765.4 << "-98.765,40" << "-98765,40";
-        QTest::newRow("centre") << int(Qt::AlignHCenter) << true << true << 0 << 1234567.0 << "1.234.567" << "1234567";
-        QTest::newRow("disabled") << int(Qt::AlignRight) << true << false << 2 << 1234.5 << "1.234,50" << "1234,50";
+        QTest::newRow("right, separated") << int(Qt::AlignRight) << true << true << 2 << 1234.5 << "1.234,50"
+                                          << "1234,50";
+        QTest::newRow("right, fixed") << int(Qt::AlignRight) << false << true << 2 << 1234.5 << "1234,50"
+                                      << "1.234,50";
+        QTest::newRow("left") << int(Qt::AlignLeft) << true << true << 2 << -98765.4 << "-98.765,40"
+                              << "-98765,40";
+        QTest::newRow("centre") << int(Qt::AlignHCenter) << true << true << 0 << 1234567.0 << "1.234.567"
+                                << "1234567";
+        QTest::newRow("disabled") << int(Qt::AlignRight) << true << false << 2 << 1234.5 << "1.234,50"
+                                  << "1234,50";
     }
     void unfocusedDisplay()
     {

@@ -27,7 +27,7 @@ QList<char16_t> keyCodes(const QString &keys)
     return codes;
 }
 
-} // namespace
+}  // namespace
 
 class TestNumEditLogic : public QObject {
     Q_OBJECT
@@ -77,16 +77,26 @@ private slots:
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("fixed");
         QTest::addColumn<QString>("separated");
-        QTest::newRow("thousands") << 1234.5 << 2 << "1234,50" << "1.234,50";
-        QTest::newRow("millions negative") << -1234567.891 << 2 << "-1234567,89" << "-1.234.567,89";
-        QTest::newRow("zero") << 0.0 << 2 << "0,00" << "0,00";
-        QTest::newRow("rounds to zero, no sign") << -0.001 << 2 << "0,00" << "0,00";
-        QTest::newRow("below a thousand") << 999.0 << 0 << "999" << "999";
-        QTest::newRow("a thousand, no decimals") << 1000.0 << 0 << "1000" << "1.000";
-        QTest::newRow("half rounds away from zero") << 2.5 << 0 << "3" << "3";
-        QTest::newRow("one decimal") << 12.345 << 1 << "12,3" << "12,3";
-        QTest::newRow("six digits negative") << -123456.0 << 1 << "-123456,0" << "-123.456,0";
-        QTest::newRow("decimals clamp at 255") << 1.0 << 300 << QString("1," + QString(255, '0')) << QString("1," + QString(255, '0'));
+        QTest::newRow("thousands") << 1234.5 << 2 << "1234,50"
+                                   << "1.234,50";
+        QTest::newRow("millions negative") << -1234567.891 << 2 << "-1234567,89"
+                                           << "-1.234.567,89";
+        QTest::newRow("zero") << 0.0 << 2 << "0,00"
+                              << "0,00";
+        QTest::newRow("rounds to zero, no sign") << -0.001 << 2 << "0,00"
+                                                 << "0,00";
+        QTest::newRow("below a thousand") << 999.0 << 0 << "999"
+                                          << "999";
+        QTest::newRow("a thousand, no decimals") << 1000.0 << 0 << "1000"
+                                                 << "1.000";
+        QTest::newRow("half rounds away from zero") << 2.5 << 0 << "3"
+                                                    << "3";
+        QTest::newRow("one decimal") << 12.345 << 1 << "12,3"
+                                     << "12,3";
+        QTest::newRow("six digits negative") << -123456.0 << 1 << "-123456,0"
+                                             << "-123.456,0";
+        QTest::newRow("decimals clamp at 255")
+            << 1.0 << 300 << QString("1," + QString(255, '0')) << QString("1," + QString(255, '0'));
     }
     void texts()
     {
@@ -144,33 +154,60 @@ private slots:
         QTest::addColumn<int>("caret");
         QTest::addColumn<int>("beeps");
 
-        QTest::newRow("full stop becomes the comma") << "" << 0 << 0 << 2 << "1234.5" << "1234,5" << 6 << 0;
-        QTest::newRow("second comma moves behind the first") << "12,34" << 1 << 0 << 2 << "," << "12,34" << 3 << 0;
-        QTest::newRow("no decimals refuses comma and full stop") << "12" << 2 << 0 << 0 << ",." << "12" << 2 << 2;
-        QTest::newRow("full fraction at its end") << "12,34" << 5 << 0 << 2 << "5" << "12,34" << 5 << 1;
-        QTest::newRow("full fraction inside pushes out the last digit") << "12,34" << 3 << 0 << 2 << "5" << "12,53" << 4 << 0;
-        QTest::newRow("room left in the fraction") << "12,3" << 4 << 0 << 2 << "4" << "12,34" << 5 << 0;
-        QTest::newRow("integer part is free") << "12,34" << 2 << 0 << 2 << "9" << "129,34" << 3 << 0;
-        QTest::newRow("backspace in the fraction") << "12,34" << 4 << 0 << 2 << "\b" << "12,4" << 3 << 0;
-        QTest::newRow("backspace at the end of a full fraction") << "12,34" << 5 << 0 << 2 << "\b" << "12,3" << 4 << 0;
-        QTest::newRow("minus makes negative") << "12,34" << 2 << 0 << 2 << "-" << "-12,34" << 3 << 0;
-        QTest::newRow("minus twice gives it back") << "12,34" << 2 << 0 << 2 << "--" << "12,34" << 2 << 0;
-        QTest::newRow("minus at the start of a negative") << "-12,34" << 0 << 0 << 2 << "-" << "12,34" << 0 << 0;
-        QTest::newRow("minus on zero") << "0,00" << 1 << 0 << 2 << "-" << "0,00" << 1 << 0;
-        QTest::newRow("minus with part selected toggles") << "12,34" << 0 << 2 << 2 << "-" << "-12,34" << 1 << 0;
-        QTest::newRow("minus replaces the whole selection") << "12,34" << 0 << 5 << 2 << "-" << "-" << 1 << 0;
-        QTest::newRow("minus then digits in an empty box") << "" << 0 << 0 << 2 << "-5" << "-5" << 2 << 0;
-        QTest::newRow("digit in front of the minus") << "-12,34" << 0 << 0 << 2 << "5" << "-12,34" << 0 << 1;
-        QTest::newRow("digit over a selected minus") << "-12" << 0 << 1 << 2 << "5" << "512" << 1 << 0;
-        QTest::newRow("letters, space, enter, escape") << "12" << 2 << 0 << 2 << "a ?\r\x1b" << "12" << 2 << 5;
-        QTest::newRow("separator cuts what would exceed decimals") << "12345" << 2 << 0 << 2 << "," << "12,34" << 3 << 0;
-        QTest::newRow("separator at the end") << "12345" << 5 << 0 << 2 << "," << "12345," << 6 << 0;
-        QTest::newRow("separator replaces the whole selection") << "12,34" << 0 << 5 << 2 << "," << "," << 1 << 0;
-        QTest::newRow("digit replaces the whole selection") << "1234,50" << 0 << 7 << 2 << "7" << "7" << 1 << 0;
-        QTest::newRow("copy and cut keys change nothing here") << "12,34" << 1 << 0 << 2 << "^C^X" << "12,34" << 1 << 0;
-        QTest::newRow("other control keys refused") << "12" << 1 << 0 << 2 << "^A^Z" << "12" << 1 << 2;
-        QTest::newRow("paste key at the end of a full fraction") << "12,34" << 5 << 0 << 2 << "^V" << "12,34" << 5 << 1;
-        QTest::newRow("paste key in front of a minus") << "-1" << 0 << 0 << 2 << "^V" << "-1" << 0 << 1;
+        QTest::newRow("full stop becomes the comma") << "" << 0 << 0 << 2 << "1234.5"
+                                                     << "1234,5" << 6 << 0;
+        QTest::newRow("second comma moves behind the first") << "12,34" << 1 << 0 << 2 << ","
+                                                             << "12,34" << 3 << 0;
+        QTest::newRow("no decimals refuses comma and full stop") << "12" << 2 << 0 << 0 << ",."
+                                                                 << "12" << 2 << 2;
+        QTest::newRow("full fraction at its end") << "12,34" << 5 << 0 << 2 << "5"
+                                                  << "12,34" << 5 << 1;
+        QTest::newRow("full fraction inside pushes out the last digit") << "12,34" << 3 << 0 << 2 << "5"
+                                                                        << "12,53" << 4 << 0;
+        QTest::newRow("room left in the fraction") << "12,3" << 4 << 0 << 2 << "4"
+                                                   << "12,34" << 5 << 0;
+        QTest::newRow("integer part is free") << "12,34" << 2 << 0 << 2 << "9"
+                                              << "129,34" << 3 << 0;
+        QTest::newRow("backspace in the fraction") << "12,34" << 4 << 0 << 2 << "\b"
+                                                   << "12,4" << 3 << 0;
+        QTest::newRow("backspace at the end of a full fraction") << "12,34" << 5 << 0 << 2 << "\b"
+                                                                 << "12,3" << 4 << 0;
+        QTest::newRow("minus makes negative") << "12,34" << 2 << 0 << 2 << "-"
+                                              << "-12,34" << 3 << 0;
+        QTest::newRow("minus twice gives it back") << "12,34" << 2 << 0 << 2 << "--"
+                                                   << "12,34" << 2 << 0;
+        QTest::newRow("minus at the start of a negative") << "-12,34" << 0 << 0 << 2 << "-"
+                                                          << "12,34" << 0 << 0;
+        QTest::newRow("minus on zero") << "0,00" << 1 << 0 << 2 << "-"
+                                       << "0,00" << 1 << 0;
+        QTest::newRow("minus with part selected toggles") << "12,34" << 0 << 2 << 2 << "-"
+                                                          << "-12,34" << 1 << 0;
+        QTest::newRow("minus replaces the whole selection") << "12,34" << 0 << 5 << 2 << "-"
+                                                            << "-" << 1 << 0;
+        QTest::newRow("minus then digits in an empty box") << "" << 0 << 0 << 2 << "-5"
+                                                           << "-5" << 2 << 0;
+        QTest::newRow("digit in front of the minus") << "-12,34" << 0 << 0 << 2 << "5"
+                                                     << "-12,34" << 0 << 1;
+        QTest::newRow("digit over a selected minus") << "-12" << 0 << 1 << 2 << "5"
+                                                     << "512" << 1 << 0;
+        QTest::newRow("letters, space, enter, escape") << "12" << 2 << 0 << 2 << "a ?\r\x1b"
+                                                       << "12" << 2 << 5;
+        QTest::newRow("separator cuts what would exceed decimals") << "12345" << 2 << 0 << 2 << ","
+                                                                   << "12,34" << 3 << 0;
+        QTest::newRow("separator at the end") << "12345" << 5 << 0 << 2 << ","
+                                              << "12345," << 6 << 0;
+        QTest::newRow("separator replaces the whole selection") << "12,34" << 0 << 5 << 2 << ","
+                                                                << "," << 1 << 0;
+        QTest::newRow("digit replaces the whole selection") << "1234,50" << 0 << 7 << 2 << "7"
+                                                            << "7" << 1 << 0;
+        QTest::newRow("copy and cut keys change nothing here") << "12,34" << 1 << 0 << 2 << "^C^X"
+                                                               << "12,34" << 1 << 0;
+        QTest::newRow("other control keys refused") << "12" << 1 << 0 << 2 << "^A^Z"
+                                                    << "12" << 1 << 2;
+        QTest::newRow("paste key at the end of a full fraction") << "12,34" << 5 << 0 << 2 << "^V"
+                                                                 << "12,34" << 5 << 1;
+        QTest::newRow("paste key in front of a minus") << "-1" << 0 << 0 << 2 << "^V"
+                                                       << "-1" << 0 << 1;
         QTest::newRow("non-ASCII letter") << "1" << 1 << 0 << 2 << QString::fromUtf8("\u00e9") << "1" << 1 << 1;
     }
     void typing()

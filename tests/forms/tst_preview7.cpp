@@ -80,7 +80,10 @@ bool runPreview(TCF_Preview7 &form, Report &report, const std::function<void()> 
     return ran;
 }
 
-QScrollBar *vbar(TCF_Preview7 &form) { return form.viewer->verticalScrollBar(); }
+QScrollBar *vbar(TCF_Preview7 &form)
+{
+    return form.viewer->verticalScrollBar();
+}
 
 // A key table target that records what it was asked and clamps positions like a scroll bar.
 class FakeTarget : public PreviewKeyTarget {
@@ -105,7 +108,7 @@ public:
     void goToTypedPage() override { calls << "goto"; }
 };
 
-} // namespace
+}  // namespace
 
 class TestPreview7 : public QObject {
     Q_OBJECT
@@ -134,7 +137,8 @@ private slots:
         QTest::addColumn<int>("endH");
         const int none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
         QTest::newRow("enter goes to the typed page") << int(Qt::Key_Return) << none << false << 100 << 0 << "goto" << 100 << 0;
-        QTest::newRow("keypad enter too") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << 100 << 0 << "goto" << 100 << 0;
+        QTest::newRow("keypad enter too") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << 100 << 0 << "goto" << 100
+                                          << 0;
         QTest::newRow("page up inside a page") << int(Qt::Key_PageUp) << none << false << 300 << 0 << "" << 100 << 0;
         QTest::newRow("page up clamps at the top") << int(Qt::Key_PageUp) << none << false << 50 << 0 << "" << 0 << 0;
         QTest::newRow("page up at the top") << int(Qt::Key_PageUp) << none << false << 0 << 0 << "prior" << 500 << 0;
@@ -144,7 +148,8 @@ private slots:
         QTest::newRow("ctrl+home") << int(Qt::Key_Home) << ctrl << false << 300 << 0 << "first" << 300 << 0;
         QTest::newRow("home") << int(Qt::Key_Home) << none << false << 300 << 0 << "" << 0 << 0;
         QTest::newRow("shift+ctrl+home scrolls") << int(Qt::Key_Home) << (ctrl | shift) << false << 300 << 0 << "" << 0 << 0;
-        QTest::newRow("alt+ctrl+home scrolls") << int(Qt::Key_Home) << (ctrl | int(Qt::AltModifier)) << false << 300 << 0 << "" << 0 << 0;
+        QTest::newRow("alt+ctrl+home scrolls")
+            << int(Qt::Key_Home) << (ctrl | int(Qt::AltModifier)) << false << 300 << 0 << "" << 0 << 0;
         QTest::newRow("ctrl+home with a mouse button scrolls") << int(Qt::Key_Home) << ctrl << true << 300 << 0 << "" << 0 << 0;
         QTest::newRow("ctrl+end") << int(Qt::Key_End) << ctrl << false << 300 << 0 << "last" << 300 << 0;
         QTest::newRow("end") << int(Qt::Key_End) << none << false << 300 << 0 << "" << 500 << 0;
@@ -184,7 +189,8 @@ private slots:
         QTest::newRow("zero passes unchecked") << 0.0 << 0 << "";
         QTest::newRow("negative passes unchecked") << -2.0 << -2 << "";
         QTest::newRow("fraction") << 2.5 << 0 << "'2,5' não é um número de página válido: digite um número inteiro.";
-        QTest::newRow("beyond the integer range") << 1e10 << 0 << "'10000000000' não é um número de página válido: digite um número inteiro.";
+        QTest::newRow("beyond the integer range")
+            << 1e10 << 0 << "'10000000000' não é um número de página válido: digite um número inteiro.";
     }
     void pageNumber()
     {
@@ -204,10 +210,14 @@ private slots:
     {
         using Z = PageViewerState;
         const QList<std::pair<QString, PreviewZoomChoice>> expected = {
-            {"Largura da Página", {Z::PageWidth, 100}}, {"Página Inteira", {Z::WholePage, 100}},
-            {"Tamanho Normal", {Z::Percentage, 100}},   {"10%", {Z::Percentage, 10}},
-            {"25%", {Z::Percentage, 25}},               {"50%", {Z::Percentage, 50}},
-            {"75%", {Z::Percentage, 75}},               {"100%", {Z::Percentage, 100}},
+            {"Largura da Página", {Z::PageWidth, 100}},
+            {"Página Inteira", {Z::WholePage, 100}},
+            {"Tamanho Normal", {Z::Percentage, 100}},
+            {"10%", {Z::Percentage, 10}},
+            {"25%", {Z::Percentage, 25}},
+            {"50%", {Z::Percentage, 50}},
+            {"75%", {Z::Percentage, 75}},
+            {"100%", {Z::Percentage, 100}},
             {"150%", {Z::Percentage, 150}},
         };
         QStringList texts;
@@ -237,8 +247,8 @@ private slots:
             // Every zoom item fits the list's text field whole, and the list its group.
             QStyleOptionComboBox option;
             option.initFrom(form.zoomList);
-            const QRect field = form.zoomList->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                             QStyle::SC_ComboBoxEditField, form.zoomList);
+            const QRect field =
+                form.zoomList->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, form.zoomList);
             for (int i = 0; i < form.zoomList->count(); ++i)
                 QVERIFY2(form.zoomList->fontMetrics().horizontalAdvance(form.zoomList->itemText(i)) <= field.width(),
                          qPrintable(form.zoomList->itemText(i)));
@@ -278,7 +288,10 @@ private slots:
         PagedReport paged;
         paged.report.setDeviceType(Report::printerDevice());
         int dialogs = 0;
-        paged.report.setPrintDialog([&](QPrinter &) { ++dialogs; return false; });
+        paged.report.setPrintDialog([&](QPrinter &) {
+            ++dialogs;
+            return false;
+        });
         TCF_Preview7 form;
         QVERIFY(runPreview(form, paged.report, [&] {
             QVERIFY(form.Executed);
@@ -331,7 +344,7 @@ private slots:
         PagedReport paged;
         TCF_Preview7 form;
         QVERIFY(runPreview(form, paged.report, [&] {
-            form.pageBox->setText("2,5"); // pasted text is not filtered
+            form.pageBox->setText("2,5");  // pasted text is not filtered
             QTest::keyClick(form.pageBox, Qt::Key_Return);
             QCOMPARE(m_shown, QStringList{"'2,5' não é um número de página válido: digite um número inteiro."});
             QVERIFY(form.isVisible());
@@ -351,7 +364,13 @@ private slots:
         QVERIFY(runPreview(form, paged.report, [&] {
             QScrollBar *bar = vbar(form);
             const int bottom = bar->maximum();
-            QVERIFY2(bottom > 10 * bar->singleStep(), qPrintable(QString("bottom %1 viewport %2x%3 page %4x%5").arg(bottom).arg(form.viewer->scrollArea()->viewport()->width()).arg(form.viewer->clientHeight()).arg(form.viewer->scrollArea()->widget()->width()).arg(form.viewer->scrollArea()->widget()->height())));
+            QVERIFY2(bottom > 10 * bar->singleStep(),
+                     qPrintable(QString("bottom %1 viewport %2x%3 page %4x%5")
+                                    .arg(bottom)
+                                    .arg(form.viewer->scrollArea()->viewport()->width())
+                                    .arg(form.viewer->clientHeight())
+                                    .arg(form.viewer->scrollArea()->widget()->width())
+                                    .arg(form.viewer->scrollArea()->widget()->height())));
             QWidget *box = form.pageBox;
 
             QTest::keyClick(box, Qt::Key_PageDown);
@@ -359,11 +378,11 @@ private slots:
             QCOMPARE(bar->value(), 10 * bar->singleStep());
             QTest::keyClick(box, Qt::Key_End);
             QCOMPARE(bar->value(), bottom);
-            QTest::keyClick(box, Qt::Key_PageDown); // at the bottom: top of the next page
+            QTest::keyClick(box, Qt::Key_PageDown);  // at the bottom: top of the next page
             QCOMPARE(form.viewer->currentPage(), 2);
             QCOMPARE(bar->value(), 0);
             QCOMPARE(form.pageBox->value(), 2.0);
-            QTest::keyClick(box, Qt::Key_PageUp); // at the top: bottom of the previous page
+            QTest::keyClick(box, Qt::Key_PageUp);  // at the top: bottom of the previous page
             QCOMPARE(form.viewer->currentPage(), 1);
             QCOMPARE(bar->value(), bar->maximum());
             QTest::keyClick(box, Qt::Key_Up);
@@ -389,14 +408,16 @@ private slots:
         QVERIFY(runPreview(form, paged.report, [&] {
             const int last = form.viewer->pageCount();
             const QList<std::pair<SpeedButton *, int>> steps = {
-                {form.lastPageButton, last}, {form.priorPageButton, last - 1},
-                {form.firstPageButton, 1},    {form.nextPageButton, 2},
+                {form.lastPageButton, last},
+                {form.priorPageButton, last - 1},
+                {form.firstPageButton, 1},
+                {form.nextPageButton, 2},
             };
             for (const auto &[button, page] : steps) {
                 QTest::mouseClick(button, Qt::LeftButton);
                 QCOMPARE(form.viewer->currentPage(), page);
                 QCOMPARE(form.pageBox->value(), double(page));
-                QVERIFY(form.pageBox->hasFocus()); // the buttons never take the focus
+                QVERIFY(form.pageBox->hasFocus());  // the buttons never take the focus
             }
         }));
     }
@@ -456,7 +477,7 @@ private slots:
                 const int index = form.zoomList->findText(text);
                 QVERIFY(index >= 0);
                 form.zoomList->setCurrentIndex(index);
-                emit form.zoomList->activated(index); // as a choice from the open list
+                emit form.zoomList->activated(index);  // as a choice from the open list
                 QVERIFY2(form.pageBox->hasFocus(), qPrintable(text));
             };
             const QSize pageWidth = page->size();
@@ -519,7 +540,7 @@ private slots:
             ++dialogs;
             if (failPrinting)
                 throw ModuleError("The printer is not available.");
-            return false; // cancelled
+            return false;  // cancelled
         });
         QVERIFY(runPreview(form, paged.report, [&] {
             QTest::keyClick(form.pageBox, Qt::Key_P, Qt::ControlModifier);

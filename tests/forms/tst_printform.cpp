@@ -22,8 +22,8 @@ namespace {
 struct Call {
     QString handler;
     QObject *sender;
-    QWidget *focus;            // the form's focused control when the handler ran
-    int editingFinished;       // the parameter edit's completed inputs by then
+    QWidget *focus;  // the form's focused control when the handler ran
+    int editingFinished;  // the parameter edit's completed inputs by then
 };
 
 // A report form like the module's. It overrides both click handlers, or (oneHandler) binds
@@ -84,7 +84,7 @@ void showActive(QWidget &window)
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
-} // namespace
+}  // namespace
 
 class TestPrintForm : public QObject {
     Q_OBJECT
@@ -105,10 +105,7 @@ private slots:
         previousDisplay = AppServices::setExceptionDisplay([this](const QString &message) { shown << message; });
     }
 
-    void cleanup()
-    {
-        AppServices::setExceptionDisplay(previousDisplay);
-    }
+    void cleanup() { AppServices::setExceptionDisplay(previousDisplay); }
 
     void buttonsAndMenuAreInPlace()
     {
@@ -119,7 +116,12 @@ private slots:
         QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(form->leadingSeparator->caption(), QString());
 
-        struct Expected { SpeedButton *button; int left; const char *caption; const char *hint; };
+        struct Expected {
+            SpeedButton *button;
+            int left;
+            const char *caption;
+            const char *hint;
+        };
         for (const Expected &e : {Expected{form->B_Visualiza, 5, "&Visualiza", "Exibir o relatório em vídeo"},
                                   Expected{form->B_Imprime, 70, "&Imprime", "Imprimir o relatório"},
                                   Expected{form->B_Sair, 143, "&Sair", "Fechar a janela"}}) {
@@ -136,8 +138,7 @@ private slots:
         QStringList items;
         for (QAction *action : form->Print_PopupMenu->actions())
             items << action->objectName() + " " + action->text() + " " + action->shortcut().toString();
-        QCOMPARE(items, (QStringList{"Visualiza1 &Visualiza Ctrl+I", "Imprime1 &Imprime Ctrl+P", "N2  ",
-                                     "Sair1 &Sair Ctrl+F4"}));
+        QCOMPARE(items, (QStringList{"Visualiza1 &Visualiza Ctrl+I", "Imprime1 &Imprime Ctrl+P", "N2  ", "Sair1 &Sair Ctrl+F4"}));
         QVERIFY(form->menuSeparator->isSeparator());
 
         QPrintDialog *dialog = form->printSetupDialog();
@@ -152,15 +153,24 @@ private slots:
         QTest::addColumn<bool>("oneHandler");
         QTest::addColumn<QString>("handler");
         QTest::addColumn<QString>("sender");
-        QTest::newRow("click B_Visualiza") << "B_Visualiza" << false << "B_VisualizaClick" << "B_Visualiza";
-        QTest::newRow("click B_Imprime") << "B_Imprime" << false << "B_ImprimeClick" << "B_Imprime";
-        QTest::newRow("menu Visualiza1") << "Visualiza1" << false << "B_VisualizaClick" << "B_Visualiza";
-        QTest::newRow("menu Imprime1") << "Imprime1" << false << "B_ImprimeClick" << "B_Imprime";
-        QTest::newRow("Alt+V") << "Alt+V" << false << "B_VisualizaClick" << "B_Visualiza";
-        QTest::newRow("Alt+I") << "Alt+I" << false << "B_ImprimeClick" << "B_Imprime";
-        QTest::newRow("one handler, B_Imprime") << "B_Imprime" << true << "B_VisualizaClick" << "B_Imprime";
-        QTest::newRow("one handler, menu Imprime1") << "Imprime1" << true << "B_VisualizaClick" << "B_Imprime";
-        QTest::newRow("one handler, B_Visualiza") << "B_Visualiza" << true << "B_VisualizaClick" << "B_Visualiza";
+        QTest::newRow("click B_Visualiza") << "B_Visualiza" << false << "B_VisualizaClick"
+                                           << "B_Visualiza";
+        QTest::newRow("click B_Imprime") << "B_Imprime" << false << "B_ImprimeClick"
+                                         << "B_Imprime";
+        QTest::newRow("menu Visualiza1") << "Visualiza1" << false << "B_VisualizaClick"
+                                         << "B_Visualiza";
+        QTest::newRow("menu Imprime1") << "Imprime1" << false << "B_ImprimeClick"
+                                       << "B_Imprime";
+        QTest::newRow("Alt+V") << "Alt+V" << false << "B_VisualizaClick"
+                               << "B_Visualiza";
+        QTest::newRow("Alt+I") << "Alt+I" << false << "B_ImprimeClick"
+                               << "B_Imprime";
+        QTest::newRow("one handler, B_Imprime") << "B_Imprime" << true << "B_VisualizaClick"
+                                                << "B_Imprime";
+        QTest::newRow("one handler, menu Imprime1") << "Imprime1" << true << "B_VisualizaClick"
+                                                    << "B_Imprime";
+        QTest::newRow("one handler, B_Visualiza") << "B_Visualiza" << true << "B_VisualizaClick"
+                                                  << "B_Visualiza";
     }
 
     void pressesReachTheHandlerWithTheButton()

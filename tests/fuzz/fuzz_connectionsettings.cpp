@@ -14,7 +14,7 @@ const QStringList &keys()
     return k;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

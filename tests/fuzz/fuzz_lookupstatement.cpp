@@ -63,7 +63,7 @@ void checkClauses(const QStringList &lines, const QString &whereLine, const QStr
     FUZZ_CHECK(withOrderBy(ordered, orderField) == ordered);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -95,7 +95,7 @@ void checkTexts(const NumEditLogic &logic, double value)
     FUZZ_CHECK(separated == fixed);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -124,13 +124,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         const int size = int(box.state.text.size());
         switch (k.unicode()) {
-        case u'L': box.moveCaret(box.state.selLength > 0 ? box.state.selStart : box.caret - 1); continue;
-        case u'R': box.moveCaret(box.state.selLength > 0 ? box.state.selStart + box.state.selLength : box.caret + 1); continue;
-        case u'l': box.extendTo(box.caret - 1); continue;
-        case u'r': box.extendTo(box.caret + 1); continue;
-        case u'H': box.moveCaret(0); continue;
-        case u'E': box.moveCaret(size); continue;
-        case u'A': box.select(0, size); continue;
+        case u'L':
+            box.moveCaret(box.state.selLength > 0 ? box.state.selStart : box.caret - 1);
+            continue;
+        case u'R':
+            box.moveCaret(box.state.selLength > 0 ? box.state.selStart + box.state.selLength : box.caret + 1);
+            continue;
+        case u'l':
+            box.extendTo(box.caret - 1);
+            continue;
+        case u'r':
+            box.extendTo(box.caret + 1);
+            continue;
+        case u'H':
+            box.moveCaret(0);
+            continue;
+        case u'E':
+            box.moveCaret(size);
+            continue;
+        case u'A':
+            box.select(0, size);
+            continue;
         case u'D':
             if (box.state.selLength == 0 && box.caret < size)
                 box.select(box.caret, box.caret + 1);
@@ -145,11 +159,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         char16_t key = k.unicode();
         switch (key) {
-        case u'B': key = NumEditLogic::Backspace; break;
-        case u'C': key = NumEditLogic::CtrlC; break;
-        case u'V': key = NumEditLogic::CtrlV; break;
-        case u'X': key = NumEditLogic::CtrlX; break;
-        default: break;
+        case u'B':
+            key = NumEditLogic::Backspace;
+            break;
+        case u'C':
+            key = NumEditLogic::CtrlC;
+            break;
+        case u'V':
+            key = NumEditLogic::CtrlV;
+            break;
+        case u'X':
+            key = NumEditLogic::CtrlX;
+            break;
+        default:
+            break;
         }
 
         const NumEditState before = box.state;

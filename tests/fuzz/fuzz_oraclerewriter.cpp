@@ -26,7 +26,8 @@ QStringList keptTokens(const QString &s)
     QStringList kept;
     for (const SqlLexer::Token &t : lexed.tokens) {
         if (t.kind == SqlLexer::Kind::String)
-            kept << SqlLexer::standardQuoted(t).remove(QRegularExpression(QStringLiteral("^N")));  // N'...': a word, then the literal
+            kept << SqlLexer::standardQuoted(t).remove(
+                QRegularExpression(QStringLiteral("^N")));  // N'...': a word, then the literal
         else if (t.kind == SqlLexer::Kind::QuotedName || t.kind == SqlLexer::Kind::Placeholder)
             kept << t.text;
     }
@@ -46,14 +47,15 @@ struct EmbeddedEngine {
     {
         FUZZ_CHECK(sqlite3_open(":memory:", &db) == SQLITE_OK);
         PlantSchema::create(db);
-        exec("INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF, CIDADE, UF) VALUES (1, 'Frigorífico Modelo', '1234', 'Cidade', 'SP');"
-             "INSERT INTO LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, ATIVA, TIPO_PROCESSO) VALUES (1, 1, 'Bovinos', 1, 'M');"
-             "INSERT INTO DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, PRIORIDADE) VALUES (1, 'UE', 'União Europeia', 1), (2, 'MI', 'Mercado Interno', NULL);"
-             "INSERT INTO PONTO_CONTROLE (PONTO_CONTROLE, DESCRICAO, ORDEM) VALUES ('DIF', 'Condenações', 1), ('PH', 'pH', 2);"
-             "INSERT INTO ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, QUANTIDADE) VALUES (100, 1, 1, 20);"
-             "INSERT INTO LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, DATA, ID_DESTINO_ABATE, ID_ORDEM_COMPRA_GADO)"
-             " VALUES (10, 1, '2024-03-14 00:00:00', 1, 100), (11, 2, '2024-03-14 00:00:00', 2, 100);"
-             "INSERT INTO R101_DB_USER_COMPANY (USERNAME, CODIGO_EMPRESA) VALUES ('TESTE', 1);");
+        exec(
+            "INSERT INTO EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF, CIDADE, UF) VALUES (1, 'Frigorífico Modelo', '1234', 'Cidade', 'SP');"
+            "INSERT INTO LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, ATIVA, TIPO_PROCESSO) VALUES (1, 1, 'Bovinos', 1, 'M');"
+            "INSERT INTO DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, PRIORIDADE) VALUES (1, 'UE', 'União Europeia', 1), (2, 'MI', 'Mercado Interno', NULL);"
+            "INSERT INTO PONTO_CONTROLE (PONTO_CONTROLE, DESCRICAO, ORDEM) VALUES ('DIF', 'Condenações', 1), ('PH', 'pH', 2);"
+            "INSERT INTO ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, QUANTIDADE) VALUES (100, 1, 1, 20);"
+            "INSERT INTO LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, DATA, ID_DESTINO_ABATE, ID_ORDEM_COMPRA_GADO)"
+            " VALUES (10, 1, '2024-03-14 00:00:00', 1, 100), (11, 2, '2024-03-14 00:00:00', 2, 100);"
+            "INSERT INTO R101_DB_USER_COMPANY (USERNAME, CODIGO_EMPRESA) VALUES ('TESTE', 1);");
         sqlite3_int64 size = 0;
         unsigned char *image = sqlite3_serialize(db, "main", &size, 0);
         FUZZ_CHECK(image);
@@ -61,8 +63,9 @@ struct EmbeddedEngine {
             exec(QByteArray("ATTACH ':memory:' AS ") + schema);
             auto *copy = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(size)));
             memcpy(copy, image, size_t(size));
-            FUZZ_CHECK(sqlite3_deserialize(db, schema, copy, size, size,
-                                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) == SQLITE_OK);
+            FUZZ_CHECK(
+                sqlite3_deserialize(db, schema, copy, size, size, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY)
+                == SQLITE_OK);
         }
         sqlite3_free(image);
 
@@ -143,7 +146,7 @@ EmbeddedEngine &engine()
     return e;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -22,7 +22,7 @@ void filterPlatformNotes(QtMsgType type, const QMessageLogContext &context, cons
         s_previousHandler(type, context, message);
 }
 
-} // namespace
+}  // namespace
 
 void quietPlatformNotes()
 {

@@ -78,7 +78,7 @@ void fillPlant(PlantFixture &fx, qint64 *line)
     fx.close();
 }
 
-} // namespace
+}  // namespace
 
 class TestFaultInjection : public QObject {
     Q_OBJECT
@@ -88,9 +88,9 @@ private:
 
     struct Run {
         QStringList errors;
-        int previews = 0;          // preview windows seen
-        int printDialogs = 0;      // print dialogs passed
-        int pages = 0;             // pages shown or printed by this press
+        int previews = 0;  // preview windows seen
+        int printDialogs = 0;  // print dialogs passed
+        int pages = 0;  // pages shown or printed by this press
         bool previewLeft = false;  // CF_Preview7 or the window itself outlived the press
     };
 
@@ -150,11 +150,11 @@ private slots:
         QVERIFY(out.isValid());
         quietPlatformNotes();
         AppServices::setExceptionDisplay([this](const QString &message) { errors << message; });
-        AppServices::setMessageBoxHandler([this](QWidget *, QMessageBox::Icon, const QString &, const QString &text,
-                                                 QMessageBox::StandardButtons) {
-            errors << text;
-            return QMessageBox::Ok;
-        });
+        AppServices::setMessageBoxHandler(
+            [this](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
+                errors << text;
+                return QMessageBox::Ok;
+            });
     }
 
     void cleanup() { EmbeddedDialect::failStatementNumber(0); }
@@ -217,7 +217,8 @@ private slots:
                 QCOMPARE(failed.pages, reference.pages);
             } else {
                 QVERIFY2(failed.errors.size() == 1, qPrintable(QString::fromLatin1(where) + ": " + failed.errors.join('\n')));
-                QVERIFY2(failed.errors.first().contains(QStringLiteral("Falha de banco de dados provocada no comando %1").arg(armedAt)),
+                QVERIFY2(failed.errors.first().contains(
+                             QStringLiteral("Falha de banco de dados provocada no comando %1").arg(armedAt)),
                          qPrintable(failed.errors.first()));
             }
             QVERIFY2(!failed.previewLeft, where.constData());
@@ -262,7 +263,8 @@ private slots:
         for (int k = 1; k <= setUpStatements; ++k) {
             EmbeddedDialect::failStatementNumber(k);
             const QString failure = failureOf([&] { ModuleLifecycle::dbSyncXE(settings.constData()); });
-            QVERIFY2(failure.contains(QStringLiteral("Falha de banco de dados provocada no comando %1").arg(k)), qPrintable(failure));
+            QVERIFY2(failure.contains(QStringLiteral("Falha de banco de dados provocada no comando %1").arg(k)),
+                     qPrintable(failure));
             QVERIFY2(!failure.contains(QLatin1String(PlantFixture::RolePassword)), qPrintable(failure));
             QVERIFY(!connection->connected());
             if (k == setUpStatements) {

@@ -89,7 +89,7 @@ QStringList hostileTexts()
     };
 }
 
-} // namespace
+}  // namespace
 
 class TestInjection : public QObject {
     Q_OBJECT
@@ -122,21 +122,38 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        QTest::newRow("plain") << "PLANTA" << "R101" << "segredo";
-        QTest::newRow("attributes in the password") << "PLANTA" << "R101" << "x;DRIVER={evil};UID=SYS;PWD=y";
-        QTest::newRow("brace closes the server") << "srv};UID={SYS};DBQ={other" << "R101" << "p";
-        QTest::newRow("user with equals and semicolon") << "PLANTA" << "UID=SYS;" << "p";
-        QTest::newRow("doubled and lone braces") << "{{srv}}" << "}" << "{";
-        QTest::newRow("brace at both ends") << "}" << "{R101}" << "}}}";
-        QTest::newRow("empty values") << "" << "" << "";
-        QTest::newRow("blanks and accents") << " srv " << " usuário " << "senha com espaço ;=";
+        QTest::newRow("plain") << "PLANTA"
+                               << "R101"
+                               << "segredo";
+        QTest::newRow("attributes in the password") << "PLANTA"
+                                                    << "R101"
+                                                    << "x;DRIVER={evil};UID=SYS;PWD=y";
+        QTest::newRow("brace closes the server") << "srv};UID={SYS};DBQ={other"
+                                                 << "R101"
+                                                 << "p";
+        QTest::newRow("user with equals and semicolon") << "PLANTA"
+                                                        << "UID=SYS;"
+                                                        << "p";
+        QTest::newRow("doubled and lone braces") << "{{srv}}"
+                                                 << "}"
+                                                 << "{";
+        QTest::newRow("brace at both ends") << "}"
+                                            << "{R101}"
+                                            << "}}}";
+        QTest::newRow("empty values") << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("blanks and accents") << " srv "
+                                            << " usuário "
+                                            << "senha com espaço ;=";
     }
     void odbcConnectionStringKeepsEachValue()
     {
         QFETCH(QString, server);
         QFETCH(QString, user);
         QFETCH(QString, password);
-        const QByteArray text = QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n").arg(server, user, password).toLocal8Bit();
+        const QByteArray text =
+            QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n").arg(server, user, password).toLocal8Bit();
         const ConnectionSettingsText settings = ConnectionSettingsText::parse(text.constData());
         ParamList params;
         params.setValue(QStringLiteral("Database"), settings.serverName());
@@ -145,8 +162,8 @@ private slots:
         const QString connection = OracleDialect::odbcConnectionString(QStringLiteral("Oracle ODBC Driver"), params);
         const auto parsed = parseOdbc(connection);
         QVERIFY2(parsed.has_value(), qPrintable(connection));
-        const QList<QPair<QString, QString>> expected = {{"DRIVER", "Oracle ODBC Driver"}, {"DBQ", server}, {"UID", user}, {"PWD", password},
-                                                         {"FBS", "4194304"}};
+        const QList<QPair<QString, QString>> expected = {
+            {"DRIVER", "Oracle ODBC Driver"}, {"DBQ", server}, {"UID", user}, {"PWD", password}, {"FBS", "4194304"}};
         QCOMPARE(*parsed, expected);
     }
 
@@ -168,35 +185,40 @@ private slots:
         TF_PesquisaGlobal7Report report;
         LookupDialogBase &d = multi ? static_cast<LookupDialogBase &>(report) : single;
         QStringList mismatches;
-        const bool ran = whileOpen(d, [&] {
-            d.fieldList->setCurrentIndex(d.fieldList->findText(QStringLiteral("TEXTO")));
-            d.RadioIdentico->setChecked(true);
-            for (const QString &op : {QStringLiteral("="), QStringLiteral("Contendo")}) {
-                d.operatorList->setCurrentIndex(d.operatorList->findText(op));
-                for (const QString &text : hostileTexts()) {
-                    d.Word_Search->setText(text);
-                    search(d);
-                    QStringList expected;
-                    for (int i = 0; i < rows.size(); ++i) {
-                        if (op == QLatin1String("=") ? rows[i] == text : rows[i].contains(text))
-                            expected << QString::number(i + 1);
+        const bool ran = whileOpen(
+            d,
+            [&] {
+                d.fieldList->setCurrentIndex(d.fieldList->findText(QStringLiteral("TEXTO")));
+                d.RadioIdentico->setChecked(true);
+                for (const QString &op : {QStringLiteral("="), QStringLiteral("Contendo")}) {
+                    d.operatorList->setCurrentIndex(d.operatorList->findText(op));
+                    for (const QString &text : hostileTexts()) {
+                        d.Word_Search->setText(text);
+                        search(d);
+                        QStringList expected;
+                        for (int i = 0; i < rows.size(); ++i) {
+                            if (op == QLatin1String("=") ? rows[i] == text : rows[i].contains(text))
+                                expected << QString::number(i + 1);
+                        }
+                        QStringList found = column(d, QStringLiteral("CODIGO"));
+                        std::sort(found.begin(), found.end(),
+                                  [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+                        if (found != expected)
+                            mismatches << QStringLiteral("%1 %2: found [%3], expected [%4]")
+                                              .arg(op, text.left(60), found.join(QLatin1Char(',')),
+                                                   expected.join(QLatin1Char(',')));
                     }
-                    QStringList found = column(d, QStringLiteral("CODIGO"));
-                    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
-                    if (found != expected)
-                        mismatches << QStringLiteral("%1 %2: found [%3], expected [%4]")
-                                          .arg(op, text.left(60), found.join(QLatin1Char(',')), expected.join(QLatin1Char(',')));
                 }
-            }
-        }, [&] {
-            if (multi) {
-                report.parametrosPesquisa.Sql = HostileSql;
-                report.ResultField = 0;
-                report.Open();
-            } else {
-                single.Open(HostileSql, 1, 2, 3, pgWordSearch, QString());
-            }
-        });
+            },
+            [&] {
+                if (multi) {
+                    report.parametrosPesquisa.Sql = HostileSql;
+                    report.ResultField = 0;
+                    report.Open();
+                } else {
+                    single.Open(HostileSql, 1, 2, 3, pgWordSearch, QString());
+                }
+            });
         QVERIFY(ran);
         QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join('\n')));
         QCOMPARE(shown.errors, QStringList());
@@ -223,13 +245,15 @@ private slots:
         ShownMessages shown;
         TF_PesquisaGlobal7 d;
         bool refused = false;
-        const bool shownAtAll = whileOpen(d, [] {}, [&] {
-            try {
-                d.Open(HostileSql, 1, 2, 3, pgWordSearch, field);
-            } catch (const DatabaseError &) {
-                refused = true;
-            }
-        });
+        const bool shownAtAll = whileOpen(
+            d, [] {},
+            [&] {
+                try {
+                    d.Open(HostileSql, 1, 2, 3, pgWordSearch, field);
+                } catch (const DatabaseError &) {
+                    refused = true;
+                }
+            });
         QVERIFY(refused);
         QVERIFY(!shownAtAll);
         QCOMPARE(checksum(db->plant.path()), before);

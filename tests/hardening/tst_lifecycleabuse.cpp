@@ -70,7 +70,7 @@ int runInsideApplicationLoop(const std::function<void()> &scenario)
     return code;
 }
 
-} // namespace
+}  // namespace
 
 class TestLifecycleAbuse : public QObject {
     Q_OBJECT
@@ -99,8 +99,8 @@ private slots:
         plant->addStandardControlPoints();
         line = plant->addLine();
         const qint64 ue = plant->addDestination("UE", "União Europeia", 1);
-        const qint64 lot = plant->addLot({.ordemCompra = plant->addPurchaseOrder(line), .data = QDate::currentDate(),
-                                          .destino = ue, .curral = {3}});
+        const qint64 lot = plant->addLot(
+            {.ordemCompra = plant->addPurchaseOrder(line), .data = QDate::currentDate(), .destino = ue, .curral = {3}});
         plant->addCarcass({.lote = lot, .camara = ue, .camaraB = ue});
         plant->close();
         settings = SessionFixture::settingsText(*plant);
@@ -179,9 +179,10 @@ private slots:
         QTest::newRow("1 MB server name") << "SERVER NAME=" + megabyte << "não existe";
         QTest::newRow("1 MB of lines after the settings") << junkAfter << "";
         QTest::newRow("1 MB without a line end") << QByteArray(1 << 20, '=') << "nenhum banco de dados";
-        QTest::newRow("non-UTF-8 password") << QByteArray(settings).replace("PASSWORD=teste", "PASSWORD=\xff\xfe\x80teste") << "Acesso recusado";
+        QTest::newRow("non-UTF-8 password") << QByteArray(settings).replace("PASSWORD=teste", "PASSWORD=\xff\xfe\x80teste")
+                                            << "Acesso recusado";
         QTest::newRow("non-UTF-8 user") << SessionFixture::settingsText(*plant).replace("USER NAME=TESTE", "USER NAME=T\xe9\xff")
-                                         << "Acesso recusado";
+                                        << "Acesso recusado";
         QTest::newRow("non-UTF-8 server name") << QByteArray("SERVER NAME=/tmp/\xff\xc3(plant.db\r\n") << "não existe";
         QTest::newRow("non-UTF-8 company: company 0") << SessionFixture::settingsText(*plant, QString(QChar(0xff))) << "";
     }
@@ -212,9 +213,12 @@ private slots:
         load();
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
         const QByteArray pdf = out.filePath(QStringLiteral("r101.pdf")).toUtf8();
-        QVERIFY(failureOf([&] { lib.exportPdf(double(line), nullptr, pdf.constData()); }).contains(QStringLiteral("ponteiro nulo")));
+        QVERIFY(
+            failureOf([&] { lib.exportPdf(double(line), nullptr, pdf.constData()); }).contains(QStringLiteral("ponteiro nulo")));
         QVERIFY(failureOf([&] { lib.exportPdf(double(line), "15/12/2026", nullptr); }).contains(QStringLiteral("ponteiro nulo")));
-        QVERIFY(failureOf([&] { lib.exportPdf(double(line), "31/02/2026", pdf.constData()); }).contains(QStringLiteral("não é uma data válida")));
+        QVERIFY(failureOf([&] {
+                    lib.exportPdf(double(line), "31/02/2026", pdf.constData());
+                }).contains(QStringLiteral("não é uma data válida")));
         QVERIFY(failureOf([&] { lib.exportPdf(std::nan(""), "15/12/2026", pdf.constData()); }).contains(QStringLiteral("linha")));
         QVERIFY(!failureOf([&] { lib.exportPdf(double(line), "15/12/2026", "/nonexistent/folder/r101.pdf"); }).isEmpty());
         QCOMPARE(failureOf([&] { lib.exportPdf(double(line), "15/12/2026", pdf.constData()); }), QString());

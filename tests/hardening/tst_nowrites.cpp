@@ -79,17 +79,26 @@ private slots:
         }
 
         QStringList single, multi;
-        whileOpen(*F_PesquisaGlobal7, [&] {
-            F_PesquisaGlobal7->Word_Search->setText(QStringLiteral("A"));
-            search(*F_PesquisaGlobal7);
-            single = column(*F_PesquisaGlobal7, QStringLiteral("CODIGO"));
-        }, [&] { F_PesquisaGlobal7->Open(QStringLiteral("SELECT CODIGO, NOME FROM PRODUTO"), 1, 2, 1, pgWordSearch, QStringLiteral("NOME")); });
+        whileOpen(
+            *F_PesquisaGlobal7,
+            [&] {
+                F_PesquisaGlobal7->Word_Search->setText(QStringLiteral("A"));
+                search(*F_PesquisaGlobal7);
+                single = column(*F_PesquisaGlobal7, QStringLiteral("CODIGO"));
+            },
+            [&] {
+                F_PesquisaGlobal7->Open(QStringLiteral("SELECT CODIGO, NOME FROM PRODUTO"), 1, 2, 1, pgWordSearch,
+                                        QStringLiteral("NOME"));
+            });
         F_PesquisaGlobal7Report->parametrosPesquisa.Sql = QStringLiteral("SELECT 0 AS SEL, CODIGO, NOME, ATIVO FROM PRODUTO");
         F_PesquisaGlobal7Report->parametrosPesquisa.utilizaMultiplasSelecao = true;
-        whileOpen(*F_PesquisaGlobal7Report, [&] {
-            F_PesquisaGlobal7Report->b_SelecionarTodosClick();
-            multi = column(*F_PesquisaGlobal7Report, QStringLiteral("SEL"));
-        }, [&] { F_PesquisaGlobal7Report->Open(); });
+        whileOpen(
+            *F_PesquisaGlobal7Report,
+            [&] {
+                F_PesquisaGlobal7Report->b_SelecionarTodosClick();
+                multi = column(*F_PesquisaGlobal7Report, QStringLiteral("SEL"));
+            },
+            [&] { F_PesquisaGlobal7Report->Open(); });
 
         ModuleLifecycle::libExit();
         ModuleLifecycle::unload();

@@ -35,8 +35,7 @@ const QStringList Secrets = {Password, WrongPassword, RolePassword, WrongRolePas
 QList<QByteArray> disguises(const QString &secret)
 {
     const QByteArray utf8 = secret.toUtf8();
-    return {utf8, secret.toUpper().toUtf8(), secret.toLower().toUtf8(), utf8.toHex(), utf8.toHex().toUpper(),
-            utf8.toBase64()};
+    return {utf8, secret.toUpper().toUtf8(), secret.toLower().toUtf8(), utf8.toHex(), utf8.toHex().toUpper(), utf8.toBase64()};
 }
 
 // "where: secret form" for every secret found in the bytes.
@@ -59,7 +58,7 @@ QByteArray settingsText(const PlantFixture &plant, const QString &password)
         .toLatin1();
 }
 
-} // namespace
+}  // namespace
 
 class TestSecrets : public QObject {
     Q_OBJECT
@@ -91,11 +90,11 @@ private slots:
     {
         QStringList said;  // every message shown and every exception text
         AppServices::setExceptionDisplay([&](const QString &message) { said << message; });
-        AppServices::setMessageBoxHandler([&](QWidget *, QMessageBox::Icon, const QString &caption, const QString &text,
-                                              QMessageBox::StandardButtons) {
-            said << caption + QLatin1Char(' ') + text;
-            return QMessageBox::Ok;
-        });
+        AppServices::setMessageBoxHandler(
+            [&](QWidget *, QMessageBox::Icon, const QString &caption, const QString &text, QMessageBox::StandardButtons) {
+                said << caption + QLatin1Char(' ') + text;
+                return QMessageBox::Ok;
+            });
         const QString logs = dir.filePath(QStringLiteral("logs"));
         const QByteArray good = settingsText(*plant, Password);
         const QByteArray pdf = dir.filePath(QStringLiteral("r101.pdf")).toUtf8();
@@ -113,11 +112,11 @@ private slots:
         SessionFixture::prepareEnvironment(WrongRolePassword);
         ModuleLifecycle::startUp();
         Global_Library->setLogBaseFolder(logs);
-        call([&] { ModuleLifecycle::dbSyncXE(good.constData()); });                               // wrong role password
+        call([&] { ModuleLifecycle::dbSyncXE(good.constData()); });  // wrong role password
         qputenv("R101_ROLE_PASSWORD", MalformedRolePassword.toLatin1());
-        call([&] { ModuleLifecycle::dbSyncXE(good.constData()); });                               // malformed role password
+        call([&] { ModuleLifecycle::dbSyncXE(good.constData()); });  // malformed role password
         qputenv("R101_ROLE_PASSWORD", RolePassword.toLatin1());
-        call([&] { ModuleLifecycle::dbSyncXE(settingsText(*plant, WrongPassword).constData()); }); // login refused
+        call([&] { ModuleLifecycle::dbSyncXE(settingsText(*plant, WrongPassword).constData()); });  // login refused
         call([&] { ModuleLifecycle::setEmpresa(1); });  // the refused settings stay: refused again
 
         call([&] { ModuleLifecycle::dbSyncXE(good.constData()); });

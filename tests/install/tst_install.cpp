@@ -21,7 +21,8 @@ struct Run {
     QString describe() const { return QStringLiteral("exit %1\n%2\n%3").arg(exitCode).arg(out, err); }
 };
 
-Run run(const QString &program, const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+Run run(const QString &program, const QStringList &args,
+        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -34,7 +35,7 @@ Run run(const QString &program, const QStringList &args, const QProcessEnvironme
     return r;
 }
 
-} // namespace
+}  // namespace
 
 class TestInstall : public QObject {
     Q_OBJECT
@@ -42,7 +43,10 @@ private:
     QTemporaryDir m_dir;
     QString m_prefix;
 
-    QString installed(const QString &dir, const QString &name) const { return QDir(m_prefix).filePath(dir + QLatin1Char('/') + name); }
+    QString installed(const QString &dir, const QString &name) const
+    {
+        return QDir(m_prefix).filePath(dir + QLatin1Char('/') + name);
+    }
 
 private slots:
     void initTestCase()
@@ -90,16 +94,16 @@ private slots:
     void installedHostExportsAPdf()
     {
         const QString db = m_dir.filePath("plant.db");
-        const Run create = run(installed(R101_BINDIR, "r101-plantdb"),
-                               {"create", db, "--days", "1", "--lots-per-day", "2", "--carcasses-per-lot", "4",
-                                "--end-date", "2026-12-15"});
+        const Run create =
+            run(installed(R101_BINDIR, "r101-plantdb"),
+                {"create", db, "--days", "1", "--lots-per-day", "2", "--carcasses-per-lot", "4", "--end-date", "2026-12-15"});
         QVERIFY2(create.finished && create.exitCode == 0, qPrintable(create.describe()));
 
         const QString settings = m_dir.filePath("plant.settings");
         QFile s(settings);
         QVERIFY(s.open(QIODevice::WriteOnly));
-        s.write("SERVER NAME=" + db.toLocal8Bit() + "\r\nUSER NAME=" + DemoData::DemoUser + "\r\nPASSWORD="
-                + DemoData::DemoPassword + "\r\nDEFAULT COMPANY=1\r\n");
+        s.write("SERVER NAME=" + db.toLocal8Bit() + "\r\nUSER NAME=" + DemoData::DemoUser
+                + "\r\nPASSWORD=" + DemoData::DemoPassword + "\r\nDEFAULT COMPANY=1\r\n");
         s.close();
         const QString ini = m_dir.filePath("r101.ini");
         QFile i(ini);

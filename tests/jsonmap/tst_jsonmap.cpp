@@ -45,7 +45,7 @@ QString join(const JsonFieldList &list, QString (TDeDadosParaJSON::*field)() con
     return parts.join(QLatin1Char('|'));
 }
 
-} // namespace
+}  // namespace
 
 class TestJsonMap : public QObject {
     Q_OBJECT
@@ -55,8 +55,7 @@ private slots:
 
     void enumOrdinals()
     {
-        const T all[] = {T::tpString, T::tpNumeric, T::tpInteger, T::tpBoolean,
-                         T::tpDate, T::tpDateTime, T::tpMoney};
+        const T all[] = {T::tpString, T::tpNumeric, T::tpInteger, T::tpBoolean, T::tpDate, T::tpDateTime, T::tpMoney};
         for (int i = 0; i < 7; ++i)
             QCOMPARE(int(all[i]), i);
     }
@@ -82,7 +81,8 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("apiNames");
         QTest::addColumn<QString>("types");
-        QTest::newRow("MapaEscalaAbate") << MapAccessor(&MapaEscalaAbate)
+        QTest::newRow("MapaEscalaAbate")
+            << MapAccessor(&MapaEscalaAbate)
             << "NUMERO_ORDEM_PRODUCAO|DATA_ABATE|CNPJ_FRIGORIFICO|PROPRIEDADE_RURAL|NUMERO_CAR|INCRA| | | |NIRF| "
                "|PROPRIEDADE_ENDERECO|PROPRIEDADE_CIDADE|PROPRIEDADE_ESTADO|PROPRIEDADE_CEP|ID_LOTE_MORVALIN"
                "|SEQUENCIA|SEQUENCIA_INICIAL_LOTE|CURRAIS|SIGLA|QUANTIDADE|ESPECIE|GTAS|NOME_PRODUTOR"
@@ -95,9 +95,12 @@ private slots:
                "|prod_rg_orgaoemissor|prod_dt_nascimento|prod_endereco|prod_cidade|prod_estado|prod_cep"
                "|prod_email|dt_alteracao_escala|id_monitoramento"
             << "SDSSSSSSSSSSSSSSSSSSISSSSSSSDSSSSSDS";
-        QTest::newRow("MapaNotaFiscalProdutor") << MapAccessor(&MapaNotaFiscalProdutor)
-            << "CHAVE_ACESSO|NUMERO_NOTA_FISCAL_PRODUTOR|SERIE" << "chave|numero|serie" << "SSS";
-        QTest::newRow("MapaClassificacaoCarcaca") << MapAccessor(&MapaClassificacaoCarcaca)
+        QTest::newRow("MapaNotaFiscalProdutor")
+            << MapAccessor(&MapaNotaFiscalProdutor) << "CHAVE_ACESSO|NUMERO_NOTA_FISCAL_PRODUTOR|SERIE"
+            << "chave|numero|serie"
+            << "SSS";
+        QTest::newRow("MapaClassificacaoCarcaca")
+            << MapAccessor(&MapaClassificacaoCarcaca)
             << "id_acabamento|id_conformacao|id_contusao|data_abate|id_destino_abate|id_destino_mercado"
                "|st_genero_animal|st_forn_cpf_cnpj|id_escala_abate|id_empresa_abate|st_forn_ie"
                "|id_status_integracao|nr_banda|id_maturidade|nr_lote_abate|id_raca|nr_sequencial"
@@ -108,24 +111,25 @@ private slots:
                "|in_nr_lote_abate|in_id_raca|in_nr_sequencial|in_nr_sequencial_final|in_st_sisbov"
                "|in_st_chip|in_peso|in_dif|in_cod_barra_ind"
             << "IIIDINSSISSIIISIIISSNSS";
-        QTest::newRow("MapaPesoCarcacaLote") << MapAccessor(&MapaPesoCarcacaLote)
-            << "DATA_ABATE|SEQUENCIA|CARCACA|PESO|ID_LOTE_MORVALIN"
-            << "in_dt_abate|in_nr_sequencial|in_nr_banda|in_peso|in_nr_lote_abate" << "DIINS";
-        QTest::newRow("MapaPesoCarcaca") << MapAccessor(&MapaPesoCarcaca)
-            << "DATA_ABATE|SEQUENCIA|CARCACA|PESO" << "in_dt_abate|in_nr_sequencial|in_nr_banda|in_peso"
-            << "DIIN";
-        QTest::newRow("MapaCarcacaLote") << MapAccessor(&MapaCarcacaLote)
-            << "DATA_ABATE|SEQUENCIA|CARCACA|ID_LOTE_MORVALIN"
-            << "in_dt_abate|in_nr_sequencial|in_nr_banda|in_nr_lote_abate" << "DIIS";
+        QTest::newRow("MapaPesoCarcacaLote")
+            << MapAccessor(&MapaPesoCarcacaLote) << "DATA_ABATE|SEQUENCIA|CARCACA|PESO|ID_LOTE_MORVALIN"
+            << "in_dt_abate|in_nr_sequencial|in_nr_banda|in_peso|in_nr_lote_abate"
+            << "DIINS";
+        QTest::newRow("MapaPesoCarcaca") << MapAccessor(&MapaPesoCarcaca) << "DATA_ABATE|SEQUENCIA|CARCACA|PESO"
+                                         << "in_dt_abate|in_nr_sequencial|in_nr_banda|in_peso"
+                                         << "DIIN";
+        QTest::newRow("MapaCarcacaLote") << MapAccessor(&MapaCarcacaLote) << "DATA_ABATE|SEQUENCIA|CARCACA|ID_LOTE_MORVALIN"
+                                         << "in_dt_abate|in_nr_sequencial|in_nr_banda|in_nr_lote_abate"
+                                         << "DIIS";
         QTest::newRow("MapaFornecedorLote") << MapAccessor(&MapaFornecedorLote)
-            << "data_abate|st_forn_cpf_cnpj|st_forn_ie|forn_nfs|nr_lote_abate|nr_sequencial"
-               "|nr_sequencial_final|id_escala_abate"
-            << "v_dt_abate|v_forn_cpf_cnpj|v_forn_ie|v_forn_nfes|v_nr_lote_abate|v_nr_sequencial"
-               "|v_nr_sequencial_final|v_nr_escala_abate"
-            << "DSSSSIII";
-        QTest::newRow("MapaLadoCarcaca") << MapAccessor(&MapaLadoCarcaca)
-            << "dt_abate|nr_sequencial|nr_lote_abate|nr_lado"
-            << "in_dt_abate|in_nr_sequencial|in_nr_lote_abate|in_nr_lado" << "DISI";
+                                            << "data_abate|st_forn_cpf_cnpj|st_forn_ie|forn_nfs|nr_lote_abate|nr_sequencial"
+                                               "|nr_sequencial_final|id_escala_abate"
+                                            << "v_dt_abate|v_forn_cpf_cnpj|v_forn_ie|v_forn_nfes|v_nr_lote_abate|v_nr_sequencial"
+                                               "|v_nr_sequencial_final|v_nr_escala_abate"
+                                            << "DSSSSIII";
+        QTest::newRow("MapaLadoCarcaca") << MapAccessor(&MapaLadoCarcaca) << "dt_abate|nr_sequencial|nr_lote_abate|nr_lado"
+                                         << "in_dt_abate|in_nr_sequencial|in_nr_lote_abate|in_nr_lado"
+                                         << "DISI";
     }
     void listContents()
     {
@@ -154,8 +158,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("apiName");
-        QTest::newRow("lower-case key as written") << MapAccessor(&MapaClassificacaoCarcaca) << "data_abate" << 3 << "in_dt_abate";
-        QTest::newRow("lower-case key looked up in upper case") << MapAccessor(&MapaClassificacaoCarcaca) << "DATA_ABATE" << 3 << "in_dt_abate";
+        QTest::newRow("lower-case key as written")
+            << MapAccessor(&MapaClassificacaoCarcaca) << "data_abate" << 3 << "in_dt_abate";
+        QTest::newRow("lower-case key looked up in upper case")
+            << MapAccessor(&MapaClassificacaoCarcaca) << "DATA_ABATE" << 3 << "in_dt_abate";
         QTest::newRow("upper-case key in mixed case") << MapAccessor(&MapaEscalaAbate) << "Data_Abate" << 1 << "dt_abate";
         QTest::newRow("blank key finds the first blank") << MapAccessor(&MapaEscalaAbate) << " " << 6 << "faz_num_lar_lau";
         QTest::newRow("last entry") << MapAccessor(&MapaEscalaAbate) << "numero_monitoramento_tac" << 35 << "id_monitoramento";

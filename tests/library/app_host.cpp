@@ -38,7 +38,7 @@ F entry(void *library, const char *name)
     return reinterpret_cast<F>(symbol);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

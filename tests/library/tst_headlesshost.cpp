@@ -39,9 +39,9 @@ public:
             return {};
         }
         // -displayfd 1: Xvfb picks a free display and writes its number on standard output.
-        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("1280x1024x24")});
+        m_server.start(xvfb,
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
         QByteArray number;
         while (!number.contains('\n') && m_server.waitForReadyRead(20000))
             number += m_server.readAllStandardOutput();
@@ -71,7 +71,7 @@ void suppressFontconfigAtExit(QProcessEnvironment &environment)
     appendOptions(environment, QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" R101_EXIT_SUPPRESSIONS));
 }
 
-} // namespace
+}  // namespace
 
 class TestHeadlessHost : public QObject {
     Q_OBJECT
@@ -135,8 +135,9 @@ private slots:
             suppressFontconfigAtExit(environment);
         QProcess host;
         host.setProcessEnvironment(environment);
-        QStringList arguments{application, QStringLiteral(R101_LIBRARY_PATH), m_settingsFile, pdf, QString::number(m_line),
-                              PlantFixture::defaultDay().toString(QStringLiteral("dd/MM/yyyy"))};
+        QStringList arguments{
+            application, QStringLiteral(R101_LIBRARY_PATH), m_settingsFile,
+            pdf,         QString::number(m_line),           PlantFixture::defaultDay().toString(QStringLiteral("dd/MM/yyyy"))};
         if (!unload)
             arguments << QStringLiteral("stay");
         host.start(QStringLiteral(R101_HEADLESS_HOST_PATH), arguments);
@@ -164,19 +165,18 @@ private slots:
 
     void hostEndings_data()
     {
-        QTest::addColumn<QString>("host");     // c, python
+        QTest::addColumn<QString>("host");  // c, python
         QTest::addColumn<QString>("display");  // x11, offscreen, none
         QTest::addColumn<QStringList>("ending");
-        const QList<QStringList> endings = {{QStringLiteral("libexit"), QStringLiteral("unload")},
-                                            {QStringLiteral("libexit")},
-                                            {QStringLiteral("unload")},
-                                            {}};
+        const QList<QStringList> endings = {
+            {QStringLiteral("libexit"), QStringLiteral("unload")}, {QStringLiteral("libexit")}, {QStringLiteral("unload")}, {}};
         for (const char *host : {"c", "python"}) {
             for (const char *display : {"x11", "offscreen", "none"}) {
                 for (const QStringList &ending : endings) {
-                    const QString name = QStringLiteral("%1, %2, %3")
-                                             .arg(QLatin1String(host), QLatin1String(display),
-                                                  ending.isEmpty() ? QStringLiteral("plain exit") : ending.join(QLatin1Char('+')));
+                    const QString name =
+                        QStringLiteral("%1, %2, %3")
+                            .arg(QLatin1String(host), QLatin1String(display),
+                                 ending.isEmpty() ? QStringLiteral("plain exit") : ending.join(QLatin1Char('+')));
                     QTest::newRow(qPrintable(name)) << QString::fromLatin1(host) << QString::fromLatin1(display) << ending;
                 }
             }
@@ -301,8 +301,7 @@ private:
 
     // Runs a host through the day's export and its ending: it must end normally with status 0,
     // say "done" and leave the PDF behind.
-    void runHost(const QString &program, QStringList arguments, const QProcessEnvironment &environment,
-                 const QStringList &ending)
+    void runHost(const QString &program, QStringList arguments, const QProcessEnvironment &environment, const QStringList &ending)
     {
         const QString pdf = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-')
                                            + QString::fromLatin1(QTest::currentDataTag())

@@ -82,7 +82,8 @@ private slots:
         const QString loadError = lib.load(R101_LIBRARY_PATH);
         QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
-        QVERIFY(failureOf([&] { lib.exportXlsx(double(line), "15-12-2026", xlsx.constData()); }).contains("não é uma data válida"));
+        QVERIFY(
+            failureOf([&] { lib.exportXlsx(double(line), "15-12-2026", xlsx.constData()); }).contains("não é uma data válida"));
         QVERIFY(!QFile::exists(QString::fromUtf8(xlsx)));
         QCOMPARE(failureOf([&] { lib.exportXlsx(double(line), "15/12/2026", xlsx.constData()); }), QString());
         QFile written(QString::fromUtf8(xlsx));

@@ -21,7 +21,7 @@ struct Run {
     QString err;
 };
 
-} // namespace
+}  // namespace
 
 class TestPeriodHost : public QObject {
     Q_OBJECT
@@ -34,7 +34,8 @@ private:
     Run host(const QStringList &arguments)
     {
         QProcess p;
-        p.start(QStringLiteral(R101_HOST_PATH), QStringList{"--library", R101_LIBRARY_PATH, "--settings", m_settings} + arguments);
+        p.start(QStringLiteral(R101_HOST_PATH),
+                QStringList{"--library", R101_LIBRARY_PATH, "--settings", m_settings} + arguments);
         if (!p.waitForFinished(120000))
             qFatal("r101-host did not finish");
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -104,7 +105,8 @@ private slots:
         // One line per line-day (Qt may add notes of its own).
         const QStringList progress = r.err.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^\\[\\d+/\\d+\\] "));
         QVERIFY2(progress.size() == 4, qPrintable(r.err));
-        QVERIFY2(progress.at(0).contains("[1/4] linha") && progress.at(0).contains("13/12/2026: sem lotes"), qPrintable(progress.at(0)));
+        QVERIFY2(progress.at(0).contains("[1/4] linha") && progress.at(0).contains("13/12/2026: sem lotes"),
+                 qPrintable(progress.at(0)));
         QVERIFY2(progress.at(1).contains("[2/4]") && progress.at(1).contains("gravado R101-"), qPrintable(progress.at(1)));
         const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
         const QString day14 = QStringLiteral("R101-%1-2026-12-14").arg(m_line);
@@ -138,11 +140,13 @@ private slots:
         const QString day16 = QStringLiteral("R101-%1-2026-12-16.pdf").arg(m_line);
         QVERIFY(QFile::link(target, out.filePath(day16)));
 
-        const Run r = host({"--archive", out.path(), "--from", "13/12/2026", "--to", "16/12/2026", "--line", QString::number(m_line)});
+        const Run r =
+            host({"--archive", out.path(), "--from", "13/12/2026", "--to", "16/12/2026", "--line", QString::number(m_line)});
         QCOMPARE(r.code, 1);
         const QStringList failed = r.err.split('\n').filter("FALHA");
         QVERIFY2(failed.size() == 1, qPrintable(r.err));
-        QVERIFY2(failed.first().startsWith(QStringLiteral("[4/4] linha %1, 16/12/2026: FALHA: ").arg(m_line)) && failed.first().contains("link simbólico"),
+        QVERIFY2(failed.first().startsWith(QStringLiteral("[4/4] linha %1, 16/12/2026: FALHA: ").arg(m_line))
+                     && failed.first().contains("link simbólico"),
                  qPrintable(failed.first()));
         QVERIFY2(r.err.contains("r101-host: 1 de 4 relatório(s) não foram arquivados"), qPrintable(r.err));
         QCOMPARE(QFileInfo(target).size(), 0);
@@ -153,8 +157,8 @@ private slots:
         QFile manifest(out.filePath("manifest.csv"));
         QVERIFY(manifest.open(QIODevice::ReadOnly));
         const QString rows = QString::fromUtf8(manifest.readAll());
-        QVERIFY2(rows.contains(QStringLiteral(",2026-12-13,0,,,")) && rows.contains("," + day14 + ",") && rows.contains(",2026-12-15,0,,,")
-                     && !rows.contains("2026-12-16"),
+        QVERIFY2(rows.contains(QStringLiteral(",2026-12-13,0,,,")) && rows.contains("," + day14 + ",")
+                     && rows.contains(",2026-12-15,0,,,") && !rows.contains("2026-12-16"),
                  qPrintable(rows));
     }
 };

@@ -13,7 +13,8 @@
 
 LookupDatabase::LookupDatabase()
 {
-    plant.exec(QStringLiteral("CREATE TABLE PRODUTO (CODIGO NUMBER(10) NOT NULL, NOME VARCHAR2(60), GRUPO VARCHAR2(20), ATIVO NUMBER(1))"));
+    plant.exec(QStringLiteral(
+        "CREATE TABLE PRODUTO (CODIGO NUMBER(10) NOT NULL, NOME VARCHAR2(60), GRUPO VARCHAR2(20), ATIVO NUMBER(1))"));
     plant.exec(QStringLiteral("INSERT INTO PRODUTO VALUES (1, 'João Silva', 'Bovinos', 1), (2, 'JOSÉ SOUZA', 'Bovinos', 1),"
                               " (3, 'Maria Araújo', 'Suínos', 0), (4, 'ana paula', NULL, 1), (5, 'Ângela Ramos', 'Aves', 0),"
                               " (6, 'Pedro_50%', 'Aves', 1)"));
@@ -32,11 +33,11 @@ bool LookupDatabase::unchanged() const
 ShownMessages::ShownMessages()
 {
     AppServices::setExceptionDisplay([this](const QString &message) { errors << message; });
-    AppServices::setMessageBoxHandler([this](QWidget *, QMessageBox::Icon, const QString &, const QString &text,
-                                             QMessageBox::StandardButtons) {
-        boxes << text;
-        return QMessageBox::Ok;
-    });
+    AppServices::setMessageBoxHandler(
+        [this](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
+            boxes << text;
+            return QMessageBox::Ok;
+        });
 }
 
 ShownMessages::~ShownMessages()

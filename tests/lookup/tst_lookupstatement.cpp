@@ -18,21 +18,47 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("value");
         const QString p = QStringLiteral(":VALOR_PESQUISA");
-        QTest::newRow("Contendo") << "Contendo" << "abc" << "LIKE " + p << "%abc%";
-        QTest::newRow("Iniciado") << "Iniciado" << "abc" << "LIKE " + p << "abc%";
-        QTest::newRow("Finalizado") << "Finalizado" << "abc" << "LIKE " + p << "%abc";
-        QTest::newRow("=") << "=" << "abc" << "= " + p << "abc";
-        QTest::newRow("<") << "<" << "abc" << "< " + p << "abc";
-        QTest::newRow("<=") << "<=" << "abc" << "<= " + p << "abc";
-        QTest::newRow(">") << ">" << "abc" << "> " + p << "abc";
-        QTest::newRow(">=") << ">=" << "abc" << ">= " + p << "abc";
-        QTest::newRow("<>") << "<>" << "abc" << "<> " + p << "abc";
-        QTest::newRow("blanks and controls trimmed") << "=" << " \t\r\n abc d \x01" << "= " + p << "abc d";
-        QTest::newRow("inner blanks kept, nbsp kept") << "Iniciado" << QString::fromUtf8("a  b\u00a0") << "LIKE " + p
-                                                      << QString::fromUtf8("a  b\u00a0%");
-        QTest::newRow("wildcards typed keep their meaning") << "Contendo" << "5_%" << "LIKE " + p << "%5_%%";
-        QTest::newRow("empty with LIKE matches any text") << "Contendo" << "" << "LIKE " + p << "%%";
-        QTest::newRow("quote stays in the value") << "=" << "d'Ávila" << "= " + p << "d'Ávila";
+        QTest::newRow("Contendo") << "Contendo"
+                                  << "abc"
+                                  << "LIKE " + p << "%abc%";
+        QTest::newRow("Iniciado") << "Iniciado"
+                                  << "abc"
+                                  << "LIKE " + p << "abc%";
+        QTest::newRow("Finalizado") << "Finalizado"
+                                    << "abc"
+                                    << "LIKE " + p << "%abc";
+        QTest::newRow("=") << "="
+                           << "abc"
+                           << "= " + p << "abc";
+        QTest::newRow("<") << "<"
+                           << "abc"
+                           << "< " + p << "abc";
+        QTest::newRow("<=") << "<="
+                            << "abc"
+                            << "<= " + p << "abc";
+        QTest::newRow(">") << ">"
+                           << "abc"
+                           << "> " + p << "abc";
+        QTest::newRow(">=") << ">="
+                            << "abc"
+                            << ">= " + p << "abc";
+        QTest::newRow("<>") << "<>"
+                            << "abc"
+                            << "<> " + p << "abc";
+        QTest::newRow("blanks and controls trimmed") << "="
+                                                     << " \t\r\n abc d \x01"
+                                                     << "= " + p << "abc d";
+        QTest::newRow("inner blanks kept, nbsp kept")
+            << "Iniciado" << QString::fromUtf8("a  b\u00a0") << "LIKE " + p << QString::fromUtf8("a  b\u00a0%");
+        QTest::newRow("wildcards typed keep their meaning") << "Contendo"
+                                                            << "5_%"
+                                                            << "LIKE " + p << "%5_%%";
+        QTest::newRow("empty with LIKE matches any text") << "Contendo"
+                                                          << ""
+                                                          << "LIKE " + p << "%%";
+        QTest::newRow("quote stays in the value") << "="
+                                                  << "d'Ávila"
+                                                  << "= " + p << "d'Ávila";
     }
     void predicateOfEachOperator()
     {
@@ -94,14 +120,30 @@ private slots:
         QTest::addColumn<QVariant>("value");
         const int number = int(ValueKind::Number), date = int(ValueKind::Date);
         const QString day = "CAST(:VALOR_PESQUISA AS DATE)";
-        QTest::newRow("number") << number << "<=" << " 1.234,5 " << "WHERE \"F\" <= :VALOR_PESQUISA" << QVariant(1234.5);
-        QTest::newRow("empty number is null") << number << "=" << "" << "WHERE \"F\" = :VALOR_PESQUISA" << QVariant(QMetaType::fromType<double>());
-        QTest::newRow("date =") << date << "=" << "15/12/2026" << "WHERE (\"F\" >= " + day + " AND \"F\" < " + day + " + 1)" << QVariant(QDate(2026, 12, 15));
-        QTest::newRow("date <>") << date << "<>" << "1/2/26" << "WHERE (\"F\" < " + day + " OR \"F\" >= " + day + " + 1)" << QVariant(QDate(2026, 2, 1));
-        QTest::newRow("date <") << date << "<" << "15/12/2026" << "WHERE \"F\" < " + day << QVariant(QDate(2026, 12, 15));
-        QTest::newRow("date <=") << date << "<=" << "15/12/2026" << "WHERE \"F\" < " + day + " + 1" << QVariant(QDate(2026, 12, 15));
-        QTest::newRow("date >") << date << ">" << "15/12/2026" << "WHERE \"F\" >= " + day + " + 1" << QVariant(QDate(2026, 12, 15));
-        QTest::newRow("date >=") << date << ">=" << "15/12/2026" << "WHERE \"F\" >= " + day << QVariant(QDate(2026, 12, 15));
+        QTest::newRow("number") << number << "<="
+                                << " 1.234,5 "
+                                << "WHERE \"F\" <= :VALOR_PESQUISA" << QVariant(1234.5);
+        QTest::newRow("empty number is null") << number << "="
+                                              << ""
+                                              << "WHERE \"F\" = :VALOR_PESQUISA" << QVariant(QMetaType::fromType<double>());
+        QTest::newRow("date =") << date << "="
+                                << "15/12/2026"
+                                << "WHERE (\"F\" >= " + day + " AND \"F\" < " + day + " + 1)" << QVariant(QDate(2026, 12, 15));
+        QTest::newRow("date <>") << date << "<>"
+                                 << "1/2/26"
+                                 << "WHERE (\"F\" < " + day + " OR \"F\" >= " + day + " + 1)" << QVariant(QDate(2026, 2, 1));
+        QTest::newRow("date <") << date << "<"
+                                << "15/12/2026"
+                                << "WHERE \"F\" < " + day << QVariant(QDate(2026, 12, 15));
+        QTest::newRow("date <=") << date << "<="
+                                 << "15/12/2026"
+                                 << "WHERE \"F\" < " + day + " + 1" << QVariant(QDate(2026, 12, 15));
+        QTest::newRow("date >") << date << ">"
+                                << "15/12/2026"
+                                << "WHERE \"F\" >= " + day + " + 1" << QVariant(QDate(2026, 12, 15));
+        QTest::newRow("date >=") << date << ">="
+                                 << "15/12/2026"
+                                 << "WHERE \"F\" >= " + day << QVariant(QDate(2026, 12, 15));
     }
     void typedComparisons()
     {
@@ -116,7 +158,8 @@ private slots:
         QCOMPARE(c.typedValue, value);
         QVERIFY(typedValueProblem(ValueKind(kind), op, text, QStringLiteral("F")).isEmpty());
         // LIKE stays a text comparison on every field.
-        QVERIFY(!searchCondition(QStringLiteral("F"), CaseOption::Maiuscula, QStringLiteral("Contendo"), text, ValueKind(kind)).typed);
+        QVERIFY(!searchCondition(QStringLiteral("F"), CaseOption::Maiuscula, QStringLiteral("Contendo"), text, ValueKind(kind))
+                     .typed);
     }
 
     void valuesNotOfTheFieldsKindAreRefused_data()
@@ -137,7 +180,9 @@ private slots:
         QFETCH(QString, text);
         const QString problem = typedValueProblem(ValueKind(kind), QStringLiteral("="), text, QStringLiteral("CAMPO"));
         QVERIFY2(problem.contains(QStringLiteral("o campo CAMPO")), qPrintable(problem));
-        QVERIFY_THROWS_EXCEPTION(ModuleError, searchCondition(QStringLiteral("CAMPO"), CaseOption::Identico, QStringLiteral("="), text, ValueKind(kind)));
+        QVERIFY_THROWS_EXCEPTION(
+            ModuleError,
+            searchCondition(QStringLiteral("CAMPO"), CaseOption::Identico, QStringLiteral("="), text, ValueKind(kind)));
         QVERIFY(typedValueProblem(ValueKind::Text, QStringLiteral("="), text, QStringLiteral("CAMPO")).isEmpty());
         QVERIFY(typedValueProblem(ValueKind(kind), QStringLiteral("Contendo"), text, QStringLiteral("CAMPO")).isEmpty());
     }
@@ -147,7 +192,8 @@ private slots:
         QCOMPARE(quotedName(QStringLiteral("NOME")), QStringLiteral("\"NOME\""));
         QCOMPARE(quotedName(QStringLiteral("A\"B")), QStringLiteral("\"A\"\"B\""));
         QCOMPARE(quotedName(QStringLiteral("X\"; DROP TABLE T; --")), QStringLiteral("\"X\"\"; DROP TABLE T; --\""));
-        const Condition c = searchCondition(QStringLiteral("A\"B"), CaseOption::Identico, QStringLiteral("="), QStringLiteral("v"));
+        const Condition c =
+            searchCondition(QStringLiteral("A\"B"), CaseOption::Identico, QStringLiteral("="), QStringLiteral("v"));
         QCOMPARE(c.whereLine, QStringLiteral("WHERE \"A\"\"B\" = :VALOR_PESQUISA"));
     }
 
@@ -167,7 +213,8 @@ private slots:
         lines = withWhereLine(lines, QStringLiteral("WHERE b"));
         lines = withOrderBy(lines, QStringLiteral("Y"));
         lines = withWhereLine(lines, QStringLiteral("WHERE c"));
-        QCOMPARE(lines, QStringList(base.mid(0, 4)) << QStringLiteral("WHERE c") << OrderByMarker << QStringLiteral("ORDER BY \"Y\""));
+        QCOMPARE(lines,
+                 QStringList(base.mid(0, 4)) << QStringLiteral("WHERE c") << OrderByMarker << QStringLiteral("ORDER BY \"Y\""));
 
         // The caller's statement may itself be exactly a marker line; ours come last.
         QStringList odd = wrapped(QStringLiteral("SELECT * FROM ("), WhereMarker, QStringLiteral(")"));
@@ -175,7 +222,8 @@ private slots:
         QCOMPARE(odd.at(1), WhereMarker);
         QCOMPARE(odd.mid(3), QStringList({WhereMarker, QStringLiteral("WHERE d"), OrderByMarker}));
 
-        QVERIFY_THROWS_EXCEPTION(ModuleError, withWhereLine(QStringList{QStringLiteral("SELECT 1 FROM DUAL")}, QStringLiteral("WHERE e")));
+        QVERIFY_THROWS_EXCEPTION(ModuleError,
+                                 withWhereLine(QStringList{QStringLiteral("SELECT 1 FROM DUAL")}, QStringLiteral("WHERE e")));
     }
 
     void fieldListSelection_data()

@@ -51,15 +51,12 @@ int visibleColumnOf(TF_PesquisaGlobal7 &d, const QString &field)
     return d.gridModel->columnOfField(d.cdsMain->fieldByName(field).index());
 }
 
-} // namespace
+}  // namespace
 
 class TestPesquisaGlobal7 : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
     // Nothing is built before the first Open: the object can exist without a GUI.
     void noWidgetsBeforeFirstOpen()
@@ -111,14 +108,14 @@ private slots:
         QTest::newRow("search twice") << "" << QStringList{"search", "search"} << QStringList{whereLine, OrderBy} << "1";
         // Product 4 has no group: as on Oracle it sorts after "Aves", so product 5 is first.
         QTest::newRow("title click") << "" << QStringList{"title:GRUPO"} << QStringList{OrderBy, "ORDER BY \"GRUPO\""} << "5";
-        QTest::newRow("search keeps the order of Open") << "CODIGO" << QStringList{"search"}
-                                                        << QStringList{whereLine, OrderBy, "ORDER BY \"CODIGO\""} << "1";
-        QTest::newRow("title click keeps the search") << "" << QStringList{"search", "title:NOME"}
-                                                      << QStringList{whereLine, OrderBy, "ORDER BY \"NOME\""} << "2";
-        QTest::newRow("search keeps the title order") << "" << QStringList{"title:GRUPO", "search"}
-                                                      << QStringList{whereLine, OrderBy, "ORDER BY \"GRUPO\""} << "5";
-        QTest::newRow("title click replaces the order") << "CODIGO" << QStringList{"title:NOME"}
-                                                        << QStringList{OrderBy, "ORDER BY \"NOME\""} << "2";
+        QTest::newRow("search keeps the order of Open")
+            << "CODIGO" << QStringList{"search"} << QStringList{whereLine, OrderBy, "ORDER BY \"CODIGO\""} << "1";
+        QTest::newRow("title click keeps the search")
+            << "" << QStringList{"search", "title:NOME"} << QStringList{whereLine, OrderBy, "ORDER BY \"NOME\""} << "2";
+        QTest::newRow("search keeps the title order")
+            << "" << QStringList{"title:GRUPO", "search"} << QStringList{whereLine, OrderBy, "ORDER BY \"GRUPO\""} << "5";
+        QTest::newRow("title click replaces the order")
+            << "CODIGO" << QStringList{"title:NOME"} << QStringList{OrderBy, "ORDER BY \"NOME\""} << "2";
     }
     // Statement lines, and the first row the grid then shows. The search ("Contendo" "a", upper
     // case) finds several rows, so the dialog stays open.
@@ -133,23 +130,27 @@ private slots:
         TF_PesquisaGlobal7 d;
         QStringList lines;
         QString first;
-        const bool ran = whileOpen(d, [&] {
-            fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioMaiuscula, QStringLiteral("a"));
-            for (const QString &action : actions) {
-                if (action == QLatin1String("search"))
-                    search(d);
-                else
-                    d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, action.mid(6)));
-            }
-            lines = d.query.sql();
-            first = d.cdsMain->fieldByName(QStringLiteral("CODIGO")).asString();
-        }, [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, orderField); });
+        const bool ran = whileOpen(
+            d,
+            [&] {
+                fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioMaiuscula, QStringLiteral("a"));
+                for (const QString &action : actions) {
+                    if (action == QLatin1String("search"))
+                        search(d);
+                    else
+                        d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, action.mid(6)));
+                }
+                lines = d.query.sql();
+                first = d.cdsMain->fieldByName(QStringLiteral("CODIGO")).asString();
+            },
+            [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, orderField); });
         QVERIFY(ran);
         QCOMPARE(shown.errors, QStringList());
         QCOMPARE(lines, wrappedProducts() + tail);
         QCOMPARE(first, firstCode);
         // Every Open starts from a fresh statement, dropping the order of title clicks.
-        whileOpen(d, [&] { lines = d.query.sql(); }, [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d, [&] { lines = d.query.sql(); }, [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(lines, wrappedProducts() << OrderBy);
     }
 
@@ -160,31 +161,56 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("codes");
-        const QString up = QStringLiteral("RadioMaiuscula"), low = QStringLiteral("RadioMinuscula"), same = QStringLiteral("RadioIdentico");
-        QTest::newRow("Contendo upper") << "NOME" << "Contendo" << up << "silva" << QStringList{"1"};
-        QTest::newRow("Iniciado upper") << "NOME" << "Iniciado" << up << "jo" << QStringList{"1", "2"};
-        QTest::newRow("Finalizado upper") << "NOME" << "Finalizado" << up << "ramos" << QStringList{"5"};
-        QTest::newRow("upper keeps typed accents lower: not found") << "NOME" << "Contendo" << up << "joão" << QStringList{};
-        QTest::newRow("upper with accents typed upper") << "NOME" << "Contendo" << up << "JOÃO" << QStringList{"1"};
-        QTest::newRow("upper: database raises accents") << "NOME" << "Iniciado" << up << "ÂNGELA" << QStringList{"5"};
-        QTest::newRow("lower") << "NOME" << "Contendo" << low << "SILVA" << QStringList{"1"};
-        QTest::newRow("lower keeps typed accents upper: not found") << "NOME" << "Iniciado" << low << "ÂNGELA" << QStringList{};
-        QTest::newRow("identical matches case") << "NOME" << "Contendo" << same << "Silva" << QStringList{"1"};
-        QTest::newRow("identical refuses other case") << "NOME" << "Contendo" << same << "silva" << QStringList{};
-        QTest::newRow("= trims blanks") << "NOME" << "=" << same << "  ana paula \t" << QStringList{"4"};
-        QTest::newRow("<") << "GRUPO" << "<" << same << "Bovinos" << QStringList{"5", "6"};
-        QTest::newRow("<=") << "GRUPO" << "<=" << same << "Bovinos" << QStringList{"1", "2", "5", "6"};
-        QTest::newRow(">") << "GRUPO" << ">" << same << "Bovinos" << QStringList{"3"};
-        QTest::newRow(">=") << "GRUPO" << ">=" << same << "Bovinos" << QStringList{"1", "2", "3"};
-        QTest::newRow("<> leaves NULL out") << "GRUPO" << "<>" << same << "Aves" << QStringList{"1", "2", "3"};
-        QTest::newRow("= on a number column") << "CODIGO" << "=" << same << "3" << QStringList{"3"};
-        QTest::newRow("empty Contendo: every non-null") << "GRUPO" << "Contendo" << up << "" << QStringList{"1", "2", "3", "5", "6"};
-        QTest::newRow("empty Iniciado: every non-null") << "GRUPO" << "Iniciado" << same << "" << QStringList{"1", "2", "3", "5", "6"};
-        QTest::newRow("empty Finalizado: every non-null") << "GRUPO" << "Finalizado" << low << "" << QStringList{"1", "2", "3", "5", "6"};
-        QTest::newRow("empty =: none (empty text is null)") << "GRUPO" << "=" << same << "" << QStringList{};
-        QTest::newRow("blank-only <>: none") << "GRUPO" << "<>" << same << "   " << QStringList{};
-        QTest::newRow("typed % is a wildcard") << "NOME" << "Contendo" << same << "a%a" << QStringList{"3", "4", "5"};
-        QTest::newRow("typed _ is a wildcard") << "NOME" << "Iniciado" << same << "J_S" << QStringList{"2"};
+        const QString up = QStringLiteral("RadioMaiuscula"), low = QStringLiteral("RadioMinuscula"),
+                      same = QStringLiteral("RadioIdentico");
+        QTest::newRow("Contendo upper") << "NOME"
+                                        << "Contendo" << up << "silva" << QStringList{"1"};
+        QTest::newRow("Iniciado upper") << "NOME"
+                                        << "Iniciado" << up << "jo" << QStringList{"1", "2"};
+        QTest::newRow("Finalizado upper") << "NOME"
+                                          << "Finalizado" << up << "ramos" << QStringList{"5"};
+        QTest::newRow("upper keeps typed accents lower: not found") << "NOME"
+                                                                    << "Contendo" << up << "joão" << QStringList{};
+        QTest::newRow("upper with accents typed upper") << "NOME"
+                                                        << "Contendo" << up << "JOÃO" << QStringList{"1"};
+        QTest::newRow("upper: database raises accents") << "NOME"
+                                                        << "Iniciado" << up << "ÂNGELA" << QStringList{"5"};
+        QTest::newRow("lower") << "NOME"
+                               << "Contendo" << low << "SILVA" << QStringList{"1"};
+        QTest::newRow("lower keeps typed accents upper: not found") << "NOME"
+                                                                    << "Iniciado" << low << "ÂNGELA" << QStringList{};
+        QTest::newRow("identical matches case") << "NOME"
+                                                << "Contendo" << same << "Silva" << QStringList{"1"};
+        QTest::newRow("identical refuses other case") << "NOME"
+                                                      << "Contendo" << same << "silva" << QStringList{};
+        QTest::newRow("= trims blanks") << "NOME"
+                                        << "=" << same << "  ana paula \t" << QStringList{"4"};
+        QTest::newRow("<") << "GRUPO"
+                           << "<" << same << "Bovinos" << QStringList{"5", "6"};
+        QTest::newRow("<=") << "GRUPO"
+                            << "<=" << same << "Bovinos" << QStringList{"1", "2", "5", "6"};
+        QTest::newRow(">") << "GRUPO"
+                           << ">" << same << "Bovinos" << QStringList{"3"};
+        QTest::newRow(">=") << "GRUPO"
+                            << ">=" << same << "Bovinos" << QStringList{"1", "2", "3"};
+        QTest::newRow("<> leaves NULL out") << "GRUPO"
+                                            << "<>" << same << "Aves" << QStringList{"1", "2", "3"};
+        QTest::newRow("= on a number column") << "CODIGO"
+                                              << "=" << same << "3" << QStringList{"3"};
+        QTest::newRow("empty Contendo: every non-null") << "GRUPO"
+                                                        << "Contendo" << up << "" << QStringList{"1", "2", "3", "5", "6"};
+        QTest::newRow("empty Iniciado: every non-null") << "GRUPO"
+                                                        << "Iniciado" << same << "" << QStringList{"1", "2", "3", "5", "6"};
+        QTest::newRow("empty Finalizado: every non-null") << "GRUPO"
+                                                          << "Finalizado" << low << "" << QStringList{"1", "2", "3", "5", "6"};
+        QTest::newRow("empty =: none (empty text is null)") << "GRUPO"
+                                                            << "=" << same << "" << QStringList{};
+        QTest::newRow("blank-only <>: none") << "GRUPO"
+                                             << "<>" << same << "   " << QStringList{};
+        QTest::newRow("typed % is a wildcard") << "NOME"
+                                               << "Contendo" << same << "a%a" << QStringList{"3", "4", "5"};
+        QTest::newRow("typed _ is a wildcard") << "NOME"
+                                               << "Iniciado" << same << "J_S" << QStringList{"2"};
     }
     // Each search against the rows; one row found closes the dialog with OK and returns it.
     void operatorsAndCaseOptions()
@@ -200,12 +226,15 @@ private slots:
         QStringList found;
         bool closedBySearch = false;
         QVariant result;
-        whileOpen(d, [&] {
-            fillSearch(d, field, op, radio(d, option), text);
-            search(d);
-            closedBySearch = d.window()->modalResult() == LookupWindow::mrOk;
-            found = column(d, QStringLiteral("CODIGO"));
-        }, [&] { result = d.Open(ProductSql, 2, 3, 3, pgWordSearch, QStringLiteral("CODIGO")); });
+        whileOpen(
+            d,
+            [&] {
+                fillSearch(d, field, op, radio(d, option), text);
+                search(d);
+                closedBySearch = d.window()->modalResult() == LookupWindow::mrOk;
+                found = column(d, QStringLiteral("CODIGO"));
+            },
+            [&] { result = d.Open(ProductSql, 2, 3, 3, pgWordSearch, QStringLiteral("CODIGO")); });
         QCOMPARE(shown.errors, QStringList());
         QCOMPARE(found, codes);
         QCOMPARE(closedBySearch, codes.size() == 1);
@@ -225,18 +254,42 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("codes");  // empty with a message: refused
         QTest::addColumn<QString>("message");
-        QTest::newRow("number <") << "CODIGO" << "<" << "3" << QStringList{"1", "2"} << "";
-        QTest::newRow("number with decimals") << "CODIGO" << ">=" << "3,5" << QStringList{"4", "1000"} << "";
-        QTest::newRow("number with thousands") << "CODIGO" << "=" << " 1.000 " << QStringList{"1000"} << "";
-        QTest::newRow("not a number") << "CODIGO" << "=" << "três" << QStringList{} << "\"três\" não é um número: o campo CODIGO";
-        QTest::newRow("a number in the other notation") << "CODIGO" << "<" << "3.5" << QStringList{} << "\"3.5\" não é um número";
-        QTest::newRow("day =") << "DATA" << "=" << "15/12/2026" << QStringList{"1", "2"} << "";
-        QTest::newRow("day <") << "DATA" << "<" << "15/12/2026" << QStringList{"4"} << "";
-        QTest::newRow("day <=") << "DATA" << "<=" << "15/12/2026" << QStringList{"1", "2", "4"} << "";
-        QTest::newRow("day >") << "DATA" << ">" << "15/12/2026" << QStringList{"3", "1000"} << "";
-        QTest::newRow("day >=") << "DATA" << ">=" << "16/12/2026" << QStringList{"3", "1000"} << "";
-        QTest::newRow("day <>") << "DATA" << "<>" << "15/12/26" << QStringList{"3", "4", "1000"} << "";
-        QTest::newRow("not a day") << "DATA" << "=" << "31/02/2026" << QStringList{} << "\"31/02/2026\" não é uma data: o campo DATA";
+        QTest::newRow("number <") << "CODIGO"
+                                  << "<"
+                                  << "3" << QStringList{"1", "2"} << "";
+        QTest::newRow("number with decimals") << "CODIGO"
+                                              << ">="
+                                              << "3,5" << QStringList{"4", "1000"} << "";
+        QTest::newRow("number with thousands") << "CODIGO"
+                                               << "="
+                                               << " 1.000 " << QStringList{"1000"} << "";
+        QTest::newRow("not a number") << "CODIGO"
+                                      << "="
+                                      << "três" << QStringList{} << "\"três\" não é um número: o campo CODIGO";
+        QTest::newRow("a number in the other notation") << "CODIGO"
+                                                        << "<"
+                                                        << "3.5" << QStringList{} << "\"3.5\" não é um número";
+        QTest::newRow("day =") << "DATA"
+                               << "="
+                               << "15/12/2026" << QStringList{"1", "2"} << "";
+        QTest::newRow("day <") << "DATA"
+                               << "<"
+                               << "15/12/2026" << QStringList{"4"} << "";
+        QTest::newRow("day <=") << "DATA"
+                                << "<="
+                                << "15/12/2026" << QStringList{"1", "2", "4"} << "";
+        QTest::newRow("day >") << "DATA"
+                               << ">"
+                               << "15/12/2026" << QStringList{"3", "1000"} << "";
+        QTest::newRow("day >=") << "DATA"
+                                << ">="
+                                << "16/12/2026" << QStringList{"3", "1000"} << "";
+        QTest::newRow("day <>") << "DATA"
+                                << "<>"
+                                << "15/12/26" << QStringList{"3", "4", "1000"} << "";
+        QTest::newRow("not a day") << "DATA"
+                                   << "="
+                                   << "31/02/2026" << QStringList{} << "\"31/02/2026\" não é uma data: o campo DATA";
     }
     void typedSearchOnNumbersAndDates()
     {
@@ -253,13 +306,16 @@ private slots:
         TF_PesquisaGlobal7 d;
         QStringList found;
         quint64 sent = 0;
-        whileOpen(d, [&] {
-            fillSearch(d, field, op, d.RadioMaiuscula, text);
-            const quint64 before = Global_Library->DBXConnection->statementExecutions();
-            search(d);
-            sent = Global_Library->DBXConnection->statementExecutions() - before;
-            found = column(d, QStringLiteral("CODIGO"));
-        }, [&] { d.Open(QStringLiteral("SELECT CODIGO, DATA FROM ENTREGA"), 1, 1, 4, pgWordSearch, QStringLiteral("CODIGO")); });
+        whileOpen(
+            d,
+            [&] {
+                fillSearch(d, field, op, d.RadioMaiuscula, text);
+                const quint64 before = Global_Library->DBXConnection->statementExecutions();
+                search(d);
+                sent = Global_Library->DBXConnection->statementExecutions() - before;
+                found = column(d, QStringLiteral("CODIGO"));
+            },
+            [&] { d.Open(QStringLiteral("SELECT CODIGO, DATA FROM ENTREGA"), 1, 1, 4, pgWordSearch, QStringLiteral("CODIGO")); });
         QCOMPARE(shown.errors, QStringList());
         if (message.isEmpty()) {
             QCOMPARE(shown.boxes, QStringList());
@@ -282,18 +338,22 @@ private slots:
         TF_PesquisaGlobal7 d;
         int currentAfterMany = -1;
         bool searchBoxKeptFocus = false, gridFocusedAfterNone = false;
-        whileOpen(d, [&] {
-            QVERIFY(activate(d));
-            d.cdsMain->setRecNo(3);
-            fillSearch(d, QStringLiteral("GRUPO"), QStringLiteral("="), d.RadioIdentico, QStringLiteral("Bovinos"));
-            d.Word_Search->setFocus();
-            d.Localizar1->trigger();
-            currentAfterMany = d.cdsMain->recNo();
-            searchBoxKeptFocus = QApplication::focusWidget() == d.Word_Search && d.window()->modalResult() == LookupWindow::mrNone;
-            d.Word_Search->setText(QStringLiteral("Nada"));
-            d.Localizar1->trigger();
-            gridFocusedAfterNone = QApplication::focusWidget() == d.grid && d.cdsMain->isEmpty();
-        }, [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                QVERIFY(activate(d));
+                d.cdsMain->setRecNo(3);
+                fillSearch(d, QStringLiteral("GRUPO"), QStringLiteral("="), d.RadioIdentico, QStringLiteral("Bovinos"));
+                d.Word_Search->setFocus();
+                d.Localizar1->trigger();
+                currentAfterMany = d.cdsMain->recNo();
+                searchBoxKeptFocus =
+                    QApplication::focusWidget() == d.Word_Search && d.window()->modalResult() == LookupWindow::mrNone;
+                d.Word_Search->setText(QStringLiteral("Nada"));
+                d.Localizar1->trigger();
+                gridFocusedAfterNone = QApplication::focusWidget() == d.grid && d.cdsMain->isEmpty();
+            },
+            [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(shown.errors, QStringList());
         QCOMPARE(currentAfterMany, 0);
         QVERIFY(searchBoxKeptFocus);
@@ -308,47 +368,63 @@ private slots:
         QVariant result;
 
         // OK on the row the user moved to, typed as the field.
-        whileOpen(d, [&] {
-            d.grid->setCurrentIndex(d.gridModel->index(2, visibleColumnOf(d, QStringLiteral("NOME"))));
-            d.B_OK->click();
-        }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                d.grid->setCurrentIndex(d.gridModel->index(2, visibleColumnOf(d, QStringLiteral("NOME"))));
+                d.B_OK->click();
+            },
+            [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(result.metaType(), QMetaType::fromType<QString>());
         QCOMPARE(result.toString(), QStringLiteral("Maria Araújo"));
 
-        whileOpen(d, [&] {
-            d.grid->setCurrentIndex(d.gridModel->index(1, visibleColumnOf(d, QStringLiteral("NOME"))));
-            d.OK1->trigger();
-        }, [&] { result = d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                d.grid->setCurrentIndex(d.gridModel->index(1, visibleColumnOf(d, QStringLiteral("NOME"))));
+                d.OK1->trigger();
+            },
+            [&] { result = d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
         QVERIFY(result.metaType() != QMetaType::fromType<QString>());
         QCOMPARE(result.toInt(), 2);
 
         // ROWID counts for ResultField.
-        whileOpen(d, [&] { d.DBGrid1DblClick(); }, [&] { result = d.Open(ProductSql, 1, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d, [&] { d.DBGrid1DblClick(); }, [&] { result = d.Open(ProductSql, 1, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(result.toInt(), 1);
 
         // A null field gives null.
-        whileOpen(d, [&] {
-            d.cdsMain->setRecNo(3);
-            d.B_OK->click();
-        }, [&] { result = d.Open(ProductSql, 4, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                d.cdsMain->setRecNo(3);
+                d.B_OK->click();
+            },
+            [&] { result = d.Open(ProductSql, 4, 3, 3, pgWordSearch, QString()); });
         QVERIFY(result.isNull());
 
         // Cancel, the menu's Cancela and closing the window give null.
         for (const auto &close : std::initializer_list<std::function<void()>>{
                  [&] { d.B_Cancela->click(); }, [&] { d.Cancela1->trigger(); }, [&] { d.window()->close(); }}) {
             result = QStringLiteral("not set");
-            whileOpen(d, [&] {
-                d.cdsMain->setRecNo(2);
-                close();
-            }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+            whileOpen(
+                d,
+                [&] {
+                    d.cdsMain->setRecNo(2);
+                    close();
+                },
+                [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
             QVERIFY(result.isNull());
             QVERIFY(!d.window()->isVisible());
         }
 
         // OK on an empty grid gives null.
         result = QStringLiteral("not set");
-        whileOpen(d, [&] { d.B_OK->click(); },
-                  [&] { result = d.Open(QStringLiteral("SELECT CODIGO FROM PRODUTO WHERE CODIGO > 99"), 1, 1, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d, [&] { d.B_OK->click(); },
+            [&] {
+                result = d.Open(QStringLiteral("SELECT CODIGO FROM PRODUTO WHERE CODIGO > 99"), 1, 1, 3, pgWordSearch, QString());
+            });
         QVERIFY(result.isNull());
         QCOMPARE(shown.errors, QStringList());
         QVERIFY(!d.cdsMain->active());
@@ -362,18 +438,21 @@ private slots:
         QStringList offered;
         QString field, op;
         bool rowIdHidden = false, othersShown = false;
-        whileOpen(d, [&] {
-            for (int i = 0; i < d.fieldList->count(); ++i)
-                offered << d.fieldList->itemText(i);
-            field = d.fieldList->currentText();
-            op = d.operatorList->currentText();
-            rowIdHidden = d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("ROWID")));
-            othersShown = !d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("CODIGO")))
-                       && !d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("NOME")));
-            // Still hidden after a reload.
-            d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("NOME")));
-            rowIdHidden = rowIdHidden && d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("ROWID")));
-        }, [&] { d.Open(QStringLiteral("SELECT CODIGO, ROWID, NOME, GRUPO FROM PRODUTO"), 1, 3, 4, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                for (int i = 0; i < d.fieldList->count(); ++i)
+                    offered << d.fieldList->itemText(i);
+                field = d.fieldList->currentText();
+                op = d.operatorList->currentText();
+                rowIdHidden = d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("ROWID")));
+                othersShown = !d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("CODIGO")))
+                    && !d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("NOME")));
+                // Still hidden after a reload.
+                d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("NOME")));
+                rowIdHidden = rowIdHidden && d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("ROWID")));
+            },
+            [&] { d.Open(QStringLiteral("SELECT CODIGO, ROWID, NOME, GRUPO FROM PRODUTO"), 1, 3, 4, pgWordSearch, QString()); });
         QCOMPARE(offered, QStringList({"CODIGO", "NOME", "GRUPO"}));
         QCOMPARE(field, QStringLiteral("NOME"));
         QCOMPARE(op, QStringLiteral("="));
@@ -382,10 +461,13 @@ private slots:
 
         // Defaults outside the lists, or on ROWID itself, select nothing.
         int fieldIndex = 0, opIndex = 0;
-        whileOpen(d, [&] {
-            fieldIndex = d.fieldList->currentIndex();
-            opIndex = d.operatorList->currentIndex();
-        }, [&] { d.Open(QStringLiteral("SELECT CODIGO, ROWID, NOME FROM PRODUTO"), 1, 2, 10, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                fieldIndex = d.fieldList->currentIndex();
+                opIndex = d.operatorList->currentIndex();
+            },
+            [&] { d.Open(QStringLiteral("SELECT CODIGO, ROWID, NOME FROM PRODUTO"), 1, 2, 10, pgWordSearch, QString()); });
         QCOMPARE(fieldIndex, -1);
         QCOMPARE(opIndex, -1);
     }
@@ -397,16 +479,19 @@ private slots:
         bool barHidden = false, gridFocused = false;
         int opened = -1;
         QVariant result;
-        whileOpen(d, [&] {
-            QVERIFY(activate(d));
-            barHidden = d.searchBar->isHidden() && d.B_Localiza->isHidden() && !d.Pesquisar1->isEnabled() && d.Tag == 0;
-            gridFocused = QApplication::focusWidget() == d.grid;
-            QSignalSpy reloads(d.cdsMain, &DataSet::opened);
-            QTest::keyClick(d.grid, Qt::Key_F3);
-            opened = int(reloads.count());
-            QTest::keyClick(d.grid, Qt::Key_Down);
-            QTest::keyClick(d.grid, Qt::Key_Return);
-        }, [&] { result = d.Open(ProductSql, 2, 3, 3, pgSingle, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                QVERIFY(activate(d));
+                barHidden = d.searchBar->isHidden() && d.B_Localiza->isHidden() && !d.Pesquisar1->isEnabled() && d.Tag == 0;
+                gridFocused = QApplication::focusWidget() == d.grid;
+                QSignalSpy reloads(d.cdsMain, &DataSet::opened);
+                QTest::keyClick(d.grid, Qt::Key_F3);
+                opened = int(reloads.count());
+                QTest::keyClick(d.grid, Qt::Key_Down);
+                QTest::keyClick(d.grid, Qt::Key_Return);
+            },
+            [&] { result = d.Open(ProductSql, 2, 3, 3, pgSingle, QString()); });
         QVERIFY(barHidden);
         QVERIFY(gridFocused);
         QCOMPARE(opened, 0);
@@ -415,14 +500,17 @@ private slots:
         // The next word-search opening shows the bar again and focuses the search box with its
         // text (kept from before) selected.
         bool searchFocused = false;
-        whileOpen(d, [&] {
-            QVERIFY(activate(d));
-            searchFocused = !d.searchBar->isHidden() && d.Pesquisar1->isEnabled() && QApplication::focusWidget() == d.Word_Search
-                         && d.Word_Search->selectedText() == QStringLiteral("kept");
-        }, [&] {
-            d.Word_Search->setText(QStringLiteral("kept"));
-            d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString());
-        });
+        whileOpen(
+            d,
+            [&] {
+                QVERIFY(activate(d));
+                searchFocused = !d.searchBar->isHidden() && d.Pesquisar1->isEnabled()
+                    && QApplication::focusWidget() == d.Word_Search && d.Word_Search->selectedText() == QStringLiteral("kept");
+            },
+            [&] {
+                d.Word_Search->setText(QStringLiteral("kept"));
+                d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString());
+            });
         QVERIFY(searchFocused);
     }
 
@@ -436,22 +524,25 @@ private slots:
         int enterSearches = -1, f3Searches = -1;
         bool gridFocused = false;
         QVariant result;
-        whileOpen(d, [&] {
-            QVERIFY(activate(d));
-            fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioIdentico, QStringLiteral("xyz"));
-            QVERIFY(d.B_Localiza->isEnabled());
-            QSignalSpy reloads(d.cdsMain, &DataSet::opened);
-            d.Word_Search->setFocus();
-            QTest::keyClick(d.Word_Search, Qt::Key_Return);
-            enterSearches = int(reloads.count());
-            gridFocused = QApplication::focusWidget() == d.grid;
-            reloads.clear();
-            d.Word_Search->setText(QStringLiteral("o"));
-            QTest::keyClick(d.grid, Qt::Key_F3);
-            f3Searches = int(reloads.count());
-            d.cdsMain->setRecNo(0);
-            QTest::keyClick(d.grid, Qt::Key_Enter);
-        }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                QVERIFY(activate(d));
+                fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioIdentico, QStringLiteral("xyz"));
+                QVERIFY(d.B_Localiza->isEnabled());
+                QSignalSpy reloads(d.cdsMain, &DataSet::opened);
+                d.Word_Search->setFocus();
+                QTest::keyClick(d.Word_Search, Qt::Key_Return);
+                enterSearches = int(reloads.count());
+                gridFocused = QApplication::focusWidget() == d.grid;
+                reloads.clear();
+                d.Word_Search->setText(QStringLiteral("o"));
+                QTest::keyClick(d.grid, Qt::Key_F3);
+                f3Searches = int(reloads.count());
+                d.cdsMain->setRecNo(0);
+                QTest::keyClick(d.grid, Qt::Key_Enter);
+            },
+            [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(shown.errors, QStringList());
         QCOMPARE(enterSearches, 1);
         QVERIFY(gridFocused);
@@ -459,10 +550,13 @@ private slots:
         QCOMPARE(result.toString(), QStringLiteral("João Silva"));
 
         result = QStringLiteral("not set");
-        whileOpen(d, [&] {
-            QVERIFY(activate(d));
-            QTest::keyClick(d.Word_Search, Qt::Key_Escape);
-        }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                QVERIFY(activate(d));
+                QTest::keyClick(d.Word_Search, Qt::Key_Escape);
+            },
+            [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
         QVERIFY(result.isNull());
     }
 
@@ -485,18 +579,21 @@ private slots:
         bool open = false, movedOn = false;
         int reloads = -1;
         QVariant result = QStringLiteral("not set");
-        whileOpen(d, [&] {
-            QVERIFY(activate(d));
-            QWidget *criterion = d.window()->findChild<QWidget *>(control);
-            QVERIFY(criterion);
-            criterion->setFocus();
-            QCOMPARE(QApplication::focusWidget(), criterion);
-            QSignalSpy opened(d.cdsMain, &DataSet::opened);
-            QTest::keyClick(criterion, Qt::Key_Return);
-            reloads = int(opened.count());
-            open = d.window()->modalResult() == LookupWindow::mrNone;
-            movedOn = QApplication::focusWidget() && QApplication::focusWidget() != criterion;
-        }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                QVERIFY(activate(d));
+                QWidget *criterion = d.window()->findChild<QWidget *>(control);
+                QVERIFY(criterion);
+                criterion->setFocus();
+                QCOMPARE(QApplication::focusWidget(), criterion);
+                QSignalSpy opened(d.cdsMain, &DataSet::opened);
+                QTest::keyClick(criterion, Qt::Key_Return);
+                reloads = int(opened.count());
+                open = d.window()->modalResult() == LookupWindow::mrNone;
+                movedOn = QApplication::focusWidget() && QApplication::focusWidget() != criterion;
+            },
+            [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(shown.errors, QStringList());
         QVERIFY(open);
         QVERIFY(movedOn);
@@ -511,12 +608,15 @@ private slots:
         LookupDatabase db;
         TF_PesquisaGlobal7 d;
         QPoint at, expected;
-        whileOpen(d, [&] {
-            QVERIFY(activate(d));
-            const QPoint pointer(40, 12);
-            expected = d.grid->viewport()->mapToGlobal(pointer);
-            at = gridMenuAt(d, d.grid, pointer);
-        }, [&] { d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                QVERIFY(activate(d));
+                const QPoint pointer(40, 12);
+                expected = d.grid->viewport()->mapToGlobal(pointer);
+                at = gridMenuAt(d, d.grid, pointer);
+            },
+            [&] { d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(at, expected);
     }
 
@@ -526,7 +626,8 @@ private slots:
         QTest::addColumn<int>("defaultField");
         QTest::addColumn<int>("defaultOperator");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no operator") << 3 << 10 << "Escolha o operador da pesquisa (por exemplo, \"Contendo\") antes de localizar.";
+        QTest::newRow("no operator") << 3 << 10
+                                     << "Escolha o operador da pesquisa (por exemplo, \"Contendo\") antes de localizar.";
         QTest::newRow("no field") << 9 << 3 << "Escolha o campo da pesquisa antes de localizar.";
     }
     void searchWithoutACriterion()
@@ -540,14 +641,17 @@ private slots:
         QStringList lines;
         int reloads = -1;
         bool open = false;
-        whileOpen(d, [&] {
-            QSignalSpy opened(d.cdsMain, &DataSet::opened);
-            d.Word_Search->setText(QStringLiteral("a"));
-            search(d);
-            reloads = int(opened.count());
-            lines = d.query.sql();
-            open = d.window()->modalResult() == LookupWindow::mrNone && d.cdsMain->recordCount() == 6;
-        }, [&] { d.Open(ProductSql, 3, defaultField, defaultOperator, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                QSignalSpy opened(d.cdsMain, &DataSet::opened);
+                d.Word_Search->setText(QStringLiteral("a"));
+                search(d);
+                reloads = int(opened.count());
+                lines = d.query.sql();
+                open = d.window()->modalResult() == LookupWindow::mrNone && d.cdsMain->recordCount() == 6;
+            },
+            [&] { d.Open(ProductSql, 3, defaultField, defaultOperator, pgWordSearch, QString()); });
         QCOMPARE(shown.errors, QStringList());
         QCOMPARE(shown.boxes, QStringList{message});
         QCOMPARE(reloads, 0);
@@ -560,13 +664,16 @@ private slots:
         LookupDatabase db;
         TF_PesquisaGlobal7 d;
         bool startDisabled = false, enabled = false, disabledAgain = false;
-        whileOpen(d, [&] {
-            startDisabled = !d.B_Localiza->isEnabled();
-            QTest::keyClicks(d.Word_Search, QStringLiteral("a"));
-            enabled = d.B_Localiza->isEnabled();
-            QTest::keyClick(d.Word_Search, Qt::Key_Backspace);
-            disabledAgain = !d.B_Localiza->isEnabled();
-        }, [&] { d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                startDisabled = !d.B_Localiza->isEnabled();
+                QTest::keyClicks(d.Word_Search, QStringLiteral("a"));
+                enabled = d.B_Localiza->isEnabled();
+                QTest::keyClick(d.Word_Search, Qt::Key_Backspace);
+                disabledAgain = !d.B_Localiza->isEnabled();
+            },
+            [&] { d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
         QVERIFY(startDisabled);
         QVERIFY(enabled);
         QVERIFY(disabledAgain);
@@ -577,7 +684,8 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("orderField");
-        QTest::newRow("refused statement") << "SELECT NADA FROM PRODUTO" << "";
+        QTest::newRow("refused statement") << "SELECT NADA FROM PRODUTO"
+                                           << "";
         QTest::newRow("unknown order column") << QString(ProductSql) << "NADA";
     }
     void failuresInsideOpen()
@@ -588,13 +696,15 @@ private slots:
         ShownMessages shown;
         TF_PesquisaGlobal7 d;
         bool threw = false;
-        const bool shownAtAll = whileOpen(d, [] {}, [&] {
-            try {
-                d.Open(sql, 1, 1, 1, pgWordSearch, orderField);
-            } catch (const DatabaseError &) {
-                threw = true;
-            }
-        });
+        const bool shownAtAll = whileOpen(
+            d, [] {},
+            [&] {
+                try {
+                    d.Open(sql, 1, 1, 1, pgWordSearch, orderField);
+                } catch (const DatabaseError &) {
+                    threw = true;
+                }
+            });
         QVERIFY(threw);
         QVERIFY(!shownAtAll);
         QVERIFY(!d.window()->isVisible());
@@ -606,13 +716,15 @@ private slots:
         LookupDatabase db;
         TF_PesquisaGlobal7 d;
         bool threw = false;
-        const bool ran = whileOpen(d, [&] { d.B_OKClick(); }, [&] {
-            try {
-                d.Open(ProductSql, 5, 3, 3, pgWordSearch, QString());
-            } catch (const ModuleError &) {
-                threw = true;
-            }
-        });
+        const bool ran = whileOpen(
+            d, [&] { d.B_OKClick(); },
+            [&] {
+                try {
+                    d.Open(ProductSql, 5, 3, 3, pgWordSearch, QString());
+                } catch (const ModuleError &) {
+                    threw = true;
+                }
+            });
         QVERIFY(ran);
         QVERIFY(threw);
         QVERIFY(!d.window()->isVisible());
@@ -630,20 +742,23 @@ private slots:
         QString failedLine;
         QStringList after;
         QVariant result;
-        whileOpen(d, [&] {
-            fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioMaiuscula, QStringLiteral("silva"));
-            d.fieldList->addItem(QStringLiteral("NADA"));  // a column the result lacks
-            d.fieldList->setCurrentIndex(d.fieldList->count() - 1);
-            search(d);
-            openAndEmpty = d.window()->inModalLoop() && d.window()->modalResult() == LookupWindow::mrNone
-                        && !d.cdsMain->active() && d.grid->model()->rowCount() == 0;
-            failedLine = d.query.sql().value(4);
-            d.fieldList->setCurrentIndex(d.fieldList->findText(QStringLiteral("GRUPO")));
-            d.operatorList->setCurrentIndex(d.operatorList->findText(QStringLiteral("=")));
-            d.Word_Search->setText(QStringLiteral("SUÍNOS"));
-            search(d);  // one row: closes with OK
-            after = d.query.sql();
-        }, [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioMaiuscula, QStringLiteral("silva"));
+                d.fieldList->addItem(QStringLiteral("NADA"));  // a column the result lacks
+                d.fieldList->setCurrentIndex(d.fieldList->count() - 1);
+                search(d);
+                openAndEmpty = d.window()->inModalLoop() && d.window()->modalResult() == LookupWindow::mrNone
+                    && !d.cdsMain->active() && d.grid->model()->rowCount() == 0;
+                failedLine = d.query.sql().value(4);
+                d.fieldList->setCurrentIndex(d.fieldList->findText(QStringLiteral("GRUPO")));
+                d.operatorList->setCurrentIndex(d.operatorList->findText(QStringLiteral("=")));
+                d.Word_Search->setText(QStringLiteral("SUÍNOS"));
+                search(d);  // one row: closes with OK
+                after = d.query.sql();
+            },
+            [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(shown.errors.size(), 1);
         QVERIFY(openAndEmpty);
         QCOMPARE(failedLine, QStringLiteral("WHERE Upper(\"NADA\") LIKE :VALOR_PESQUISA"));
@@ -679,13 +794,16 @@ private slots:
         QStringList lines;
         QString bound;
         int found = -1;
-        whileOpen(d, [&] {
-            fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioIdentico, text);
-            search(d);
-            lines = d.query.sql();
-            bound = d.query.paramByName(QStringLiteral("VALOR_PESQUISA")).value().toString();
-            found = d.cdsMain->recordCount();
-        }, [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                fillSearch(d, QStringLiteral("NOME"), QStringLiteral("Contendo"), d.RadioIdentico, text);
+                search(d);
+                lines = d.query.sql();
+                bound = d.query.paramByName(QStringLiteral("VALOR_PESQUISA")).value().toString();
+                found = d.cdsMain->recordCount();
+            },
+            [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(shown.errors, QStringList());
         QCOMPARE(lines, wrappedProducts() << "WHERE \"NOME\" LIKE :VALOR_PESQUISA" << OrderBy);
         QCOMPARE(bound, QLatin1Char('%') + text + QLatin1Char('%'));
@@ -712,23 +830,28 @@ private slots:
         QCOMPARE(d.query.sql().last(), QStringLiteral("ORDER BY \"NOME\"\"; DROP TABLE PRODUTO; --\""));
         QVERIFY(db.unchanged());
 
-        const QString sql = QStringLiteral("SELECT CODIGO, NOME AS \"Nome Completo\", GRUPO AS \"/* Clausula WHERE */\" FROM PRODUTO");
+        const QString sql =
+            QStringLiteral("SELECT CODIGO, NOME AS \"Nome Completo\", GRUPO AS \"/* Clausula WHERE */\" FROM PRODUTO");
         QStringList orderedNames, afterSearch, afterTitle, lines;
-        whileOpen(d, [&] {
-            orderedNames = column(d, QStringLiteral("Nome Completo"));
-            fillSearch(d, QStringLiteral("/* Clausula WHERE */"), QStringLiteral("Iniciado"), d.RadioIdentico, QStringLiteral("B"));
-            search(d);
-            afterSearch = column(d, QStringLiteral("CODIGO"));
-            d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("CODIGO")));
-            afterTitle = column(d, QStringLiteral("CODIGO"));
-            lines = d.query.sql();
-        }, [&] { d.Open(sql, 1, 3, 3, pgWordSearch, QStringLiteral("Nome Completo")); });
+        whileOpen(
+            d,
+            [&] {
+                orderedNames = column(d, QStringLiteral("Nome Completo"));
+                fillSearch(d, QStringLiteral("/* Clausula WHERE */"), QStringLiteral("Iniciado"), d.RadioIdentico,
+                           QStringLiteral("B"));
+                search(d);
+                afterSearch = column(d, QStringLiteral("CODIGO"));
+                d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("CODIGO")));
+                afterTitle = column(d, QStringLiteral("CODIGO"));
+                lines = d.query.sql();
+            },
+            [&] { d.Open(sql, 1, 3, 3, pgWordSearch, QStringLiteral("Nome Completo")); });
         QCOMPARE(shown.errors, QStringList());
         QCOMPARE(orderedNames.first(), QStringLiteral("JOSÉ SOUZA"));
         QCOMPARE(afterSearch, QStringList({"2", "1"}));
         QCOMPARE(afterTitle, QStringList({"1", "2"}));
-        QCOMPARE(lines.mid(3), QStringList({Where, "WHERE \"/* Clausula WHERE */\" LIKE :VALOR_PESQUISA", OrderBy,
-                                            "ORDER BY \"CODIGO\""}));
+        QCOMPARE(lines.mid(3),
+                 QStringList({Where, "WHERE \"/* Clausula WHERE */\" LIKE :VALOR_PESQUISA", OrderBy, "ORDER BY \"CODIGO\""}));
         QVERIFY(db.unchanged());
     }
 
@@ -737,13 +860,16 @@ private slots:
         LookupDatabase db;
         TF_PesquisaGlobal7 d;
         bool refused = false;
-        whileOpen(d, [&] {
-            try {
-                d.Open(ProductSql, 1, 1, 1, pgWordSearch, QString());
-            } catch (const ModuleError &) {
-                refused = true;
-            }
-        }, [&] { d.Open(ProductSql, 1, 1, 1, pgWordSearch, QString()); });
+        whileOpen(
+            d,
+            [&] {
+                try {
+                    d.Open(ProductSql, 1, 1, 1, pgWordSearch, QString());
+                } catch (const ModuleError &) {
+                    refused = true;
+                }
+            },
+            [&] { d.Open(ProductSql, 1, 1, 1, pgWordSearch, QString()); });
         QVERIFY(refused);
     }
 };

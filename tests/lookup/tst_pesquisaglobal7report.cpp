@@ -108,15 +108,12 @@ QString fieldsSql(int count, bool withSel)
     return QStringLiteral("SELECT %1 FROM PRODUTO").arg(columns.join(QStringLiteral(", ")));
 }
 
-} // namespace
+}  // namespace
 
 class TestPesquisaGlobal7Report : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
     void createdWithDefaultsAndNoWidgets()
     {
@@ -172,10 +169,12 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("codes");
         QTest::newRow("multiple selection, detected flag")
-            << MultiSql << true << "" << QStringList{NomeContains, OrderBy, " AND ATIVO = 1 "} << QStringList{"CODIGO", "NOME", "GRUPO"}
-            << QStringList{"SEL", "CODIGO", "NOME", "GRUPO"} << QStringList{"1", "2", "4", "6"};
-        QTest::newRow("no flag") << PlainSql << false << "" << QStringList{NomeContains, OrderBy} << QStringList{"CODIGO", "NOME", "GRUPO"}
-                                 << QStringList{"CODIGO", "NOME", "GRUPO"} << QStringList{"1", "2", "3", "4", "5", "6"};
+            << MultiSql << true << "" << QStringList{NomeContains, OrderBy, " AND ATIVO = 1 "}
+            << QStringList{"CODIGO", "NOME", "GRUPO"} << QStringList{"SEL", "CODIGO", "NOME", "GRUPO"}
+            << QStringList{"1", "2", "4", "6"};
+        QTest::newRow("no flag") << PlainSql << false << "" << QStringList{NomeContains, OrderBy}
+                                 << QStringList{"CODIGO", "NOME", "GRUPO"} << QStringList{"CODIGO", "NOME", "GRUPO"}
+                                 << QStringList{"1", "2", "3", "4", "5", "6"};
         QTest::newRow("flag named in lower case stays listed and shown")
             << FlagSql << false << "ativo" << QStringList{NomeContains, OrderBy, " AND ativo = 1 "}
             << QStringList{"CODIGO", "NOME", "GRUPO", "ATIVO"} << QStringList{"CODIGO", "NOME", "GRUPO", "ATIVO"}
@@ -246,7 +245,7 @@ private slots:
             QStyleOptionViewItem focused;
             d.cxGrid1DBTableView1CustomDrawCell(d.grid->model()->index(0, 2), focused);
             focusedBlue = focused.palette.color(QPalette::Text) == QColor(Qt::white)
-                       && focused.backgroundBrush.color() == QColor(10, 36, 106);
+                && focused.backgroundBrush.color() == QColor(10, 36, 106);
             d.chkInativos->setChecked(false);
             kept = column(d, QStringLiteral("CODIGO"));
             boxStaysUnticked = !d.chkInativos->isChecked() && !d.chkAtivos->isChecked();
@@ -327,7 +326,8 @@ private slots:
         // Exactly one row: the first search accepts it at once, ticked or not.
         prepare(d, QStringLiteral("SELECT 0 AS SEL, CODIGO, NOME FROM PRODUTO WHERE CODIGO = 4"), true, 0);
         bool ran = true;
-        result = openDialog(d, [] {}, &ran);
+        result = openDialog(
+            d, [] {}, &ran);
         QVERIFY(!ran);
         QCOMPARE(described(result), QStringLiteral("1 [4]"));
         QVERIFY(atDefaults(d.parametrosPesquisa));
@@ -395,7 +395,8 @@ private slots:
     {
         LookupDatabase db;
         Dialog d;
-        const QString sql = QStringLiteral("SELECT CASE WHEN CODIGO = 1 THEN 2 WHEN CODIGO = 2 THEN 1 ELSE 0 END AS SEL, CODIGO, NOME FROM PRODUTO");
+        const QString sql = QStringLiteral(
+            "SELECT CASE WHEN CODIGO = 1 THEN 2 WHEN CODIGO = 2 THEN 1 ELSE 0 END AS SEL, CODIGO, NOME FROM PRODUTO");
         prepare(d, sql, true, 0);
         QVariant shownTick;
         auto result = openDialog(d, [&] {
@@ -437,10 +438,13 @@ private slots:
         bool ran = false;
         QStringList fields;
         QString hiddenTenth;
-        const auto result = openDialog(d, [&] {
-            fields = shownFields(d);
-            hiddenTenth = d.gridView->column(Dialog::ActiveColumn).fieldName;
-        }, &ran);
+        const auto result = openDialog(
+            d,
+            [&] {
+                fields = shownFields(d);
+                hiddenTenth = d.gridView->column(Dialog::ActiveColumn).fieldName;
+            },
+            &ran);
         QCOMPARE(messages.errors, QStringList());
         QCOMPARE(ran, opens);
         QVERIFY(!d.window()->isVisible());
@@ -478,7 +482,8 @@ private slots:
         prepare(d, sql, false);
         d.parametrosPesquisa.DefaultField = defaultField;
         bool ran = true;
-        const auto result = openDialog(d, [] {}, &ran);
+        const auto result = openDialog(
+            d, [] {}, &ran);
         QVERIFY(!result.has_value());
         QVERIFY(!ran);
         QVERIFY(d.window() && !d.window()->isVisible());
@@ -620,7 +625,8 @@ private slots:
         QTest::addColumn<int>("defaultField");
         QTest::addColumn<int>("defaultOperator");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no operator") << 2 << 0 << "Escolha o operador da pesquisa (por exemplo, \"Contendo\") antes de localizar.";
+        QTest::newRow("no operator") << 2 << 0
+                                     << "Escolha o operador da pesquisa (por exemplo, \"Contendo\") antes de localizar.";
         QTest::newRow("no field") << 7 << 3 << "Escolha o campo da pesquisa antes de localizar.";
     }
     void noCriterionChosen()
@@ -668,15 +674,15 @@ private slots:
         QVERIFY(atDefaults(d.parametrosPesquisa));
         QCOMPARE(d.ResultField, 1);
 
-        prepare(d, QStringLiteral("SELECT CODIGO, NOME, GRUPO, CODIGO * 10 AS DEZ, ATIVO FROM PRODUTO"), false, 1, QStringLiteral("ATIVO"));
+        prepare(d, QStringLiteral("SELECT CODIGO, NOME, GRUPO, CODIGO * 10 AS DEZ, ATIVO FROM PRODUTO"), false, 1,
+                QStringLiteral("ATIVO"));
         QStringList fields;
         bool boxesReset = false, fitted = false;
         QString text;
         openDialog(d, [&] {
             fields = shownFields(d);
             boxesReset = d.chkAtivos->isChecked() && !d.chkInativos->isChecked();
-            fitted = d.grid->horizontalHeader()->sectionResizeMode(1) == QHeaderView::Interactive
-                  && d.grid->columnWidth(1) >= 50;
+            fitted = d.grid->horizontalHeader()->sectionResizeMode(1) == QHeaderView::Interactive && d.grid->columnWidth(1) >= 50;
             text = d.Word_Search->text();
         });
         QCOMPARE(messages.errors, QStringList());

@@ -20,8 +20,7 @@ QStringList condemnation(const QString &comment, bool sideA, const QString &test
     };
     if (sideA)
         lines << QStringLiteral("          JOIN ZELAN_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = R.CODIGO_EMPRESA");
-    lines << QStringLiteral("         WHERE R.ID_LOTE_ABATE = :ID_LOTE_ABATE")
-          << QStringLiteral("           AND %1").arg(test)
+    lines << QStringLiteral("         WHERE R.ID_LOTE_ABATE = :ID_LOTE_ABATE") << QStringLiteral("           AND %1").arg(test)
           << QStringLiteral("           AND :TIPO_GRUPO = 'M' AND %1").arg(parameterTests);
     lines << R101Statements::qualifyingDif();
     return lines;
@@ -42,7 +41,7 @@ QStringList origins(const QString &column)
     };
 }
 
-} // namespace
+}  // namespace
 
 QStringList R101PerLotCounts::statement()
 {
@@ -69,7 +68,8 @@ QStringList R101PerLotCounts::statement()
         QStringLiteral("                 WHERE R.ID_LOTE_ABATE = :ID_LOTE_ABATE"),
         QStringLiteral("                   AND :SIGLA = 'CUR'"),
         QStringLiteral("                   AND R.PROCEDENCIA_CURRAL <>"),
-        QStringLiteral("                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, :ID_LOTE_ABATE))"),
+        QStringLiteral(
+            "                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, :ID_LOTE_ABATE))"),
         QStringLiteral("         GROUP BY TIPO_GRUPO, ORDEM"),
     };
     lines << condemnation(QStringLiteral("CONDENACAO GRAXARIA"), true, QStringLiteral("TF.GRAXARIA = 1"),
@@ -80,19 +80,18 @@ QStringList R101PerLotCounts::statement()
                           QStringLiteral(":CONDENACAO = 0 AND :NAO_APREENDIDAS = 1 AND :SIGLA = 'DIF'"));
     lines << condemnation(QStringLiteral("CONDENACAO NE"), false, QStringLiteral("TF.GRAXARIA = 0 AND TF.CONDENACAO = 1"),
                           QStringLiteral(":CONDENACAO = 0 AND :NAO_APREENDIDAS = 1 AND :SIGLA = 'DIF'"));
-    lines << condemnation(QStringLiteral("CONDENACAO SEQUESTRO"), true, QStringLiteral("TF.GRAXARIA IN (2, 3) AND TF.CONDENACAO = 1"),
+    lines << condemnation(QStringLiteral("CONDENACAO SEQUESTRO"), true,
+                          QStringLiteral("TF.GRAXARIA IN (2, 3) AND TF.CONDENACAO = 1"),
                           QStringLiteral(":CONDENACAO = 0 AND :NAO_APREENDIDAS = 0 AND :SIGLA = 'DIF'"));
-    lines << condemnation(QStringLiteral("CONDENACAO SEQUESTRO"), false, QStringLiteral("TF.GRAXARIA IN (2, 3) AND TF.CONDENACAO = 1"),
+    lines << condemnation(QStringLiteral("CONDENACAO SEQUESTRO"), false,
+                          QStringLiteral("TF.GRAXARIA IN (2, 3) AND TF.CONDENACAO = 1"),
                           QStringLiteral(":CONDENACAO = 0 AND :NAO_APREENDIDAS = 0 AND :SIGLA = 'DIF'"));
     lines << origins(QStringLiteral("PROCEDENCIA_CAMARA"));
     lines << origins(QStringLiteral("PROCEDENCIA_CAMARA_B"));
-    lines << QStringLiteral("       )")
-          << QStringLiteral(" WHERE TIPO_GRUPO = :TIPO_GRUPO")
-          << QStringLiteral("   AND QTDE > 0")
+    lines << QStringLiteral("       )") << QStringLiteral(" WHERE TIPO_GRUPO = :TIPO_GRUPO") << QStringLiteral("   AND QTDE > 0")
           << QStringLiteral(" GROUP BY TIPO_GRUPO");
     return lines;
 }
-
 
 R101PerLotCounts::R101PerLotCounts(Connection *connection) : Q_Totais(connection)
 {
@@ -114,10 +113,14 @@ void R101PerLotCounts::fill(R101ReportData &data)
                 continue;
             Q_Totais.close();
             Q_Totais.paramByName(QStringLiteral("SIGLA")).setAsString(headerRows.value(QStringLiteral("SIGLA")).toString());
-            Q_Totais.paramByName(QStringLiteral("TIPO_GRUPO")).setAsString(headerRows.value(QStringLiteral("TIPO_GRUPO")).toString());
-            Q_Totais.paramByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(lots.fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat());
-            Q_Totais.paramByName(QStringLiteral("CONDENACAO")).setAsFloat(headerRows.value(QStringLiteral("CONDENACAO")).toDouble());
-            Q_Totais.paramByName(QStringLiteral("NAO_APREENDIDAS")).setAsFloat(headerRows.value(QStringLiteral("NAO_APREENDIDAS")).toDouble());
+            Q_Totais.paramByName(QStringLiteral("TIPO_GRUPO"))
+                .setAsString(headerRows.value(QStringLiteral("TIPO_GRUPO")).toString());
+            Q_Totais.paramByName(QStringLiteral("ID_LOTE_ABATE"))
+                .setAsFloat(lots.fieldByName(QStringLiteral("ID_LOTE_ABATE")).asFloat());
+            Q_Totais.paramByName(QStringLiteral("CONDENACAO"))
+                .setAsFloat(headerRows.value(QStringLiteral("CONDENACAO")).toDouble());
+            Q_Totais.paramByName(QStringLiteral("NAO_APREENDIDAS"))
+                .setAsFloat(headerRows.value(QStringLiteral("NAO_APREENDIDAS")).toDouble());
             Q_Totais.open();
             lots.edit();
             column->setAsFloat(Q_Totais.isEmpty() ? 0.0 : Q_Totais.value(QStringLiteral("QTDE")).toDouble());

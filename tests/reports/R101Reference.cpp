@@ -47,7 +47,7 @@ QDate day(sqlite3_stmt *s, int c)
     return QDate::fromString(text(s, c).left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-} // namespace
+}  // namespace
 
 R101Reference::R101Reference(const QString &path)
 {
@@ -61,20 +61,23 @@ R101Reference::R101Reference(const QString &path)
     r.each("SELECT ID_LOTE_ABATE, SEQUENCIA, DATA, ID_DESTINO_ABATE, ID_ORDEM_COMPRA_GADO FROM LOTE_ABATE", [&](sqlite3_stmt *s) {
         m_lots[id(s, 0)] = {id(s, 0), sqlite3_column_int(s, 1), day(s, 2), id(s, 3), id(s, 4)};
     });
-    r.each("SELECT ID_ORDEM_COMPRA_GADO, ID_LINHA_PRODUCAO FROM ORDEM_COMPRA_GADO", [&](sqlite3_stmt *s) {
-        m_orderLine[id(s, 0)] = id(s, 1);
-    });
+    r.each("SELECT ID_ORDEM_COMPRA_GADO, ID_LINHA_PRODUCAO FROM ORDEM_COMPRA_GADO",
+           [&](sqlite3_stmt *s) { m_orderLine[id(s, 0)] = id(s, 1); });
     r.each("SELECT ID_REGISTRO_ABATE, ID_LOTE_ABATE, DATA_ABATE, CODIGO_EMPRESA, PROCEDENCIA_CAMARA, PROCEDENCIA_CAMARA_B,"
            " PROCEDENCIA_CURRAL, ID_TIPIFICACAO, ID_TIPIFICACAO_B FROM REGISTRO_ABATE ORDER BY ID_REGISTRO_ABATE",
            [&](sqlite3_stmt *s) {
-               m_carcassesByLot[id(s, 1)].append({id(s, 0), id(s, 1), day(s, 2), id(s, 3), id(s, 4), id(s, 5), id(s, 6), id(s, 7), id(s, 8)});
+               m_carcassesByLot[id(s, 1)].append(
+                   {id(s, 0), id(s, 1), day(s, 2), id(s, 3), id(s, 4), id(s, 5), id(s, 6), id(s, 7), id(s, 8)});
            });
     r.each("SELECT ID_REGISTRO_ABATE, PONTO_CONTROLE, BANDA, ID_HABILITACAO_ANTERIOR, ID_HABILITACAO_ATUAL,"
            " MOTIVO_DESCLASSIFICACAO FROM HISTORICO_ANOMALIA",
-           [&](sqlite3_stmt *s) { m_anomalies[id(s, 0)].append({text(s, 1), text(s, 2), id(s, 3), id(s, 4), text(s, 5)}); });
-    r.each("SELECT ID_TIPIFICACAO_GADO, GRAXARIA, CONDENACAO, MOTIVO_DESCLASSIFICACAO FROM TIPIFICACAO_GADO", [&](sqlite3_stmt *s) {
-        m_typifications[id(s, 0)] = {sqlite3_column_int(s, 1), sqlite3_column_int(s, 2), text(s, 3)};
-    });
+           [&](sqlite3_stmt *s) {
+               m_anomalies[id(s, 0)].append({text(s, 1), text(s, 2), id(s, 3), id(s, 4), text(s, 5)});
+           });
+    r.each("SELECT ID_TIPIFICACAO_GADO, GRAXARIA, CONDENACAO, MOTIVO_DESCLASSIFICACAO FROM TIPIFICACAO_GADO",
+           [&](sqlite3_stmt *s) {
+               m_typifications[id(s, 0)] = {sqlite3_column_int(s, 1), sqlite3_column_int(s, 2), text(s, 3)};
+           });
     r.each("SELECT CODIGO_EMPRESA FROM PARAMETROS", [&](sqlite3_stmt *s) { m_companiesWithParameters << id(s, 0); });
 }
 
@@ -224,7 +227,8 @@ double R101Reference::count(qint64 lotId, const ReferenceHeader &h) const
     } else if (h.condenacao == 0 && h.naoApreendidas == 0) {
         for (const Carcass &c : carcasses) {
             for (qint64 origin : {c.camara, c.camaraB}) {
-                const QString sigla = m_destinations.contains(origin) ? m_destinations[origin].sigla : m_destinations[lot.destino].sigla;
+                const QString sigla =
+                    m_destinations.contains(origin) ? m_destinations[origin].sigla : m_destinations[lot.destino].sigla;
                 if (sigla == h.sigla || h.sigla == QLatin1String("TOTAL"))
                     total += 0.5;
             }

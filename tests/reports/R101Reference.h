@@ -33,12 +33,41 @@ public:
     double count(qint64 lot, const ReferenceHeader &header) const;
 
 private:
-    struct Destination { QString sigla; QString descricao; bool hasPriority = false; int prioridade = 0; };
-    struct ControlPoint { QString descricao; int ordem = 0; };
-    struct Lot { qint64 id; int sequencia; QDate data; qint64 destino; qint64 ordem; };
-    struct Carcass { qint64 id; qint64 lote; QDate data; qint64 empresa; qint64 camara, camaraB, curral, tip, tipB; };
-    struct Anomaly { QString ponto; QString banda; qint64 anterior, atual; QString motivo; };
-    struct Typification { int graxaria; int condenacao; QString motivo; };
+    struct Destination {
+        QString sigla;
+        QString descricao;
+        bool hasPriority = false;
+        int prioridade = 0;
+    };
+    struct ControlPoint {
+        QString descricao;
+        int ordem = 0;
+    };
+    struct Lot {
+        qint64 id;
+        int sequencia;
+        QDate data;
+        qint64 destino;
+        qint64 ordem;
+    };
+    struct Carcass {
+        qint64 id;
+        qint64 lote;
+        QDate data;
+        qint64 empresa;
+        qint64 camara, camaraB, curral, tip, tipB;
+    };
+    struct Anomaly {
+        QString ponto;
+        QString banda;
+        qint64 anterior, atual;
+        QString motivo;
+    };
+    struct Typification {
+        int graxaria;
+        int condenacao;
+        QString motivo;
+    };
 
     static constexpr qint64 Null = -1;
 

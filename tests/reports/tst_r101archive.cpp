@@ -40,7 +40,7 @@ int dailyLots(Connection *connection, qint64 line, const QDate &day)
     return report.data.cds_Relatorio.recordCount();
 }
 
-} // namespace
+}  // namespace
 
 class TestR101Archive : public QObject {
     Q_OBJECT
@@ -49,7 +49,8 @@ private:
     QString database;
     std::unique_ptr<DemoSession> session;
 
-    R101Archive::Result archive(const QString &folder, std::optional<qint64> line, bool workbooks = false, QStringList *messages = nullptr)
+    R101Archive::Result archive(const QString &folder, std::optional<qint64> line, bool workbooks = false,
+                                QStringList *messages = nullptr)
     {
         R101Archive run(session->connection());
         if (messages)
@@ -81,7 +82,8 @@ private slots:
         const int days = int(kFirst.daysTo(kLast)) + 1;
         QCOMPARE(first.reports, days);
         QCOMPARE(messages.size(), days);
-        QVERIFY2(messages.first().startsWith(QStringLiteral("[1/%1] linha 1, 28/02/2026: ").arg(days)), qPrintable(messages.first()));
+        QVERIFY2(messages.first().startsWith(QStringLiteral("[1/%1] linha 1, 28/02/2026: ").arg(days)),
+                 qPrintable(messages.first()));
 
         // One row per file, a row with 0 lots and no file for each day without lots.
         Connection *c = session->connection();
@@ -241,7 +243,8 @@ private slots:
         QCOMPARE(again.unchanged, 0);
         QCOMPARE(again.written, 3);
         QVERIFY(again.failures.isEmpty());
-        QVERIFY2(messages.first().contains("passa de 16 MB") && messages.first().contains("todos os relatórios do período são refeitos"),
+        QVERIFY2(messages.first().contains("passa de 16 MB")
+                     && messages.first().contains("todos os relatórios do período são refeitos"),
                  qPrintable(messages.first()));
         QVERIFY(QFileInfo(manifestPath).size() < 4096);
     }
@@ -280,7 +283,8 @@ private slots:
             run(folder, [&](const QString &) { QDir(folder).removeRecursively(); });
             expected = "a pasta " + folder + " não existe";
         }
-        QVERIFY2(message.startsWith("O manifesto ") && message.contains("não pôde ser gravado: " + expected), qPrintable(message));
+        QVERIFY2(message.startsWith("O manifesto ") && message.contains("não pôde ser gravado: " + expected),
+                 qPrintable(message));
     }
 
     void runsOverOtherPeriodsKeepTheirRows()
@@ -315,15 +319,23 @@ private slots:
     void manifestRowsCannotNameOtherFiles()
     {
         const QByteArray forged = "linha,data,lotes,paginas,arquivo,sha256\n"
-                                  "1,2026-03-02,2,1,../fora.pdf," + QByteArray(64, 'a') + "\n"
-                                  "1,2026-03-02,2,1,R101-2-2026-03-02.pdf," + QByteArray(64, 'a') + "\n"
-                                  "1,2026-03-02,2,1,R101-1-2026-03-02.pdf," + QByteArray(64, 'a') + "\n"
-                                  "1,2026-03-03,x,1,R101-1-2026-03-03.pdf," + QByteArray(64, 'a') + "\n";
+                                  "1,2026-03-02,2,1,../fora.pdf,"
+            + QByteArray(64, 'a')
+            + "\n"
+              "1,2026-03-02,2,1,R101-2-2026-03-02.pdf,"
+            + QByteArray(64, 'a')
+            + "\n"
+              "1,2026-03-02,2,1,R101-1-2026-03-02.pdf,"
+            + QByteArray(64, 'a')
+            + "\n"
+              "1,2026-03-03,x,1,R101-1-2026-03-03.pdf,"
+            + QByteArray(64, 'a') + "\n";
         const QList<R101Archive::Entry> rows = R101Archive::parseManifest(forged);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().file, QString("R101-1-2026-03-02.pdf"));
-        QCOMPARE(R101Archive::manifestText(rows), QByteArray("linha,data,lotes,paginas,arquivo,sha256\n1,2026-03-02,2,1,R101-1-2026-03-02.pdf,")
-                                                      + QByteArray(64, 'a') + "\n");
+        QCOMPARE(R101Archive::manifestText(rows),
+                 QByteArray("linha,data,lotes,paginas,arquivo,sha256\n1,2026-03-02,2,1,R101-1-2026-03-02.pdf,")
+                     + QByteArray(64, 'a') + "\n");
     }
 
     void everyLineAndTheChecksBeforeAnything()

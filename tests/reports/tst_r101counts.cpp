@@ -87,9 +87,13 @@ QString dayCountsAgainstPerLot(R101ReportData &data, qint64 line, const QDate &d
             const double actual = dayCounts[it.key()].columns[p];
             if (actual != expected)
                 return QStringLiteral("line %1, %2, lot %3 (id %4), column COLUNA%5 (%6): day's counts %7, per-lot count %8")
-                    .arg(line).arg(day.toString(Qt::ISODate), it->lote).arg(it.key()).arg(p + 1)
+                    .arg(line)
+                    .arg(day.toString(Qt::ISODate), it->lote)
+                    .arg(it.key())
+                    .arg(p + 1)
                     .arg(p < headers.size() ? describe(headers[p]) : QStringLiteral("no header row"))
-                    .arg(actual).arg(expected);
+                    .arg(actual)
+                    .arg(expected);
             *sum += expected;
         }
     }
@@ -98,7 +102,7 @@ QString dayCountsAgainstPerLot(R101ReportData &data, qint64 line, const QDate &d
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 class TestR101Counts : public QObject {
     Q_OBJECT
@@ -143,8 +147,13 @@ private slots:
                     for (int p = 0; p < qMin(19, int(lot.counts.size())); ++p) {
                         QVERIFY2(counts[lot.id][p] == lot.counts[p],
                                  qPrintable(QStringLiteral("line %1, %2, lot %3, column %4 (%5): module %6, reference %7")
-                                                .arg(line).arg(day.toString()).arg(lot.lote).arg(p + 1)
-                                                .arg(describe(headers[p])).arg(counts[lot.id][p]).arg(lot.counts[p])));
+                                                .arg(line)
+                                                .arg(day.toString())
+                                                .arg(lot.lote)
+                                                .arg(p + 1)
+                                                .arg(describe(headers[p]))
+                                                .arg(counts[lot.id][p])
+                                                .arg(lot.counts[p])));
                         nonZero += lot.counts[p];
                     }
                     ++comparedLots;
@@ -232,7 +241,8 @@ private slots:
         double sum = 0;
         for (qint64 line : {qint64(1), qint64(2), qint64(5), qint64(7)}) {
             for (int d = 0; d < days; ++d) {
-                const QString difference = dayCountsAgainstPerLot(data, line, options.endDate.addDays(-d), &lots, &headerRows, &sum);
+                const QString difference =
+                    dayCountsAgainstPerLot(data, line, options.endDate.addDays(-d), &lots, &headerRows, &sum);
                 QVERIFY2(difference.isEmpty(), qPrintable(difference));
             }
         }
@@ -264,10 +274,13 @@ private slots:
             const qint64 lot = fx.addLot({.ordemCompra = oc, .destino = n == 2 ? mi : ue, .sequencia = n, .curral = {4}});
             if (n == 3)
                 continue;  // a lot without carcasses
-            const qint64 a = fx.addCarcass({.lote = lot, .camara = ue2, .camaraB = 999, .curral = total, .tipificacao = grax, .tipificacaoB = seq});
-            fx.addAnomaly({.registro = a, .ponto = "DIF", .banda = "AB", .anterior = ue, .atual = total, .motivo = "TUBERCULOSE"});
+            const qint64 a = fx.addCarcass(
+                {.lote = lot, .camara = ue2, .camaraB = 999, .curral = total, .tipificacao = grax, .tipificacaoB = seq});
+            fx.addAnomaly(
+                {.registro = a, .ponto = "DIF", .banda = "AB", .anterior = ue, .atual = total, .motivo = "TUBERCULOSE"});
             fx.addAnomaly({.registro = a, .ponto = "PE", .banda = "A", .anterior = ue, .atual = ue2});
-            const qint64 b = fx.addCarcass({.lote = lot, .camara = total, .camaraB = total, .tipificacao = grax, .tipificacaoB = grax, .empresa = 2});
+            const qint64 b = fx.addCarcass(
+                {.lote = lot, .camara = total, .camaraB = total, .tipificacao = grax, .tipificacaoB = grax, .empresa = 2});
             fx.addAnomaly({.registro = b, .ponto = "DIF", .banda = "AB", .anterior = ue, .atual = ue2, .motivo = "TUBERCULOSE"});
             fx.addCarcass({.lote = lot, .curral = mi, .tipificacao = seq});
         }
@@ -316,8 +329,8 @@ private slots:
     void handMadeCases()
     {
         PlantFixture fx;
-        fx.addCompany();                  // company 1, with PARAMETROS
-        fx.addCompany({.codigo = 2});     // company 2, without
+        fx.addCompany();  // company 1, with PARAMETROS
+        fx.addCompany({.codigo = 2});  // company 2, without
         fx.setParametros(1, 1);
         fx.addStandardControlPoints();
         const qint64 line = fx.addLine();
@@ -365,8 +378,9 @@ private slots:
         for (const ReferenceHeader &h : headers)
             captions << h.cabecalho;
         // 'PH' has no column; DIF sits before "Não Apreendidas", which sits before "Condenações".
-        QCOMPARE(captions, QStringList({"Curral", "Pesagem", "Vísceras", "Inspeção Final", "Não Apreendidas", "Condenações",
-                                        "Microbiologia", "Expedição", "UE", "CHN", "MI", "TOTAL"}));
+        QCOMPARE(captions,
+                 QStringList({"Curral", "Pesagem", "Vísceras", "Inspeção Final", "Não Apreendidas", "Condenações",
+                              "Microbiologia", "Expedição", "UE", "CHN", "MI", "TOTAL"}));
         QCOMPARE(headers[3].sigla, QString("DIF"));
         QCOMPARE(headers[4].naoApreendidas, 1);
         QCOMPARE(headers[5].condenacao, 1);
@@ -382,16 +396,16 @@ private slots:
             }
             return -1.0;
         };
-        QCOMPARE(column("PE"), 1.5);        // 'AB' counts 1, a half 0.5
-        QCOMPARE(column("VIS"), 1.0);       // c5 lost UE at VIS; c2's VIS record did not lose it
-        QCOMPARE(column("CUR"), 1.0);       // c2's corral origin differs from the lot's destination
-        QCOMPARE(column("DIF", 1, 0), 1.5); // c3 both sides, c6 side B only; c5 lost it earlier
-        QCOMPARE(column("DIF", 0, 1), 0.5); // c4 side A
-        QCOMPARE(column("DIF"), 0.5);       // c4 side B (Sequestro)
-        QCOMPARE(column("MI"), 1.0);        // c1, both sides
-        QCOMPARE(column("UE"), 5.0);        // c3 to c6 have no origin, c7's is unknown: the lot's UE
+        QCOMPARE(column("PE"), 1.5);  // 'AB' counts 1, a half 0.5
+        QCOMPARE(column("VIS"), 1.0);  // c5 lost UE at VIS; c2's VIS record did not lose it
+        QCOMPARE(column("CUR"), 1.0);  // c2's corral origin differs from the lot's destination
+        QCOMPARE(column("DIF", 1, 0), 1.5);  // c3 both sides, c6 side B only; c5 lost it earlier
+        QCOMPARE(column("DIF", 0, 1), 0.5);  // c4 side A
+        QCOMPARE(column("DIF"), 0.5);  // c4 side B (Sequestro)
+        QCOMPARE(column("MI"), 1.0);  // c1, both sides
+        QCOMPARE(column("UE"), 5.0);  // c3 to c6 have no origin, c7's is unknown: the lot's UE
         QCOMPARE(column("CHN"), 0.5);
-        QCOMPARE(column("TOTAL"), 7.0);     // one per carcass
+        QCOMPARE(column("TOTAL"), 7.0);  // one per carcass
     }
 };
 

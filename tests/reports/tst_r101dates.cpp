@@ -61,7 +61,7 @@ QStringList runOf(TGlobal_Library &library, const QDate &day)
     }
 }
 
-} // namespace
+}  // namespace
 
 class TestR101Dates : public QObject {
     Q_OBJECT
@@ -165,10 +165,12 @@ private slots:
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         char *error = nullptr;
-        const int rc = sqlite3_exec(db, "UPDATE LOTE_ABATE SET DATA = date(DATA) || CASE ID_LOTE_ABATE % 2 WHEN 0 THEN ' 00:00:00' ELSE ' 23:30:00' END;"
-                                        "UPDATE REGISTRO_ABATE SET DATA_ABATE = date(DATA_ABATE) || CASE ID_REGISTRO_ABATE % 3"
-                                        " WHEN 0 THEN ' 00:00:00' WHEN 1 THEN ' 23:30:00' ELSE ' 00:30:00' END",
-                                    nullptr, nullptr, &error);
+        const int rc = sqlite3_exec(
+            db,
+            "UPDATE LOTE_ABATE SET DATA = date(DATA) || CASE ID_LOTE_ABATE % 2 WHEN 0 THEN ' 00:00:00' ELSE ' 23:30:00' END;"
+            "UPDATE REGISTRO_ABATE SET DATA_ABATE = date(DATA_ABATE) || CASE ID_REGISTRO_ABATE % 3"
+            " WHEN 0 THEN ' 00:00:00' WHEN 1 THEN ' 23:30:00' ELSE ' 00:30:00' END",
+            nullptr, nullptr, &error);
         sqlite3_close(db);
         QVERIFY2(rc == SQLITE_OK, error);
 

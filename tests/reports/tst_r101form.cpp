@@ -50,7 +50,7 @@ void closeNextModal(int *shown = nullptr, const std::function<void()> &before = 
     timer->start(10);
 }
 
-} // namespace
+}  // namespace
 
 class TestR101Form : public QObject {
     Q_OBJECT
@@ -73,14 +73,16 @@ private slots:
         plant->addLine({.empresa = 2});
         plant->addLine({.empresa = 2, .descricao = "Graxaria Norte"});
         const qint64 ue = plant->addDestination("UE", "União Europeia", 1);
-        const qint64 lot = plant->addLot({.ordemCompra = plant->addPurchaseOrder(line), .data = QDate::currentDate(), .destino = ue, .curral = {3}});
+        const qint64 lot = plant->addLot(
+            {.ordemCompra = plant->addPurchaseOrder(line), .data = QDate::currentDate(), .destino = ue, .curral = {3}});
         plant->addCarcass({.lote = lot, .camara = ue, .camaraB = ue});
         plant->close();
         session = std::make_unique<SessionFixture>(*plant);
-        AppServices::setMessageBoxHandler([this](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
-            warnings << text;
-            return QMessageBox::Ok;
-        });
+        AppServices::setMessageBoxHandler(
+            [this](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
+                warnings << text;
+                return QMessageBox::Ok;
+            });
         AppServices::setExceptionDisplay([this](const QString &message) { errors << message; });
     }
 
@@ -255,7 +257,8 @@ private slots:
         form->B_Visualiza->Click();
         QCOMPARE(caption, QString("&Planilha"));
         QCOMPARE(proposals.size(), 2);
-        const QString expectedName = QStringLiteral("R101-%1-%2.xlsx").arg(form->chosenLine()).arg(QDate::currentDate().toString("dd-MM-yyyy"));
+        const QString expectedName =
+            QStringLiteral("R101-%1-%2.xlsx").arg(form->chosenLine()).arg(QDate::currentDate().toString("dd-MM-yyyy"));
         QCOMPARE(QFileInfo(proposals.first()).fileName(), expectedName);
         QCOMPARE(QFileInfo(proposals.first()).absolutePath(), UserFolders::documents());
         QVERIFY(QFileInfo(proposals.first()).isAbsolute() && QFileInfo(UserFolders::documents()).isDir());

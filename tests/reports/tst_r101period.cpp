@@ -46,8 +46,8 @@ struct DailyTotal {
     int lots = 0;
     double received = 0;
     double carcasses = 0;
-    bool totalPrinted = false;       // the TOTAL column has a printed slot
-    QStringList downgradeKeys;       // the reason group's printed columns, in slot order
+    bool totalPrinted = false;  // the TOTAL column has a printed slot
+    QStringList downgradeKeys;  // the reason group's printed columns, in slot order
     QHash<QString, double> figures;  // by key
     QHash<QString, QString> captions;
 };
@@ -122,17 +122,29 @@ QString compareWithDailyReports(Connection *connection, const QString &databaseP
         if (!got)
             return where + ": the day has lots but the period does not list it";
         if (got->lots != daily.lots || got->received != daily.received || got->carcasses != daily.carcasses)
-            return where + QStringLiteral(": lots/received/carcasses %1/%2/%3, the daily report %4/%5/%6")
-                               .arg(got->lots).arg(got->received).arg(got->carcasses)
-                               .arg(daily.lots).arg(daily.received).arg(daily.carcasses);
+            return where
+                + QStringLiteral(": lots/received/carcasses %1/%2/%3, the daily report %4/%5/%6")
+                      .arg(got->lots)
+                      .arg(got->received)
+                      .arg(got->carcasses)
+                      .arg(daily.lots)
+                      .arg(daily.received)
+                      .arg(daily.carcasses);
         if (periodKeys != daily.downgradeKeys)
-            return where + QStringLiteral(": columns %1, the daily report's %2").arg(periodKeys.join(','), daily.downgradeKeys.join(','));
+            return where
+                + QStringLiteral(": columns %1, the daily report's %2").arg(periodKeys.join(','), daily.downgradeKeys.join(','));
         for (int c = 0; c < period.columns.size(); ++c) {
             const QString &k = periodKeys.at(c);
             if (period.columns.at(c).caption != daily.captions.value(k))
-                return where + QStringLiteral(": caption '%1', the daily report's '%2'").arg(period.columns.at(c).caption, daily.captions.value(k));
+                return where
+                    + QStringLiteral(": caption '%1', the daily report's '%2'")
+                          .arg(period.columns.at(c).caption, daily.captions.value(k));
             if (got->figures.value(c) != daily.figures.value(k))
-                return where + QStringLiteral(": column %1 is %2, the daily TOTAL row %3").arg(k).arg(got->figures.value(c)).arg(daily.figures.value(k));
+                return where
+                    + QStringLiteral(": column %1 is %2, the daily TOTAL row %3")
+                          .arg(k)
+                          .arg(got->figures.value(c))
+                          .arg(daily.figures.value(k));
         }
     }
     return QString();
@@ -163,12 +175,17 @@ struct HandMadePlant {
         // new control point, a lot without carcasses and the other company's lot.
         auto carcasses = [&](qint64 lot, int n, bool lab) {
             for (int i = 0; i < n; ++i) {
-                const qint64 c = fx.addCarcass({.lote = lot, .camara = mi, .camaraB = ue, .curral = i % 3 == 0 ? mi : ue,
-                                                .tipificacao = i % 4 == 0 ? grax : seq, .tipificacaoB = seq});
+                const qint64 c = fx.addCarcass({.lote = lot,
+                                                .camara = mi,
+                                                .camaraB = ue,
+                                                .curral = i % 3 == 0 ? mi : ue,
+                                                .tipificacao = i % 4 == 0 ? grax : seq,
+                                                .tipificacaoB = seq});
                 // Every fourth carcass is condemned at the final inspection, the others lose
                 // the lot's destination at the weighing.
                 if (i % 4 == 0)
-                    fx.addAnomaly({.registro = c, .ponto = "DIF", .banda = "AB", .anterior = ue, .atual = mi, .motivo = "TUBERCULOSE"});
+                    fx.addAnomaly(
+                        {.registro = c, .ponto = "DIF", .banda = "AB", .anterior = ue, .atual = mi, .motivo = "TUBERCULOSE"});
                 else
                     fx.addAnomaly({.registro = c, .ponto = "PE", .banda = i % 2 ? "A" : "AB", .anterior = ue, .atual = mi});
                 if (lab)
@@ -187,7 +204,8 @@ struct HandMadePlant {
         const qint64 midnight = fx.addLot({.ordemCompra = oc, .data = day(5), .destino = ue, .sequencia = 1, .curral = {9}});
         carcasses(midnight, 3, true);
         fx.exec(QStringLiteral("UPDATE LOTE_ABATE SET DATA = '%1 15:30:00' WHERE ID_LOTE_ABATE = %2")
-                    .arg(day(0).toString(Qt::ISODate)).arg(afternoon));
+                    .arg(day(0).toString(Qt::ISODate))
+                    .arg(afternoon));
         fx.close();
     }
 
@@ -229,7 +247,7 @@ QString columnName(int column)
     return name;
 }
 
-} // namespace
+}  // namespace
 
 class TestR101Period : public QObject {
     Q_OBJECT
@@ -274,7 +292,8 @@ private slots:
         for (qint64 line : {qint64(DemoData::MainLine), qint64(2)}) {
             const R101PeriodFigures period = R101PeriodFigures::load(session.connection(), double(line), first, last);
             QVERIFY(!period.columns.isEmpty());
-            const QString difference = compareWithDailyReports(session.connection(), path, line, period, &daysWithLots, &sawUnprintedTotal);
+            const QString difference =
+                compareWithDailyReports(session.connection(), path, line, period, &daysWithLots, &sawUnprintedTotal);
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         }
         QVERIFY(daysWithLots >= days * 2);
@@ -302,7 +321,8 @@ private slots:
             R101PeriodFigures::load(session.connection(), double(plant.line), HandMadePlant::day(0), HandMadePlant::day(4));
         int daysWithLots = 0;
         bool unprinted = false;
-        const QString difference = compareWithDailyReports(session.connection(), plant.fx.path(), plant.line, period, &daysWithLots, &unprinted);
+        const QString difference =
+            compareWithDailyReports(session.connection(), plant.fx.path(), plant.line, period, &daysWithLots, &unprinted);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QCOMPARE(daysWithLots, 3);
 
@@ -310,8 +330,9 @@ private slots:
         QStringList captions;
         for (const R101PeriodColumn &c : period.columns)
             captions << c.caption;
-        QCOMPARE(captions, QStringList({"Curral", "Pesagem", "Vísceras", "Sequestro", "Não Apreendidas", "Condenações", "Microbiologia",
-                                        "Expedição", "Laboratório"}));
+        QCOMPARE(captions,
+                 QStringList({"Curral", "Pesagem", "Vísceras", "Sequestro", "Não Apreendidas", "Condenações", "Microbiologia",
+                              "Expedição", "Laboratório"}));
         QCOMPARE(period.days.size(), 3);
         const R101PeriodDay &first = period.days.at(0);
         const R101PeriodDay &second = period.days.at(1);
@@ -431,7 +452,8 @@ private slots:
         // The period's row: sums over the days' rows.
         const int totalRow = 8 + int(period.days.size());
         QCOMPARE(cellOf(sheet, QStringLiteral("A%1").arg(totalRow)).value("value").toString(), QString("Período"));
-        QCOMPARE(cellOf(sheet, QStringLiteral("D%1").arg(totalRow)).value("value").toString(), QStringLiteral("=SUM(D8:D%1)").arg(totalRow - 1));
+        QCOMPARE(cellOf(sheet, QStringLiteral("D%1").arg(totalRow)).value("value").toString(),
+                 QStringLiteral("=SUM(D8:D%1)").arg(totalRow - 1));
         QCOMPARE(cellOf(sheet, QStringLiteral("D%1").arg(totalRow)).value("result").toDouble(), 27.0);
 
         // A native line chart of the rates, one series per column, named by its caption cell.
@@ -471,9 +493,10 @@ private slots:
         const QString path = dir.filePath("periodo.pdf");
         R101PeriodOutput::writePdf(period, path);
         const QString text = poppler("pdftotext", {"-layout", path, "-"});
-        for (const QString &expected : {QStringLiteral("Resumo Desclassificações Rastreabilidade - Período"), period.lineCaption,
-                                        QStringLiteral("14/12/2026 a 18/12/2026"), QStringLiteral("Laboratório"), QStringLiteral("Sequestro"),
-                                        QStringLiteral("17/12/2026"), QStringLiteral("37,04"), QStringLiteral("Pag.:")})
+        for (const QString &expected :
+             {QStringLiteral("Resumo Desclassificações Rastreabilidade - Período"), period.lineCaption,
+              QStringLiteral("14/12/2026 a 18/12/2026"), QStringLiteral("Laboratório"), QStringLiteral("Sequestro"),
+              QStringLiteral("17/12/2026"), QStringLiteral("37,04"), QStringLiteral("Pag.:")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " is missing from:\n" + text));
         // The day without lots has no line.
         QVERIFY(!text.contains(QRegularExpression("(^|\\n)\\s*16/12/2026\\s+\\d")));
@@ -487,7 +510,8 @@ private slots:
         QVERIFY(empty.days.isEmpty());
         R101PeriodOutput::writePdf(empty, path);
         const QString emptyText = poppler("pdftotext", {"-layout", path, "-"});
-        QVERIFY2(emptyText.contains("Nenhum lote abatido nesta linha no período.") && emptyText.contains("01/01/2026 a 31/01/2026"),
+        QVERIFY2(emptyText.contains("Nenhum lote abatido nesta linha no período.")
+                     && emptyText.contains("01/01/2026 a 31/01/2026"),
                  qPrintable(emptyText));
         R101PeriodWorkbook::write(empty, dir.filePath("vazio.xlsx"));
         const QJsonObject emptySheet = readWorkbook(dir.filePath("vazio.xlsx"));

@@ -37,7 +37,8 @@ const QDate kLastDay(2026, 12, 15);
 // after its short animation, so this waits until `done` holds (at most a second).
 bool alt(QWidget *window, Qt::Key key, const std::function<bool()> &done)
 {
-    QWidget *target = QApplication::focusWidget() && QApplication::focusWidget()->window() == window ? QApplication::focusWidget() : window;
+    QWidget *target =
+        QApplication::focusWidget() && QApplication::focusWidget()->window() == window ? QApplication::focusWidget() : window;
     QTest::keyClick(target, key, Qt::AltModifier);
     return QTest::qWaitFor(done, 1000);
 }
@@ -59,7 +60,7 @@ void typeInto(TDateEdit *box, const QString &text)
     QTest::keyClicks(box->lineEdit(), text);
 }
 
-} // namespace
+}  // namespace
 
 class TestR101PeriodWindow : public QObject {
     Q_OBJECT
@@ -75,7 +76,8 @@ private:
     // A period window as "&Período" opens it, shown and active; `check` runs while it is open.
     void withWindow(const std::function<void(TF_R101Periodo &)> &check)
     {
-        std::unique_ptr<TF_RResumoDesclassificacoesRastreabilidade> form(TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>());
+        std::unique_ptr<TF_RResumoDesclassificacoesRastreabilidade> form(
+            TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>());
         form->show();
         form->cxDateEditDataAbate->setDate(kLastDay);
         form->DBLookupComboBoxLinha->setKeyValue(double(line));
@@ -125,10 +127,11 @@ private slots:
         plant->close();
         session = std::make_unique<SessionFixture>(*plant);
         AppServices::setExceptionDisplay([this](const QString &message) { errors << message; });
-        AppServices::setMessageBoxHandler([this](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
-            warnings << text;
-            return QMessageBox::Ok;
-        });
+        AppServices::setMessageBoxHandler(
+            [this](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
+                warnings << text;
+                return QMessageBox::Ok;
+            });
     }
 
     void init()
@@ -280,8 +283,9 @@ private slots:
             QStringList items;
             for (int i = 0; i < w.DBLookupComboBoxLinha->count(); ++i)
                 items << w.DBLookupComboBoxLinha->itemText(i);
-            QCOMPARE(items, (QStringList{QStringLiteral("Abate Bovinos (linha %1)").arg(line), "Abate Suínos",
-                                         QStringLiteral("Abate Bovinos (linha %1)").arg(alikeLine)}));
+            QCOMPARE(items,
+                     (QStringList{QStringLiteral("Abate Bovinos (linha %1)").arg(line), "Abate Suínos",
+                                  QStringLiteral("Abate Bovinos (linha %1)").arg(alikeLine)}));
         });
     }
 

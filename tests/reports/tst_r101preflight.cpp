@@ -38,7 +38,7 @@ Outcome preflight(const QByteArray &settings)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestR101Preflight : public QObject {
     Q_OBJECT
@@ -82,15 +82,19 @@ private slots:
         const Outcome o = preflight(settingsFor(demo));
         QVERIFY2(o.passed, qPrintable(o.text()));
         QVERIFY2(o.text().indexOf(QRegularExpression("^FALHA", QRegularExpression::MultilineOption)) < 0, qPrintable(o.text()));
-        for (const char *expected : {"OK     Log-in", "OK     Papel ZELAN_USER", "OK     ZELAN_PEC.REGISTRO_ABATE", "OK     ZELAN.PERMISSAO_EMPRESA",
-                                     "OK     Relógios", "OK     Fuso horário", "OK     Comparação de textos: NLS_COMP=BINARY",
-                                     "OK     Leitura consistente: iniciada: transação de leitura do banco de dados embutido",
-                                     "OK     Contagens do dia", "OK     Execução do relatório"})
+        for (const char *expected :
+             {"OK     Log-in", "OK     Papel ZELAN_USER", "OK     ZELAN_PEC.REGISTRO_ABATE", "OK     ZELAN.PERMISSAO_EMPRESA",
+              "OK     Relógios", "OK     Fuso horário", "OK     Comparação de textos: NLS_COMP=BINARY",
+              "OK     Leitura consistente: iniciada: transação de leitura do banco de dados embutido", "OK     Contagens do dia",
+              "OK     Execução do relatório"})
             QVERIFY2(o.text().contains(QString::fromUtf8(expected)), expected);
         // The demo stamps some rows with a time of day: named, counted, not a failure.
-        QVERIFY2(o.text().contains(QRegularExpression("AVISO  Datas com hora: [1-9]\\d* de 4 lotes e [1-9]\\d* de \\d+ carcaças")), qPrintable(o.text()));
+        QVERIFY2(
+            o.text().contains(QRegularExpression("AVISO  Datas com hora: [1-9]\\d* de 4 lotes e [1-9]\\d* de \\d+ carcaças")),
+            qPrintable(o.text()));
         // Every statement of the run with its rows, time and round trips.
-        QVERIFY2(o.text().contains(QRegularExpression("OK     Lotes do dia \\(linha 1, 02/03/2026\\): 4 linhas, [\\d,]+ ms, 1 ida e volta")),
+        QVERIFY2(o.text().contains(
+                     QRegularExpression("OK     Lotes do dia \\(linha 1, 02/03/2026\\): 4 linhas, [\\d,]+ ms, 1 ida e volta")),
                  qPrintable(o.text()));
     }
 
@@ -102,14 +106,15 @@ private slots:
         QTest::newRow("a missing column") << "ALTER TABLE DESTINO_ABATE DROP COLUMN PRIORIDADE" << false
                                           << QStringList{"FALHA  ZELAN_PEC.DESTINO_ABATE: faltam as colunas PRIORIDADE"};
         // The embedded engine has no grants: an object the session cannot see stands for one.
-        QTest::newRow("an object the session cannot read") << "DROP VIEW V_DESCRICAO_PONTO_CONTROLE" << false
-                                                           << QStringList{"FALHA  ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE: a visão não existe ou a sessão não tem SELECT"};
+        QTest::newRow("an object the session cannot read")
+            << "DROP VIEW V_DESCRICAO_PONTO_CONTROLE" << false
+            << QStringList{"FALHA  ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE: a visão não existe ou a sessão não tem SELECT"};
         QTest::newRow("a missing role") << "DELETE FROM R101_DB_ROLE" << false
                                         << QStringList{"FALHA  Papel ZELAN_USER", "GRANT ZELAN_USER TO R101"};
-        QTest::newRow("no permission on the company") << "DELETE FROM R101_DB_USER_COMPANY WHERE USERNAME = 'R101' AND CODIGO_EMPRESA = 1"
-                                                      << false
-                                                      << QStringList{"FALHA  ZELAN.PERMISSAO_EMPRESA: o usuário não pode ver a empresa 1",
-                                                                     "FALHA  Linha de produção: a linha 1 não é uma linha de abate ativa"};
+        QTest::newRow("no permission on the company")
+            << "DELETE FROM R101_DB_USER_COMPANY WHERE USERNAME = 'R101' AND CODIGO_EMPRESA = 1" << false
+            << QStringList{"FALHA  ZELAN.PERMISSAO_EMPRESA: o usuário não pode ver a empresa 1",
+                           "FALHA  Linha de produção: a linha 1 não é uma linha de abate ativa"};
         QTest::newRow("no row with a time of day")
             << "UPDATE LOTE_ABATE SET DATA = date(DATA) || ' 00:00:00'; UPDATE REGISTRO_ABATE SET DATA_ABATE = date(DATA_ABATE) || ' 00:00:00'"
             << true << QStringList{"OK     Datas com hora: 0 de 4 lotes e 0 de"};
@@ -138,7 +143,8 @@ private slots:
         QVERIFY(!o.passed);
         QCOMPARE(o.lines.size(), 2);
         QVERIFY(o.lines[0].startsWith("OK     Driver"));
-        QVERIFY2(o.lines[1].startsWith("FALHA  Log-in: usuário R101") && o.lines[1].contains("O que fazer:"), qPrintable(o.lines[1]));
+        QVERIFY2(o.lines[1].startsWith("FALHA  Log-in: usuário R101") && o.lines[1].contains("O que fazer:"),
+                 qPrintable(o.lines[1]));
         QVERIFY(!o.text().contains("errada"));
     }
 
@@ -173,7 +179,8 @@ private slots:
             QVERIFY2(out.contains("OK     Execução do relatório") && !out.contains("FALHA"), qPrintable(out));
         else
             QVERIFY2(out.contains("FALHA  ZELAN_PEC.LOTE_ABATE_CURRAL: faltam as colunas QUANTIDADE")
-                         && out.contains("FALHA  Lotes do dia"), qPrintable(out));
+                         && out.contains("FALHA  Lotes do dia"),
+                     qPrintable(out));
     }
 };
 

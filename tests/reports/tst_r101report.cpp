@@ -142,7 +142,7 @@ QString cellOf(const QString &caption)
     return QString(caption).replace("lblMtv", "rtlbl");
 }
 
-} // namespace
+}  // namespace
 
 class TestR101Report : public QObject {
     Q_OBJECT
@@ -150,7 +150,7 @@ private slots:
     void columnPlan_data()
     {
         QTest::addColumn<int>("origins");
-        QTest::addColumn<int>("totalSlot");   // 0: TOTAL is not shown
+        QTest::addColumn<int>("totalSlot");  // 0: TOTAL is not shown
         QTest::addColumn<int>("lastVisible");
         QTest::newRow("three origins") << 3 << 12 << 12;
         QTest::newRow("no carcass: only TOTAL") << 0 << 9 << 9;
@@ -243,8 +243,9 @@ private slots:
         QStringList captions;
         for (int n = 1; n <= 12; ++n)
             captions << caption(r, n);
-        QCOMPARE(captions, QStringList({"Curral", "Pesagem", "Vísceras", "Inspeção Final", "Não Apreendidas",
-                                        "Condenações", "Microbiologia", "Expedição", "Sem Ordem", "NP", "UE", "TOTAL"}));
+        QCOMPARE(captions,
+                 QStringList({"Curral", "Pesagem", "Vísceras", "Inspeção Final", "Não Apreendidas", "Condenações",
+                              "Microbiologia", "Expedição", "Sem Ordem", "NP", "UE", "TOTAL"}));
     }
 
     void fewerThanNineRowsKeepTheLayoutCaptions()
@@ -439,7 +440,7 @@ private slots:
             if (e.kind == PageElement::Text && (e.itemName.startsWith("lblMtv") || e.itemName == "ppLblProcedencia"))
                 captions[e.itemName] << e;
         }
-        QCOMPARE(captions.size(), 10); // slots 1 to 9 and the origin title
+        QCOMPARE(captions.size(), 10);  // slots 1 to 9 and the origin title
         for (auto it = captions.cbegin(); it != captions.cend(); ++it) {
             QVERIFY2(frames.contains(cellOf(it.key())), qPrintable(it.key()));
             const QRectF frame = frames[cellOf(it.key())];
@@ -484,7 +485,8 @@ private slots:
         QTest::newRow("every row printed") << 9 << QString();
         // A row's name and its total are joined by a no-break space, so a wrap never parts them.
         QTest::newRow("TOTAL the 19th row") << 10 << "Não exibidas por falta de espaço: TOTAL\u00A010,0";
-        QTest::newRow("two origins and TOTAL") << 12 << "Não exibidas por falta de espaço: D10\u00A01,0 · D11\u00A01,0 · TOTAL\u00A012,0";
+        QTest::newRow("two origins and TOTAL")
+            << 12 << "Não exibidas por falta de espaço: D10\u00A01,0 · D11\u00A01,0 · TOTAL\u00A012,0";
     }
     void unprintedRowsAreNamedUnderTheTotals()
     {
@@ -598,7 +600,7 @@ private slots:
             checked += texts[i] == wideCount;
         }
         QVERIFY(texts.contains(FormatSettings::global().formatFloat("#,0", received)));
-        QVERIFY2(checked >= 17, qPrintable(QString::number(checked))); // every count column of the lot and its total
+        QVERIFY2(checked >= 17, qPrintable(QString::number(checked)));  // every count column of the lot and its total
     }
 
     void pdfReadsAsThePlantExpects()
@@ -620,7 +622,8 @@ private slots:
         QVERIFY(text.contains("União Europeia") || text.contains("D00"));
         // Lot 07: 20 received, one carcass per origin: 1,0 in its columns, 2,0 in TOTAL.
         const QStringList lines = text.split('\n');
-        const auto lot07 = std::find_if(lines.begin(), lines.end(), [](const QString &l) { return l.trimmed().startsWith("07 "); });
+        const auto lot07 =
+            std::find_if(lines.begin(), lines.end(), [](const QString &l) { return l.trimmed().startsWith("07 "); });
         QVERIFY(lot07 != lines.end());
         QCOMPARE(lot07->simplified(), QString("07 20 UE 0,0 0,0 0,0 0,0 0,0 0,0 0,0 0,0 1,0 1,0 2,0"));
         QVERIFY(text.contains(QRegularExpression("TOTAL\\s+20\\s+0,0")));

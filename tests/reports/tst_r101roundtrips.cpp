@@ -20,7 +20,7 @@ namespace {
 // The most statements a report run may send, from the button or the export to the last page.
 constexpr quint64 MaxStatementsPerRun = 10;
 
-} // namespace
+}  // namespace
 
 class TestR101RoundTrips : public QObject {
     Q_OBJECT
@@ -84,7 +84,8 @@ private slots:
             QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
             QVERIFY2(sent <= MaxStatementsPerRun, qPrintable(QStringLiteral("run %1 sent %2 statements").arg(run).arg(sent)));
             // Lots, emission switch, header rows, counts and legend at least.
-            QVERIFY2(sent >= 5, qPrintable(QStringLiteral("run %1 sent only %2 statements: is the counter counting?").arg(run).arg(sent)));
+            QVERIFY2(sent >= 5,
+                     qPrintable(QStringLiteral("run %1 sent only %2 statements: is the counter counting?").arg(run).arg(sent)));
         }
         QVERIFY(form->report().data.cds_Relatorio.recordCount() >= 140);
         QCOMPARE(form->report().data.Q_SiglasCabecalho.recordCount(), 22);

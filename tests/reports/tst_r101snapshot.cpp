@@ -83,7 +83,7 @@ Shown shownBy(R101Report &report)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 class TestR101Snapshot : public QObject {
     Q_OBJECT
@@ -169,7 +169,8 @@ private slots:
         };
         // Added from a new chamber after the lots, header rows and counts were read, before the
         // legend is: the legend of this run does not know it, the next run's does.
-        useWriterBefore(QStringLiteral("SELECT DISTINCT NVL(D.SIGLA"), plant->addDestination("NOITE", "Chegou durante a exportação", 60));
+        useWriterBefore(QStringLiteral("SELECT DISTINCT NVL(D.SIGLA"),
+                        plant->addDestination("NOITE", "Chegou durante a exportação", 60));
         const int before = added;
         const QString page = exported();
         QCOMPARE(added, before + 1);
@@ -188,7 +189,8 @@ private slots:
         c->close();
         c->setDialectFactory([this, day] {
             return std::make_unique<WriterInTheMiddle>(QStringLiteral("SELECT SIF, LOTE"), [this, day] {
-                const qint64 late = plant->addLot({.ordemCompra = order, .data = day, .destino = ue, .sequencia = 2, .curral = {1}});
+                const qint64 late =
+                    plant->addLot({.ordemCompra = order, .data = day, .destino = ue, .sequencia = 2, .curral = {1}});
                 plant->addCarcass({.lote = late, .camara = ue, .camaraB = ue});
                 ++added;
             });

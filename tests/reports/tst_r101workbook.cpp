@@ -92,7 +92,7 @@ QByteArray dayText(const QDate &day)
     return day.toString("dd/MM/yyyy").toLatin1();
 }
 
-} // namespace
+}  // namespace
 
 class TestR101Workbook : public QObject {
     Q_OBJECT
@@ -275,12 +275,16 @@ private slots:
         QTest::addColumn<QByteArray>("date");
         QTest::addColumn<QString>("file");  // relative to the output folder
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown line") << 999.0 << QByteArray("15/12/2026") << "r.xlsx" << "A linha de produção 999 não é";
-        QTest::newRow("bad date") << 1.0 << QByteArray("31/02/2026") << "r.xlsx" << "não é uma data válida";
-        QTest::newRow("empty path") << 1.0 << QByteArray("15/12/2026") << "" << "precisa de um caminho de saída";
+        QTest::newRow("unknown line") << 999.0 << QByteArray("15/12/2026") << "r.xlsx"
+                                      << "A linha de produção 999 não é";
+        QTest::newRow("bad date") << 1.0 << QByteArray("31/02/2026") << "r.xlsx"
+                                  << "não é uma data válida";
+        QTest::newRow("empty path") << 1.0 << QByteArray("15/12/2026") << ""
+                                    << "precisa de um caminho de saída";
         QTest::newRow("missing folder") << 1.0 << QByteArray("15/12/2026") << "no/such/folder/r.xlsx"
                                         << "no/such/folder não existe";
-        QTest::newRow("a folder, not a file") << 1.0 << QByteArray("15/12/2026") << "taken" << "é uma pasta, não um arquivo";
+        QTest::newRow("a folder, not a file") << 1.0 << QByteArray("15/12/2026") << "taken"
+                                              << "é uma pasta, não um arquivo";
     }
     void aFailingExportLeavesNothingBehind()
     {
@@ -343,7 +347,8 @@ private slots:
         QTest::newRow("memory") << int(LXW_ERROR_MEMORY_MALLOC_FAILED) << "faltou memória para montar a planilha";
         QTest::newRow("temporary files") << int(LXW_ERROR_CREATING_TMPFILE) << "não foi possível criar os arquivos temporários";
         QTest::newRow("zip") << int(LXW_ERROR_ZIP_FILE_ADD) << "a gravação do arquivo compactado da planilha falhou";
-        QTest::newRow("too big") << int(LXW_ERROR_ZIP_BAD_ZIP_FILE) << "a planilha passa do tamanho que um arquivo XLSX comum admite";
+        QTest::newRow("too big") << int(LXW_ERROR_ZIP_BAD_ZIP_FILE)
+                                 << "a planilha passa do tamanho que um arquivo XLSX comum admite";
         QTest::newRow("long text") << int(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) << "um texto passa de 32.767 caracteres";
         QTest::newRow("too many rows") << int(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE) << "a tabela passa do número de linhas";
     }
@@ -354,7 +359,8 @@ private slots:
         QVERIFY2(XlsxFile::reason(lxw_error(error)).startsWith(reason), qPrintable(XlsxFile::reason(lxw_error(error))));
         for (int e = LXW_ERROR_MEMORY_MALLOC_FAILED; e < LXW_MAX_ERRNO; ++e) {
             const QString said = XlsxFile::reason(lxw_error(e));
-            QVERIFY2(!said.isEmpty() && !said.contains(QString::fromUtf8(lxw_strerror(lxw_error(e))), Qt::CaseInsensitive), qPrintable(said));
+            QVERIFY2(!said.isEmpty() && !said.contains(QString::fromUtf8(lxw_strerror(lxw_error(e))), Qt::CaseInsensitive),
+                     qPrintable(said));
         }
     }
 

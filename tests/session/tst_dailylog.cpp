@@ -19,7 +19,7 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
-} // namespace
+}  // namespace
 
 class TestDailyLog : public QObject {
     Q_OBJECT
@@ -34,36 +34,54 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("INICIO after other words, empty name")
-            << "Processo INICIO lote 4" << "" << "Notificacoes_250314.txt" << QByteArray("Processo INICIO lote 4\r\n");
-        QTest::newRow("FIM adds an empty line")
-            << "Processo FIM" << "" << "Notificacoes_250314.txt" << QByteArray("Processo FIM\r\n\r\n");
-        QTest::newRow("INICIO wins over FIM")
-            << "FIM antes, INICIO depois" << "" << "Notificacoes_250314.txt" << QByteArray("FIM antes, INICIO depois\r\n");
+            << "Processo INICIO lote 4"
+            << ""
+            << "Notificacoes_250314.txt" << QByteArray("Processo INICIO lote 4\r\n");
+        QTest::newRow("FIM adds an empty line") << "Processo FIM"
+                                                << ""
+                                                << "Notificacoes_250314.txt" << QByteArray("Processo FIM\r\n\r\n");
+        QTest::newRow("INICIO wins over FIM") << "FIM antes, INICIO depois"
+                                              << ""
+                                              << "Notificacoes_250314.txt" << QByteArray("FIM antes, INICIO depois\r\n");
         QTest::newRow("lower-case fim is ordinary")
-            << "fim do dia" << "" << "Notificacoes_250314.txt" << QByteArray("14/03/2025 09:05:07 - fim do dia\r\n");
+            << "fim do dia"
+            << ""
+            << "Notificacoes_250314.txt" << QByteArray("14/03/2025 09:05:07 - fim do dia\r\n");
         QTest::newRow("mixed-case Inicio is ordinary")
-            << "Inicio" << "" << "Notificacoes_250314.txt" << QByteArray("14/03/2025 09:05:07 - Inicio\r\n");
-        QTest::newRow("FIM inside a word")
-            << "CONFIMADO" << "" << "Notificacoes_250314.txt" << QByteArray("CONFIMADO\r\n\r\n");
-        QTest::newRow("empty msg") << "" << "" << "Notificacoes_250314.txt" << QByteArray("14/03/2025 09:05:07 - \r\n");
-        QTest::newRow("name used unchanged")
-            << "ok" << "Balanca_" << "Balanca_250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
-        QTest::newRow("name without separator")
-            << "ok" << "Balanca" << "Balanca250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
-        QTest::newRow("blank name is not empty")
-            << "ok" << " " << " 250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
-        QTest::newRow("dots inside a name are ordinary")
-            << "ok" << "Lote..A" << "Lote..A250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
+            << "Inicio"
+            << ""
+            << "Notificacoes_250314.txt" << QByteArray("14/03/2025 09:05:07 - Inicio\r\n");
+        QTest::newRow("FIM inside a word") << "CONFIMADO"
+                                           << ""
+                                           << "Notificacoes_250314.txt" << QByteArray("CONFIMADO\r\n\r\n");
+        QTest::newRow("empty msg") << ""
+                                   << ""
+                                   << "Notificacoes_250314.txt" << QByteArray("14/03/2025 09:05:07 - \r\n");
+        QTest::newRow("name used unchanged") << "ok"
+                                             << "Balanca_"
+                                             << "Balanca_250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
+        QTest::newRow("name without separator") << "ok"
+                                                << "Balanca"
+                                                << "Balanca250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
+        QTest::newRow("blank name is not empty") << "ok"
+                                                 << " "
+                                                 << " 250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
+        QTest::newRow("dots inside a name are ordinary") << "ok"
+                                                         << "Lote..A"
+                                                         << "Lote..A250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
 #ifndef Q_OS_WIN
         QTest::newRow("backslash is an ordinary character here")
-            << "ok" << "sub\\name" << "sub\\name250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
+            << "ok"
+            << "sub\\name"
+            << "sub\\name250314.txt" << QByteArray("14/03/2025 09:05:07 - ok\r\n");
 #endif
         // The tests run in a UTF-8 locale: the file is written in it, "€" included.
         QTest::newRow("accented text in the locale's encoding")
-            << QString::fromUtf8("Ação INICIO") << "" << "Notificacoes_250314.txt" << QByteArray("A\xc3\xa7\xc3\xa3o INICIO\r\n");
+            << QString::fromUtf8("Ação INICIO") << ""
+            << "Notificacoes_250314.txt" << QByteArray("A\xc3\xa7\xc3\xa3o INICIO\r\n");
         QTest::newRow("character outside latin-1")
-            << QString::fromUtf8("custo €") << "" << "Notificacoes_250314.txt"
-            << QByteArray("14/03/2025 09:05:07 - custo \xe2\x82\xac\r\n");
+            << QString::fromUtf8("custo €") << ""
+            << "Notificacoes_250314.txt" << QByteArray("14/03/2025 09:05:07 - custo \xe2\x82\xac\r\n");
     }
     void entries()
     {
@@ -73,7 +91,8 @@ private slots:
         QFETCH(QByteArray, content);
         QTemporaryDir base;
         QVERIFY(base.isValid());
-        DailyLog log(base.path(), [] { return kMorning; }, &m_brazilian);
+        DailyLog log(
+            base.path(), [] { return kMorning; }, &m_brazilian);
         log.save(msg, nome);
         QCOMPARE(QDir(base.filePath("LogPDV")).entryList(QDir::Files), QStringList{fileName});
         QCOMPARE(readAll(base.filePath("LogPDV/" + fileName)), content);
@@ -85,7 +104,9 @@ private slots:
         other.dateSeparator = QLatin1Char('-');
         other.timeSeparator = QLatin1Char('.');
         QTemporaryDir base;
-        DailyLog(base.path(), [] { return QDateTime(QDate(2025, 1, 2), QTime(23, 4, 5)); }, &other).save("x", "");
+        DailyLog(
+            base.path(), [] { return QDateTime(QDate(2025, 1, 2), QTime(23, 4, 5)); }, &other)
+            .save("x", "");
         QCOMPARE(readAll(base.filePath("LogPDV/Notificacoes_250102.txt")), QByteArray("02-01-2025 23.04.05 - x\r\n"));
     }
 
@@ -93,7 +114,8 @@ private slots:
     {
         QTemporaryDir base;
         QDateTime now(QDate(2025, 3, 14), QTime(0, 0, 0));
-        DailyLog log(base.path(), [&now] { return now; }, &m_brazilian);
+        DailyLog log(
+            base.path(), [&now] { return now; }, &m_brazilian);
         log.save("um", "Pesagem");
         now = QDateTime(QDate(2025, 3, 14), QTime(23, 59, 59));
         log.save("Lote INICIO", "Pesagem");
@@ -109,8 +131,7 @@ private slots:
                             "14/03/2025 23:59:59 - dois\r\n"
                             "Lote FIM\r\n\r\n"));
         QCOMPARE(readAll(base.filePath("LogPDV/Pesagem250315.txt")), QByteArray("15/03/2025 00:00:00 - tres\r\n"));
-        QCOMPARE(readAll(base.filePath("LogPDV/Notificacoes_250314.txt")),
-                 QByteArray("14/03/2025 23:59:59 - outro arquivo\r\n"));
+        QCOMPARE(readAll(base.filePath("LogPDV/Notificacoes_250314.txt")), QByteArray("14/03/2025 23:59:59 - outro arquivo\r\n"));
     }
 
     // A call that straddles midnight writes the time stamp of the day its file is named after.
@@ -120,7 +141,8 @@ private slots:
         QList<QDateTime> instants{QDateTime(QDate(2025, 3, 14), QTime(23, 59, 59, 999)),
                                   QDateTime(QDate(2025, 3, 15), QTime(0, 0, 0))};
         int calls = 0;
-        DailyLog log(base.path(), [&] { return instants.at(qMin(calls++, 1)); }, &m_brazilian);
+        DailyLog log(
+            base.path(), [&] { return instants.at(qMin(calls++, 1)); }, &m_brazilian);
         log.save("virada", "");
         const QString day14 = base.filePath("LogPDV/Notificacoes_250314.txt");
         const QString day15 = base.filePath("LogPDV/Notificacoes_250315.txt");
@@ -135,7 +157,8 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString base = tmp.filePath("host/bin");
-        DailyLog log(base, [] { return kMorning; }, &m_brazilian);
+        DailyLog log(
+            base, [] { return kMorning; }, &m_brazilian);
         QCOMPARE(log.folder(), base + "/LogPDV/");
         log.save("primeiro", "");
         QCOMPARE(readAll(base + "/LogPDV/Notificacoes_250314.txt"), QByteArray("14/03/2025 09:05:07 - primeiro\r\n"));
@@ -156,7 +179,8 @@ private slots:
     {
         QFETCH(QString, nome);
         QTemporaryDir base;
-        DailyLog log(base.path(), [] { return kMorning; }, &m_brazilian);
+        DailyLog log(
+            base.path(), [] { return kMorning; }, &m_brazilian);
         try {
             log.save("x", nome);
             QFAIL("the name was accepted");
@@ -175,7 +199,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.write("not a folder");
         blocker.close();
-        DailyLog log(base.path(), [] { return kMorning; }, &m_brazilian);
+        DailyLog log(
+            base.path(), [] { return kMorning; }, &m_brazilian);
         log.save("x", "");
         QCOMPARE(readAll(base.filePath("LogPDV")), QByteArray("not a folder"));
         QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
@@ -187,7 +212,8 @@ private slots:
         QTemporaryDir base;
         const QString path = base.filePath("LogPDV/Notificacoes_250314.txt");
         QVERIFY(QDir().mkpath(path));
-        DailyLog log(base.path(), [] { return kMorning; }, &m_brazilian);
+        DailyLog log(
+            base.path(), [] { return kMorning; }, &m_brazilian);
         try {
             log.save("x", "");
             QFAIL("no error for a file that cannot be opened");
@@ -204,7 +230,8 @@ private slots:
         QVERIFY(QDir().mkpath(base.filePath("LogPDV")));
         const QString path = base.filePath("LogPDV/Cheio250314.txt");
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
-        DailyLog log(base.path(), [] { return kMorning; }, &m_brazilian);
+        DailyLog log(
+            base.path(), [] { return kMorning; }, &m_brazilian);
         try {
             log.save("x", "Cheio");
             QFAIL("no error for a file that cannot be written");

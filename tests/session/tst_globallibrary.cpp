@@ -48,7 +48,7 @@ QByteArray withPictureHeader(const QByteArray &bmp)
     return header + bmp;
 }
 
-} // namespace
+}  // namespace
 
 class TestGlobalLibrary : public QObject {
     Q_OBJECT
@@ -166,7 +166,8 @@ private slots:
     void rolePasswordIsSentQuoted()
     {
         QFETCH(QString, password);
-        QCOMPARE(TGlobal_Library::setRoleStatement(password), QStringLiteral("SET ROLE ZELAN_USER IDENTIFIED BY \"%1\"").arg(password));
+        QCOMPARE(TGlobal_Library::setRoleStatement(password),
+                 QStringLiteral("SET ROLE ZELAN_USER IDENTIFIED BY \"%1\"").arg(password));
         PlantFixture quoted;
         quoted.addCompany();
         quoted.setRolePassword(password);
@@ -224,7 +225,8 @@ private slots:
     {
         SessionFixture::prepareEnvironment("WRONGROLEPASSWORD");
         SessionFixture session(*plant, "1", false);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^R101: o logotipo da empresa não pôde ser lido: (?!.*WRONGROLEPASSWORD).+"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^R101: o logotipo da empresa não pôde ser lido: (?!.*WRONGROLEPASSWORD).+"));
         QVERIFY(LogotipoEmpresa().isNull());
     }
 

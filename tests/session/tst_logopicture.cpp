@@ -82,11 +82,10 @@ void setPixelOffset(QByteArray &bmp, quint32 offset)
 
 bool samePixels(const QImage &a, const QImage &b)
 {
-    return a.size() == b.size()
-        && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+    return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
-} // namespace
+}  // namespace
 
 class TestLogoPicture : public QObject {
     Q_OBJECT
@@ -124,8 +123,7 @@ private slots:
         QTest::newRow("run-length bitmap ended early") << rle8Bmp(64, 64, QByteArray::fromHex("0203 0001")) << endedEarly;
         QImage jumped = greyIndexed(64, 64, {});
         jumped.setPixel(5, 61, 2);
-        QTest::newRow("run-length jump over pixels")
-            << rle8Bmp(64, 64, QByteArray::fromHex("0002 0502 0102 0001")) << jumped;
+        QTest::newRow("run-length jump over pixels") << rle8Bmp(64, 64, QByteArray::fromHex("0002 0502 0102 0001")) << jumped;
     }
     void readableBmp()
     {
@@ -148,8 +146,7 @@ private slots:
         QTest::newRow("PNG after the picture header") << withHeader(png);
         if (!jpeg.isEmpty())
             QTest::newRow("JPEG") << jpeg;
-        QTest::newRow("header with a wrong length")
-            << pictureHeader(1, 0x0100, quint32(bmp.size() + 1)) + bmp;
+        QTest::newRow("header with a wrong length") << pictureHeader(1, 0x0100, quint32(bmp.size() + 1)) + bmp;
         QTest::newRow("header with a wrong count") << pictureHeader(2, 0x0100, quint32(bmp.size())) + bmp;
         QTest::newRow("header with a wrong type") << pictureHeader(1, 0x0001, quint32(bmp.size())) + bmp;
         QTest::newRow("header alone") << pictureHeader(1, 0x0100, 0);
@@ -176,8 +173,7 @@ private slots:
         // Run-length streams that stop inside an instruction, or before their end.
         QTest::newRow("run-length stream cut inside a run") << rle8Bmp(4, 2, QByteArray::fromHex("0401 05"));
         QTest::newRow("run-length stream cut inside a jump") << rle8Bmp(4, 2, QByteArray::fromHex("0002 05"));
-        QTest::newRow("run-length stream cut inside literal pixels")
-            << rle8Bmp(4, 2, QByteArray::fromHex("0004 0102"));
+        QTest::newRow("run-length stream cut inside literal pixels") << rle8Bmp(4, 2, QByteArray::fromHex("0004 0102"));
         QTest::newRow("run-length stream without its end") << rle8Bmp(4, 2, QByteArray::fromHex("0401 0000 0402"));
 
         QRandomGenerator rng(1899);

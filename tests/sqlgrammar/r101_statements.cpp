@@ -80,12 +80,14 @@ QString joined(const QStringList &lines)
 // order and with each search condition the search bar can build.
 QList<Sent> lookupStatements()
 {
-    const QString sample = QStringLiteral("SELECT E.CODIGO_EMPRESA, E.RAZAO_SOCIAL, E.CIDADE FROM ZELAN_FIS.EMPRESA E WHERE E.UF = 'SP'");
+    const QString sample =
+        QStringLiteral("SELECT E.CODIGO_EMPRESA, E.RAZAO_SOCIAL, E.CIDADE FROM ZELAN_FIS.EMPRESA E WHERE E.UF = 'SP'");
     QList<Sent> out;
     const QStringList simple = LookupStatement::wrapped(QStringLiteral("SELECT * FROM ("), sample, QStringLiteral(")"));
     const QStringList report = LookupStatement::wrapped(QStringLiteral("SELECT T.*  FROM ("), sample, QStringLiteral(") T "));
     out.append({QStringLiteral("lookup dialog"), joined(simple)});
-    out.append({QStringLiteral("lookup dialog, ordered"), joined(LookupStatement::withOrderBy(simple, QStringLiteral("RAZAO_SOCIAL")))});
+    out.append(
+        {QStringLiteral("lookup dialog, ordered"), joined(LookupStatement::withOrderBy(simple, QStringLiteral("RAZAO_SOCIAL")))});
     out.append({QStringLiteral("multi-selection lookup dialog"), joined(report)});
     const QList<std::pair<LookupStatement::CaseOption, QString>> options = {
         {LookupStatement::CaseOption::Maiuscula, QStringLiteral("upper case")},
@@ -95,7 +97,8 @@ QList<Sent> lookupStatements()
     const QStringList ordered = LookupStatement::withOrderBy(simple, QStringLiteral("CIDADE"));
     for (const QString &operador : LookupStatement::operators()) {
         for (const auto &[option, name] : options) {
-            const auto condition = LookupStatement::searchCondition(QStringLiteral("RAZAO_SOCIAL"), option, operador, QStringLiteral("Frigo"));
+            const auto condition =
+                LookupStatement::searchCondition(QStringLiteral("RAZAO_SOCIAL"), option, operador, QStringLiteral("Frigo"));
             out.append({QStringLiteral("lookup search '%1', %2").arg(operador, name),
                         joined(LookupStatement::withWhereLine(ordered, condition.whereLine))});
         }
@@ -105,8 +108,10 @@ QList<Sent> lookupStatements()
             {LookupStatement::ValueKind::Date, QStringLiteral("DATA_ABATE"), QStringLiteral("15/12/2026")},
         };
         for (const auto &[kind, field, value] : typed) {
-            const auto condition = LookupStatement::searchCondition(field, LookupStatement::CaseOption::Maiuscula, operador, value, kind);
-            const QStringList built = LookupStatement::withWhereLine(report, condition.whereLine) << QStringLiteral(" AND ATIVO = 1 ");
+            const auto condition =
+                LookupStatement::searchCondition(field, LookupStatement::CaseOption::Maiuscula, operador, value, kind);
+            const QStringList built = LookupStatement::withWhereLine(report, condition.whereLine)
+                << QStringLiteral(" AND ATIVO = 1 ");
             out.append({QStringLiteral("lookup search '%1' on %2").arg(operador, field), joined(built)});
         }
     }
@@ -179,11 +184,13 @@ int run(const QString &outputPath)
     for (const QString &statement : R101Preflight::statements())
         sent.append({QStringLiteral("preflight"), statement});
     // What a consistent read sends to Oracle (the embedded engine has a read transaction instead).
-    for (const QString &statement : {OracleConsistentRead::SetReadOnly, OracleConsistentRead::SetSerializable, OracleConsistentRead::SetReadCommitted})
+    for (const QString &statement :
+         {OracleConsistentRead::SetReadOnly, OracleConsistentRead::SetSerializable, OracleConsistentRead::SetReadCommitted})
         sent.append({QStringLiteral("Oracle consistent read"), statement});
 
     // The role password is a secret: it never goes into a file or a test log.
-    static const QRegularExpression secret(QStringLiteral("(IDENTIFIED\\s+BY\\s+).*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression secret(QStringLiteral("(IDENTIFIED\\s+BY\\s+).*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QJsonArray array;
     QSet<QString> seen;
     for (Sent s : std::as_const(sent)) {
@@ -201,7 +208,7 @@ int run(const QString &outputPath)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -112,7 +112,7 @@ void loadLots(const QString &folder, Connection &connection, DataSet &lots)
     lots.fieldByName(QStringLiteral("DATA")).displayFormat = QStringLiteral("dd/mm/yyyy");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

@@ -71,10 +71,9 @@ void connectLikeTheHost(const Options &o)
     const QByteArray password = qgetenv("R101_PASSWORD");
     if (password.isEmpty())
         throw UsageError(QStringLiteral("Set R101_PASSWORD to the database user's password."));
-    const QByteArray text = QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nDEFAULT COMPANY=%3\r\n")
-                                .arg(o.database, o.user, o.company)
-                                .toLatin1()
-                          + "PASSWORD=" + password + "\r\n";
+    const QByteArray text =
+        QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nDEFAULT COMPANY=%3\r\n").arg(o.database, o.user, o.company).toLatin1()
+        + "PASSWORD=" + password + "\r\n";
     const ConnectionSettingsText settings = ConnectionSettingsText::parse(text.constData());
     Connection *c = Global_Library->DBXConnection;
     c->setParam(QStringLiteral("Database"), settings.serverName());
@@ -106,7 +105,7 @@ void arrangeScreenshot(LookupDialogBase *dialog, const QString &prefix, const QS
     });
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -126,10 +125,10 @@ int main(int argc, char *argv[])
         // Lines: search by description, starting with "Contendo"; the value is the line's id.
         arrangeScreenshot(single.get(), o.screenshot, QStringLiteral("single"), &failures,
                           [&] { single->Word_Search->setText(QStringLiteral("a")); });
-        const QVariant line = F_PesquisaGlobal7->Open(
-            QStringLiteral("SELECT ID_LINHA_PRODUCAO, DESCRICAO, TIPO_PROCESSO, SIF, LOCAL_PRODUCAO\n"
-                           "  FROM ZELAN_PCP.LINHA_PRODUCAO"),
-            1, 2, 3, pgWordSearch, QStringLiteral("DESCRICAO"));
+        const QVariant line =
+            F_PesquisaGlobal7->Open(QStringLiteral("SELECT ID_LINHA_PRODUCAO, DESCRICAO, TIPO_PROCESSO, SIF, LOCAL_PRODUCAO\n"
+                                                   "  FROM ZELAN_PCP.LINHA_PRODUCAO"),
+                                    1, 2, 3, pgWordSearch, QStringLiteral("DESCRICAO"));
         std::printf("line: %s\n", line.isNull() ? "(none)" : qPrintable(line.toString()));
 
         // Destinations: tick any number; the values are the abbreviations.

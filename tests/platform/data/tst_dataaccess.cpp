@@ -38,7 +38,7 @@ void configure(Connection &c, const PlantFixture &plant)
     };
 }
 
-} // namespace
+}  // namespace
 
 class TestDataAccess : public QObject {
     Q_OBJECT
@@ -107,7 +107,10 @@ private slots:
         configure(c, *plant);
         int runs = 0;
         auto setRole = c.afterConnect;
-        c.afterConnect = [&](Connection &self) { ++runs; setRole(self); };
+        c.afterConnect = [&](Connection &self) {
+            ++runs;
+            setRole(self);
+        };
         c.open();
         c.close();
         Query q(&c);  // implicit opening
@@ -202,7 +205,8 @@ private slots:
         configure(c, *plant);
         Query q(&c);
         q.setSql({"SELECT SEQUENCIA FROM ZELAN_PEC.LOTE_ABATE", " WHERE DESCRICAO = 'Frigo AND ID_LOTE_ABATE = :ID"});
-        for (const std::function<void()> &attempt : {std::function<void()>([&] { q.paramByName("ID"); }), std::function<void()>([&] { q.open(); })}) {
+        for (const std::function<void()> &attempt :
+             {std::function<void()>([&] { q.paramByName("ID"); }), std::function<void()>([&] { q.open(); })}) {
             try {
                 attempt();
                 QFAIL("a statement with an unclosed literal was accepted");
@@ -246,19 +250,18 @@ private slots:
         q.setSql({"SELECT L.ID_LOTE_ABATE, L.SEQUENCIA, L.DATA, LP.ATIVA, 0 COLUNA1, SUM(C.QUANTIDADE) TOTAL, descricao,",
                   "       :D P_DATA",
                   "  FROM ZELAN_PEC.LOTE_ABATE L JOIN ZELAN_PEC.LOTE_ABATE_CURRAL C ON C.ID_LOTE_ABATE = L.ID_LOTE_ABATE,",
-                  "       ZELAN_PCP.LINHA_PRODUCAO LP",
-                  " GROUP BY L.ID_LOTE_ABATE, L.SEQUENCIA, L.DATA, LP.ATIVA, DESCRICAO"});
+                  "       ZELAN_PCP.LINHA_PRODUCAO LP", " GROUP BY L.ID_LOTE_ABATE, L.SEQUENCIA, L.DATA, LP.ATIVA, DESCRICAO"});
         q.paramByName("D").setAsDate(QDate(2026, 12, 15));
         q.open();
         const QList<FieldDef> &f = q.fields();
         QCOMPARE(f[0].name, QString("ID_LOTE_ABATE"));
-        QCOMPARE(f[0].type, DataType::BCD);            // NUMBER(10): no rule
-        QCOMPARE(f[1].type, DataType::Int32);          // NUMBER(5)
+        QCOMPARE(f[0].type, DataType::BCD);  // NUMBER(10): no rule
+        QCOMPARE(f[1].type, DataType::Int32);  // NUMBER(5)
         QCOMPARE(f[2].type, DataType::DateTimeStamp);  // DATE
-        QCOMPARE(f[3].type, DataType::SByte);          // NUMBER(1)
-        QCOMPARE(f[4].type, DataType::Double);         // an expression
+        QCOMPARE(f[3].type, DataType::SByte);  // NUMBER(1)
+        QCOMPARE(f[4].type, DataType::Double);  // an expression
         QCOMPARE(f[5].type, DataType::Double);
-        QCOMPARE(f[6].name, QString("DESCRICAO"));     // unquoted names come back upper-case
+        QCOMPARE(f[6].name, QString("DESCRICAO"));  // unquoted names come back upper-case
         QCOMPARE(f[7].type, DataType::DateTimeStamp);  // a bound date returned as a column
         QCOMPARE(q.value("DATA").toDateTime(), QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
         QCOMPARE(q.value("TOTAL").toDouble(), 30.0);
@@ -303,9 +306,8 @@ private slots:
         QCOMPARE(q.recordCount(), 0);
 
         // A visitor that gives up leaves the query usable.
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, q.forEachRow([](const QList<QVariant> &) {
-            throw DatabaseError(QStringLiteral("parou"));
-        }));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 q.forEachRow([](const QList<QVariant> &) { throw DatabaseError(QStringLiteral("parou")); }));
         q.open();
         QCOMPARE(q.recordCount(), 2);
     }

@@ -17,10 +17,14 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "PLANTA" << "segredo" << "DRIVER={Oracle};DBQ={PLANTA};UID={R101};PWD={segredo};FBS=4194304;";
-        QTest::newRow("semicolon in the password") << "PLANTA" << "a;DRIVER=evil"
+        QTest::newRow("plain") << "PLANTA"
+                               << "segredo"
+                               << "DRIVER={Oracle};DBQ={PLANTA};UID={R101};PWD={segredo};FBS=4194304;";
+        QTest::newRow("semicolon in the password") << "PLANTA"
+                                                   << "a;DRIVER=evil"
                                                    << "DRIVER={Oracle};DBQ={PLANTA};UID={R101};PWD={a;DRIVER=evil};FBS=4194304;";
-        QTest::newRow("closing brace doubled") << "srv};UID=SYS" << "x}"
+        QTest::newRow("closing brace doubled") << "srv};UID=SYS"
+                                               << "x}"
                                                << "DRIVER={Oracle};DBQ={srv}};UID=SYS};UID={R101};PWD={x}}};FBS=4194304;";
     }
     void odbcValuesCannotAddAttributes()

@@ -77,7 +77,7 @@ private:
 
 using Form = OracleConsistentRead::Form;
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(OracleConsistentRead::Form)
 
@@ -99,7 +99,8 @@ private slots:
             << false << Form::ReadOnlyTransaction << QStringList{"transaction", readOnly} << QStringList{"transaction", readOnly}
             << QStringList{"commit"} << "transação somente leitura (SET TRANSACTION READ ONLY)";
         QTest::newRow("refused after the driver's transaction began")
-            << true << Form::SerializableTransaction << QStringList{"transaction", readOnly, "rollback", serializable, "transaction"}
+            << true << Form::SerializableTransaction
+            << QStringList{"transaction", readOnly, "rollback", serializable, "transaction"}
             << QStringList{serializable, "transaction"} << QStringList{"commit", readCommitted} << "ORA-01453";
     }
     void aRunReadsOneState()

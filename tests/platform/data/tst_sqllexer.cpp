@@ -20,7 +20,7 @@ QStringList significant(const QString &sql)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TestSqlLexer : public QObject {
     Q_OBJECT
@@ -29,18 +29,15 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("placeholder after a word character")
-            << "A:B" << QStringList{"word:A", "param::B"};
-        QTest::newRow("numbered placeholder and assignment")
-            << "x := :1" << QStringList{"word:x", "symbol::=", "param::1"};
+        QTest::newRow("placeholder after a word character") << "A:B" << QStringList{"word:A", "param::B"};
+        QTest::newRow("numbered placeholder and assignment") << "x := :1" << QStringList{"word:x", "symbol::=", "param::1"};
         QTest::newRow("colon and apostrophe in a comment")
             << "/* it's :X */ :Y -- don't :Z\n:W"
             << QStringList{"comment:/* it's :X */", "param::Y", "comment:-- don't :Z", "param::W"};
         QTest::newRow("placeholders in literals and names")
             << "':A' \":B\" 'it''s' :C" << QStringList{"string:':A'", "name:\":B\"", "string:'it''s'", "param::C"};
-        QTest::newRow("alternative quoting")
-            << "q'[it's :A]' nQ'{x}' Q'!a!' :B"
-            << QStringList{"string:q'[it's :A]'", "string:nQ'{x}'", "string:Q'!a!'", "param::B"};
+        QTest::newRow("alternative quoting") << "q'[it's :A]' nQ'{x}' Q'!a!' :B"
+                                             << QStringList{"string:q'[it's :A]'", "string:nQ'{x}'", "string:Q'!a!'", "param::B"};
         QTest::newRow("national literal and a word ending in q")
             << "N'x' abcq'y'" << QStringList{"word:N", "string:'x'", "word:abcq", "string:'y'"};
         QTest::newRow("numbers and symbols")
@@ -61,10 +58,14 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("line");
-        QTest::newRow("literal") << "SELECT 1\n  FROM DUAL\n WHERE X = 'abc" << "apóstrofos" << 3;
-        QTest::newRow("quoted name") << "SELECT \"A FROM T" << "aspas" << 1;
-        QTest::newRow("comment") << "SELECT 1\n/* note" << "comentário" << 2;
-        QTest::newRow("alternative quoting") << "SELECT q'[abc]" << "apóstrofos" << 1;
+        QTest::newRow("literal") << "SELECT 1\n  FROM DUAL\n WHERE X = 'abc"
+                                 << "apóstrofos" << 3;
+        QTest::newRow("quoted name") << "SELECT \"A FROM T"
+                                     << "aspas" << 1;
+        QTest::newRow("comment") << "SELECT 1\n/* note"
+                                 << "comentário" << 2;
+        QTest::newRow("alternative quoting") << "SELECT q'[abc]"
+                                             << "apóstrofos" << 1;
     }
     void unclosedTextStopsWithItsLine()
     {
@@ -89,8 +90,8 @@ private slots:
     // positions come in order, as written.
     void positionalStatementForDrivers()
     {
-        const PositionalStatement p = positionalStatement(
-            "SELECT /* it's :X */ :A, :b -- [don't] ? :Y\n, q'[it's]', ':C' FROM T WHERE X = :a");
+        const PositionalStatement p =
+            positionalStatement("SELECT /* it's :X */ :A, :b -- [don't] ? :Y\n, q'[it's]', ':C' FROM T WHERE X = :a");
         QVERIFY(p.error.isEmpty());
         QCOMPARE(p.occurrences, QStringList({"A", "b", "a"}));
         QCOMPARE(p.text, QString("SELECT /* it s  X */ ?, ? --  don t]    Y\n, 'it''s', ':C' FROM T WHERE X = ?"));

@@ -24,10 +24,13 @@ QString role(const char *password = PlantFixture::RolePassword)
 QString localOffset()
 {
     const int minutes = QDateTime::currentDateTime().offsetFromUtc() / 60;
-    return QStringLiteral("%1%2:%3").arg(minutes < 0 ? '-' : '+').arg(qAbs(minutes) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(minutes) % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2:%3")
+        .arg(minutes < 0 ? '-' : '+')
+        .arg(qAbs(minutes) / 60, 2, 10, QLatin1Char('0'))
+        .arg(qAbs(minutes) % 60, 2, 10, QLatin1Char('0'));
 }
 
-} // namespace
+}  // namespace
 
 class TestEmbeddedDialect : public QObject {
     Q_OBJECT
@@ -161,10 +164,15 @@ private slots:
         set.execSql();
         QCOMPARE(scalar("SELECT ZELAN.PKG_ZELAN.Get_Empresa FROM DUAL").toDouble(), 2.0);
         QCOMPARE(scalar("SELECT zelan.pkg_zelan.get_empresa() FROM DUAL").toDouble(), 2.0);
-        QCOMPARE(scalar("SELECT CODIGO_EMPRESA FROM ZELAN_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = ZELAN.PKG_ZELAN.GET_EMPRESA").toInt(), 2);
+        QCOMPARE(
+            scalar("SELECT CODIGO_EMPRESA FROM ZELAN_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = ZELAN.PKG_ZELAN.GET_EMPRESA").toInt(),
+            2);
         QCOMPARE(scalar("SELECT ZELAN.PERMISSAO_EMPRESA(1) FROM DUAL").toInt(), 1);
         QCOMPARE(scalar("SELECT ZELAN.PERMISSAO_EMPRESA(2) FROM DUAL").toInt(), 0);
-        QCOMPARE(scalar("SELECT zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, :L) FROM DUAL", {{"L", lot}}).toLongLong(), ue);
+        QCOMPARE(
+            scalar("SELECT zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, :L) FROM DUAL", {{"L", lot}})
+                .toLongLong(),
+            ue);
         QCOMPARE(scalar("SELECT TRIM(USER) FROM DUAL").toString(), QString("TESTE"));
         const QDateTime server = scalar("SELECT SYSDATE \"Data\" FROM DUAL").toDateTime();
         QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) < 5);
@@ -203,14 +211,17 @@ private slots:
         QTest::newRow("like is case-sensitive") << "CASE WHEN 'Abc' LIKE 'a%' THEN 1 ELSE 0 END" << QVariant(0);
         QTest::newRow("case") << "CASE WHEN 1 = 1 THEN 'sim' END" << QVariant("sim");
         // Oracle's CAST to DATE and its days arithmetic, on the engine's date text.
-        QTest::newRow("cast as date plus a day") << "CAST('2026-12-31 08:30:00' AS DATE) + 1" << QVariant(QDateTime(QDate(2027, 1, 1), QTime(8, 30)));
-        QTest::newRow("cast of a bare day minus half a day") << "CAST('2026-03-01' AS DATE) - 0.5" << QVariant(QDateTime(QDate(2026, 2, 28), QTime(12, 0)));
+        QTest::newRow("cast as date plus a day")
+            << "CAST('2026-12-31 08:30:00' AS DATE) + 1" << QVariant(QDateTime(QDate(2027, 1, 1), QTime(8, 30)));
+        QTest::newRow("cast of a bare day minus half a day")
+            << "CAST('2026-03-01' AS DATE) - 0.5" << QVariant(QDateTime(QDate(2026, 2, 28), QTime(12, 0)));
         QTest::newRow("cast of null") << "CAST(NULL AS DATE) + 1" << QVariant();
         QTest::newRow("session time zone") << "SESSIONTIMEZONE" << QVariant(localOffset());
         QTest::newRow("offset of an offset") << "TZ_OFFSET('-03:00')" << QVariant("-03:00");
         QTest::newRow("offset of a zone name") << "TZ_OFFSET('UTC')" << QVariant("+00:00");
-        QTest::newRow("comparison rules") << "(SELECT MIN(VALUE) || MAX(VALUE) FROM NLS_SESSION_PARAMETERS WHERE PARAMETER IN ('NLS_COMP', 'NLS_SORT'))"
-                                          << QVariant("BINARYBINARY");
+        QTest::newRow("comparison rules")
+            << "(SELECT MIN(VALUE) || MAX(VALUE) FROM NLS_SESSION_PARAMETERS WHERE PARAMETER IN ('NLS_COMP', 'NLS_SORT'))"
+            << QVariant("BINARYBINARY");
     }
     void oracleFunctions()
     {
@@ -245,8 +256,8 @@ private slots:
             << saoPaulo << "CAST('2018-11-04 00:00:00' AS DATE) + 1" << QDate() << "2018-11-05 00:00:00";
         QTest::newRow("back across the change")
             << saoPaulo << "CAST('2018-11-05 00:00:00' AS DATE) - 1" << QDate() << "2018-11-04 00:00:00";
-        QTest::newRow("half a day into it")
-            << saoPaulo << "CAST('2018-11-03 12:00:00' AS DATE) + 0.5" << QDate() << "2018-11-04 00:00:00";
+        QTest::newRow("half a day into it") << saoPaulo << "CAST('2018-11-03 12:00:00' AS DATE) + 0.5" << QDate()
+                                            << "2018-11-04 00:00:00";
         QTest::newRow("the day whose last hour repeats")
             << saoPaulo << "CAST('2019-02-16 00:00:00' AS DATE) + 1" << QDate() << "2019-02-17 00:00:00";
         QTest::newRow("a bound date of the skipped midnight")
@@ -269,7 +280,8 @@ private slots:
         // The server's clock is the computer's local time, whatever its zone.
         const QDateTime server = scalar("SELECT SYSDATE FROM DUAL").toDateTime();
         const QDateTime local = QDateTime::currentDateTime();
-        QVERIFY(qAbs(QDateTime(server.date(), server.time(), Qt::UTC).secsTo(QDateTime(local.date(), local.time(), Qt::UTC))) < 5);
+        QVERIFY(qAbs(QDateTime(server.date(), server.time(), Qt::UTC).secsTo(QDateTime(local.date(), local.time(), Qt::UTC)))
+                < 5);
     }
 
     void boundValues()
@@ -285,7 +297,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, scalar("SELECT CAST(:D AS DATE) FROM DUAL", {{"D", QString("15/12/2026")}}));
         // One parameter used twice is one value.
         QCOMPARE(scalar("SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE L WHERE L.DATA = :D AND :D IS NOT NULL",
-                        {{"D", PlantFixture::defaultDay()}}).toInt(), 1);
+                        {{"D", PlantFixture::defaultDay()}})
+                     .toInt(),
+                 1);
     }
 
     void rownumKeepsTheTopRowsOfAnOrderedSubquery()
@@ -311,11 +325,16 @@ private slots:
     {
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ascending") << "PRIORIDADE" << "B A N";
-        QTest::newRow("descending") << "PRIORIDADE DESC" << "N A B";
-        QTest::newRow("ascending, nulls first as written") << "PRIORIDADE NULLS FIRST" << "N B A";
-        QTest::newRow("descending, nulls last as written") << "PRIORIDADE DESC NULLS LAST" << "A B N";
-        QTest::newRow("by an expression") << "PRIORIDADE * 2" << "B A N";
+        QTest::newRow("ascending") << "PRIORIDADE"
+                                   << "B A N";
+        QTest::newRow("descending") << "PRIORIDADE DESC"
+                                    << "N A B";
+        QTest::newRow("ascending, nulls first as written") << "PRIORIDADE NULLS FIRST"
+                                                           << "N B A";
+        QTest::newRow("descending, nulls last as written") << "PRIORIDADE DESC NULLS LAST"
+                                                           << "A B N";
+        QTest::newRow("by an expression") << "PRIORIDADE * 2"
+                                          << "B A N";
     }
     void nullsSortAsOnOracle()
     {
@@ -454,7 +473,8 @@ private slots:
         exec(role());
         EmbeddedDialect::simulateRoundTrip(std::chrono::microseconds(rowsPerFetch > 0 ? 1 : 0), rowsPerFetch);
         Query q(c.get());
-        q.setSql({QStringLiteral("SELECT PONTO_CONTROLE FROM ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE WHERE ROWNUM <= %1").arg(rows)});
+        q.setSql(
+            {QStringLiteral("SELECT PONTO_CONTROLE FROM ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE WHERE ROWNUM <= %1").arg(rows)});
         const quint64 before = c->roundTrips();
         q.open();
         const quint64 cost = c->roundTrips() - before;

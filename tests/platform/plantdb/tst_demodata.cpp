@@ -39,10 +39,10 @@ QByteArray contentDigest(const QString &path)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const QString &table : PlantSchema::tableNames()) {
         const QByteArray columns = table == QLatin1String("R101_DB_USER") ? "USERNAME"
-            : table == QLatin1String("R101_DB_ROLE")                          ? "ROLE"
-                                                                              : "*";
-        const QByteArray query = "SELECT " + columns + " FROM " + table.toLatin1()
-            + (columns == "*" ? " ORDER BY 1, 2" : " ORDER BY 1");
+            : table == QLatin1String("R101_DB_ROLE")                      ? "ROLE"
+                                                                          : "*";
+        const QByteArray query =
+            "SELECT " + columns + " FROM " + table.toLatin1() + (columns == "*" ? " ORDER BY 1, 2" : " ORDER BY 1");
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(plant.db(), query.constData(), -1, &stmt, nullptr) != SQLITE_OK)
             throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(plant.db())));
@@ -72,26 +72,24 @@ qint64 integer(sqlite3 *db, const QString &sql, const QDate &day = {}, qint64 li
 }
 
 // Carcasses of the day (?1) and line (?2), with their lot L and purchase order OC.
-const char DayCarcasses[] =
-    " FROM REGISTRO_ABATE R"
-    " JOIN LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
-    " JOIN ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-    " WHERE date(R.DATA_ABATE) = date(?1) AND OC.ID_LINHA_PRODUCAO = ?2";
+const char DayCarcasses[] = " FROM REGISTRO_ABATE R"
+                            " JOIN LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
+                            " JOIN ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
+                            " WHERE date(R.DATA_ABATE) = date(?1) AND OC.ID_LINHA_PRODUCAO = ?2";
 
 // A 'DIF' record of R that lost the lot's destination with the reason of typification TF;
 // `earlier` says whether a downgrade at a control point of smaller order came before it.
 QString difRecord(bool earlier)
 {
-    return QStringLiteral(
-               " AND EXISTS (SELECT 1 FROM HISTORICO_ANOMALIA HH"
-               "   JOIN V_DESCRICAO_PONTO_CONTROLE V ON V.PONTO_CONTROLE = HH.PONTO_CONTROLE"
-               "  WHERE HH.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE AND HH.PONTO_CONTROLE = 'DIF'"
-               "    AND L.ID_DESTINO_ABATE <> HH.ID_HABILITACAO_ATUAL"
-               "    AND HH.MOTIVO_DESCLASSIFICACAO = TF.MOTIVO_DESCLASSIFICACAO"
-               "    AND %1 EXISTS (SELECT 1 FROM HISTORICO_ANOMALIA HHH"
-               "      JOIN V_DESCRICAO_PONTO_CONTROLE V3 ON V3.PONTO_CONTROLE = HHH.PONTO_CONTROLE"
-               "     WHERE HHH.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE AND V3.ORDEM < V.ORDEM"
-               "       AND L.ID_DESTINO_ABATE <> HHH.ID_HABILITACAO_ATUAL))")
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM HISTORICO_ANOMALIA HH"
+                          "   JOIN V_DESCRICAO_PONTO_CONTROLE V ON V.PONTO_CONTROLE = HH.PONTO_CONTROLE"
+                          "  WHERE HH.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE AND HH.PONTO_CONTROLE = 'DIF'"
+                          "    AND L.ID_DESTINO_ABATE <> HH.ID_HABILITACAO_ATUAL"
+                          "    AND HH.MOTIVO_DESCLASSIFICACAO = TF.MOTIVO_DESCLASSIFICACAO"
+                          "    AND %1 EXISTS (SELECT 1 FROM HISTORICO_ANOMALIA HHH"
+                          "      JOIN V_DESCRICAO_PONTO_CONTROLE V3 ON V3.PONTO_CONTROLE = HHH.PONTO_CONTROLE"
+                          "     WHERE HHH.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE AND V3.ORDEM < V.ORDEM"
+                          "       AND L.ID_DESTINO_ABATE <> HHH.ID_HABILITACAO_ATUAL))")
         .arg(earlier ? "" : "NOT");
 }
 
@@ -120,11 +118,10 @@ QString pointRecords(const char *point, const char *banda)
 
 QString carcassesWhere(const char *condition)
 {
-    return QStringLiteral("SELECT COUNT(*)") + QLatin1String(DayCarcasses) + QStringLiteral(" AND ")
-        + QLatin1String(condition);
+    return QStringLiteral("SELECT COUNT(*)") + QLatin1String(DayCarcasses) + QStringLiteral(" AND ") + QLatin1String(condition);
 }
 
-} // namespace
+}  // namespace
 
 class TestDemoData : public QObject {
     Q_OBJECT
@@ -239,8 +236,9 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("days.db"));
         DemoData::createFile(path, options);
         ReadOnly plant(path);
-        PlantStatement dates(plant.db(), "SELECT group_concat(DAY, ' ') FROM"
-                                         " (SELECT DISTINCT date(DATA) DAY FROM LOTE_ABATE ORDER BY 1)");
+        PlantStatement dates(plant.db(),
+                             "SELECT group_concat(DAY, ' ') FROM"
+                             " (SELECT DISTINCT date(DATA) DAY FROM LOTE_ABATE ORDER BY 1)");
         QVERIFY(dates.next());
         QCOMPARE(dates.text(0), QStringLiteral("2026-02-28 2026-03-01 2026-03-02"));
     }
@@ -249,39 +247,51 @@ private slots:
     {
         ReadOnly plant(m_demo);
         sqlite3 *db = plant.db();
-        QCOMPARE(integer(db, "SELECT COUNT(*) FROM LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = ?2"
-                             " AND ATIVA = 1 AND TIPO_PROCESSO = 'M' AND CODIGO_EMPRESA = 1", {}, DemoData::MainLine),
+        QCOMPARE(integer(db,
+                         "SELECT COUNT(*) FROM LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = ?2"
+                         " AND ATIVA = 1 AND TIPO_PROCESSO = 'M' AND CODIGO_EMPRESA = 1",
+                         {}, DemoData::MainLine),
                  qint64(1));
-        const qint64 lots = integer(db, "SELECT COUNT(*) FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
-                                        " ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-                                        " WHERE date(L.DATA) = date(?1) AND OC.ID_LINHA_PRODUCAO = ?2",
+        const qint64 lots = integer(db,
+                                    "SELECT COUNT(*) FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
+                                    " ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
+                                    " WHERE date(L.DATA) = date(?1) AND OC.ID_LINHA_PRODUCAO = ?2",
                                     m_today, DemoData::MainLine);
         QCOMPARE(lots, qint64(DemoOptions().lotsPerDay));
         // Every active slaughter line has lots today; inactive and other lines have none.
-        QCOMPARE(integer(db, "SELECT COUNT(*) FROM LINHA_PRODUCAO LP WHERE LP.ATIVA = 1 AND LP.TIPO_PROCESSO = 'M'"
-                             " AND NOT EXISTS (SELECT 1 FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
-                             "   ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-                             "  WHERE date(L.DATA) = date(?1) AND OC.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO)", m_today),
+        QCOMPARE(integer(db,
+                         "SELECT COUNT(*) FROM LINHA_PRODUCAO LP WHERE LP.ATIVA = 1 AND LP.TIPO_PROCESSO = 'M'"
+                         " AND NOT EXISTS (SELECT 1 FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
+                         "   ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
+                         "  WHERE date(L.DATA) = date(?1) AND OC.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO)",
+                         m_today),
                  qint64(0));
-        QCOMPARE(integer(db, "SELECT COUNT(*) FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
-                             " ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-                             " JOIN LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO"
-                             " WHERE date(L.DATA) = date(?1) AND (LP.ATIVA <> 1 OR LP.TIPO_PROCESSO <> 'M')", m_today),
+        QCOMPARE(integer(db,
+                         "SELECT COUNT(*) FROM LOTE_ABATE L JOIN ORDEM_COMPRA_GADO OC"
+                         " ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
+                         " JOIN LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO"
+                         " WHERE date(L.DATA) = date(?1) AND (LP.ATIVA <> 1 OR LP.TIPO_PROCESSO <> 'M')",
+                         m_today),
                  qint64(0));
         // Purchase orders belong to their line's company; carcasses to their lot's company and date.
-        QCOMPARE(integer(db, "SELECT COUNT(*) FROM ORDEM_COMPRA_GADO OC JOIN LINHA_PRODUCAO LP"
-                             " ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO"
-                             " WHERE LP.CODIGO_EMPRESA <> OC.CODIGO_EMPRESA"), qint64(0));
-        QCOMPARE(integer(db, "SELECT COUNT(*) FROM REGISTRO_ABATE R JOIN LOTE_ABATE L"
-                             " ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE JOIN ORDEM_COMPRA_GADO OC"
-                             " ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-                             " WHERE date(R.DATA_ABATE) <> date(L.DATA) OR R.CODIGO_EMPRESA <> OC.CODIGO_EMPRESA"),
+        QCOMPARE(integer(db,
+                         "SELECT COUNT(*) FROM ORDEM_COMPRA_GADO OC JOIN LINHA_PRODUCAO LP"
+                         " ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO"
+                         " WHERE LP.CODIGO_EMPRESA <> OC.CODIGO_EMPRESA"),
+                 qint64(0));
+        QCOMPARE(integer(db,
+                         "SELECT COUNT(*) FROM REGISTRO_ABATE R JOIN LOTE_ABATE L"
+                         " ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE JOIN ORDEM_COMPRA_GADO OC"
+                         " ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
+                         " WHERE date(R.DATA_ABATE) <> date(L.DATA) OR R.CODIGO_EMPRESA <> OC.CODIGO_EMPRESA"),
                  qint64(0));
         // Some of today's lots and carcasses carry the time of day they were slaughtered, as rows
         // stamped with the clock do on a plant's Oracle; the others the bare date.
         for (const char *column : {"L.DATA", "R.DATA_ABATE"}) {
-            const QString stamped = QStringLiteral("SELECT COUNT(*) FROM REGISTRO_ABATE R JOIN LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
-                                                   " WHERE date(R.DATA_ABATE) = date(?1) AND time(%1) %2 '00:00:00'").arg(QLatin1String(column));
+            const QString stamped =
+                QStringLiteral("SELECT COUNT(*) FROM REGISTRO_ABATE R JOIN LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"
+                               " WHERE date(R.DATA_ABATE) = date(?1) AND time(%1) %2 '00:00:00'")
+                    .arg(QLatin1String(column));
             QVERIFY2(integer(db, stamped.arg(QStringLiteral("<>")), m_today) > 0, column);
             QVERIFY2(integer(db, stamped.arg(QStringLiteral("=")), m_today) > 0, column);
         }
@@ -292,8 +302,9 @@ private slots:
     void controlPointsFillEightReasonColumns()
     {
         ReadOnly plant(m_demo);
-        PlantStatement q(plant.db(), "SELECT group_concat(PONTO_CONTROLE || ':' || ORDEM, ' ') FROM"
-                                     " (SELECT * FROM V_DESCRICAO_PONTO_CONTROLE ORDER BY ORDEM)");
+        PlantStatement q(plant.db(),
+                         "SELECT group_concat(PONTO_CONTROLE || ':' || ORDEM, ' ') FROM"
+                         " (SELECT * FROM V_DESCRICAO_PONTO_CONTROLE ORDER BY ORDEM)");
         QVERIFY(q.next());
         QCOMPARE(q.text(0), QStringLiteral("PH:0 CUR:1 PE:2 VIS:3 DIF:4 MIC:5 EXP:6"));
         // Captions are cut at 20 characters; the demo's fit.
@@ -310,15 +321,12 @@ private slots:
         }
         QTest::newRow("half downgraded at a control point") << pointRecords("VIS", "IN ('A', 'B')");
         QTest::newRow("half downgraded at another point") << pointRecords("PE", "IN ('A', 'B')");
-        QTest::newRow("corral origin differs from the lot's")
-            << carcassesWhere("R.PROCEDENCIA_CURRAL <> L.ID_DESTINO_ABATE");
+        QTest::newRow("corral origin differs from the lot's") << carcassesWhere("R.PROCEDENCIA_CURRAL <> L.ID_DESTINO_ABATE");
         QTest::newRow("no corral origin") << carcassesWhere("R.PROCEDENCIA_CURRAL IS NULL");
         QTest::newRow("rendering, side A") << condemnations("ID_TIPIFICACAO", "TF.GRAXARIA = 1", true);
         QTest::newRow("rendering, side B") << condemnations("ID_TIPIFICACAO_B", "TF.GRAXARIA = 1", false);
-        QTest::newRow("not seized, side A")
-            << condemnations("ID_TIPIFICACAO", "TF.GRAXARIA = 0 AND TF.CONDENACAO = 1", true);
-        QTest::newRow("not seized, side B")
-            << condemnations("ID_TIPIFICACAO_B", "TF.GRAXARIA = 0 AND TF.CONDENACAO = 1", false);
+        QTest::newRow("not seized, side A") << condemnations("ID_TIPIFICACAO", "TF.GRAXARIA = 0 AND TF.CONDENACAO = 1", true);
+        QTest::newRow("not seized, side B") << condemnations("ID_TIPIFICACAO_B", "TF.GRAXARIA = 0 AND TF.CONDENACAO = 1", false);
         QTest::newRow("conditional use, side A")
             << condemnations("ID_TIPIFICACAO", "TF.GRAXARIA IN (2, 3) AND TF.CONDENACAO = 1", true);
         QTest::newRow("conditional use, side B")
@@ -343,12 +351,10 @@ private slots:
             << carcassesWhere("EXISTS (SELECT 1 FROM HISTORICO_ANOMALIA H WHERE H.ID_REGISTRO_ABATE ="
                               " R.ID_REGISTRO_ABATE AND H.PONTO_CONTROLE NOT IN ('DIF', 'CUR', 'PH')"
                               " AND H.ID_HABILITACAO_ANTERIOR <> L.ID_DESTINO_ABATE)");
-        QTest::newRow("chamber origin differs from the lot's")
-            << carcassesWhere("R.PROCEDENCIA_CAMARA <> L.ID_DESTINO_ABATE");
+        QTest::newRow("chamber origin differs from the lot's") << carcassesWhere("R.PROCEDENCIA_CAMARA <> L.ID_DESTINO_ABATE");
         QTest::newRow("no chamber origin on side A") << carcassesWhere("R.PROCEDENCIA_CAMARA IS NULL");
         QTest::newRow("no chamber origin on side B") << carcassesWhere("R.PROCEDENCIA_CAMARA_B IS NULL");
-        QTest::newRow("sides from different destinations")
-            << carcassesWhere("R.PROCEDENCIA_CAMARA_B <> R.PROCEDENCIA_CAMARA");
+        QTest::newRow("sides from different destinations") << carcassesWhere("R.PROCEDENCIA_CAMARA_B <> R.PROCEDENCIA_CAMARA");
         QTest::newRow("destination only side B comes from")
             << carcassesWhere("R.PROCEDENCIA_CAMARA_B NOT IN (SELECT IFNULL(R2.PROCEDENCIA_CAMARA,"
                               " L2.ID_DESTINO_ABATE) FROM REGISTRO_ABATE R2 JOIN LOTE_ABATE L2"
@@ -368,7 +374,7 @@ private slots:
                               " (SELECT COUNT(*) FROM REGISTRO_ABATE R WHERE R.ID_LOTE_ABATE = L.ID_LOTE_ABATE)");
         QTest::newRow("three or more side-A origins")
             << QStringLiteral("SELECT COUNT(DISTINCT IFNULL(R.PROCEDENCIA_CAMARA, L.ID_DESTINO_ABATE)) - 2")
-                   + QLatin1String(DayCarcasses);
+                + QLatin1String(DayCarcasses);
     }
     void everyCountCaseOccursToday()
     {
@@ -384,14 +390,15 @@ private slots:
     {
         ReadOnly plant(m_demo);
         sqlite3 *db = plant.db();
-        PlantStatement q(db, "SELECT group_concat(CODIGO_EMPRESA || '=' || DATA_EMISSAO_RELATORIO, ' ')"
-                             " FROM (SELECT * FROM PARAMETROS ORDER BY CODIGO_EMPRESA)");
+        PlantStatement q(db,
+                         "SELECT group_concat(CODIGO_EMPRESA || '=' || DATA_EMISSAO_RELATORIO, ' ')"
+                         " FROM (SELECT * FROM PARAMETROS ORDER BY CODIGO_EMPRESA)");
         QVERIFY(q.next());
         QCOMPARE(q.text(0), QStringLiteral("1=1 2=0"));
-        const qint64 companyThreeLine = integer(db, "SELECT MIN(ID_LINHA_PRODUCAO) FROM LINHA_PRODUCAO"
-                                                    " WHERE CODIGO_EMPRESA = 3 AND ATIVA = 1 AND TIPO_PROCESSO = 'M'");
-        QVERIFY(integer(db, condemnations("ID_TIPIFICACAO", "TF.CONDENACAO = 1", false), m_today,
-                        companyThreeLine) > 0);
+        const qint64 companyThreeLine = integer(db,
+                                                "SELECT MIN(ID_LINHA_PRODUCAO) FROM LINHA_PRODUCAO"
+                                                " WHERE CODIGO_EMPRESA = 3 AND ATIVA = 1 AND TIPO_PROCESSO = 'M'");
+        QVERIFY(integer(db, condemnations("ID_TIPIFICACAO", "TF.CONDENACAO = 1", false), m_today, companyThreeLine) > 0);
     }
 
     void logosInEachForm()
@@ -403,8 +410,7 @@ private slots:
             sqlite3_prepare_v2(plant.db(), sql.constData(), -1, &stmt, nullptr);
             QByteArray bytes;
             if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_BLOB)
-                bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 0)),
-                                   sqlite3_column_bytes(stmt, 0));
+                bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
             sqlite3_finalize(stmt);
             return bytes;
         };
@@ -440,8 +446,9 @@ private slots:
         QVERIFY(verifies("R101_DB_ROLE", "ROLE", DemoData::RoleName, DemoData::DemoRolePassword));
         QCOMPARE(QString::fromLatin1(DemoData::DemoRolePassword).size(), 29);
 
-        PlantStatement permitted(plant.db(), "SELECT group_concat(USERNAME || CODIGO_EMPRESA, ' ') FROM"
-                                             " (SELECT * FROM R101_DB_USER_COMPANY ORDER BY 1, 2)");
+        PlantStatement permitted(plant.db(),
+                                 "SELECT group_concat(USERNAME || CODIGO_EMPRESA, ' ') FROM"
+                                 " (SELECT * FROM R101_DB_USER_COMPANY ORDER BY 1, 2)");
         QVERIFY(permitted.next());
         QCOMPARE(permitted.text(0), QStringLiteral("R1011 R1012 R1013 VISITANTE2"));
     }
@@ -470,9 +477,11 @@ private slots:
         // Thirteen chamber origins: with eight reason rows and TOTAL, the 22 header rows the
         // report keeps at most.
         QCOMPARE(integer(plant.db(),
-                         QStringLiteral("SELECT COUNT(DISTINCT IFNULL(D.SIGLA, D2.SIGLA))") + QString::fromLatin1(DayCarcasses).replace(
-                             " WHERE", " LEFT JOIN DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.PROCEDENCIA_CAMARA"
-                                       " JOIN DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE WHERE"),
+                         QStringLiteral("SELECT COUNT(DISTINCT IFNULL(D.SIGLA, D2.SIGLA))")
+                             + QString::fromLatin1(DayCarcasses)
+                                   .replace(" WHERE",
+                                            " LEFT JOIN DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.PROCEDENCIA_CAMARA"
+                                            " JOIN DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE WHERE"),
                          options.endDate, DemoData::MainLine),
                  qint64(13));
     }

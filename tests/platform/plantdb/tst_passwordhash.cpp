@@ -22,9 +22,10 @@ private slots:
         QTest::newRow("two blocks") << QByteArray("passwd") << QByteArray("salt") << 1
                                     << QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
                                                   "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
-        QTest::newRow("partial block")
-            << QByteArray("passwordPASSWORDpassword") << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt")
-            << 4096 << QByteArray("348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9");
+        QTest::newRow("partial block") << QByteArray("passwordPASSWORDpassword")
+                                       << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt") << 4096
+                                       << QByteArray(
+                                              "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9");
     }
     void pbkdf2Vectors()
     {

@@ -34,8 +34,8 @@ QStringList storedSecrets(const QString &path)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT SALT, HASH FROM R101_DB_USER UNION ALL SELECT SALT, HASH FROM R101_DB_ROLE",
-                       -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, "SELECT SALT, HASH FROM R101_DB_USER UNION ALL SELECT SALT, HASH FROM R101_DB_ROLE", -1, &stmt,
+                       nullptr);
     QStringList secrets;
     while (sqlite3_step(stmt) == SQLITE_ROW)
         for (int c = 0; c < 2; ++c)
@@ -45,7 +45,7 @@ QStringList storedSecrets(const QString &path)
     return secrets;
 }
 
-} // namespace
+}  // namespace
 
 class TestPlantDbTool : public QObject {
     Q_OBJECT
@@ -56,9 +56,14 @@ private slots:
     void createsAndRefusesToOverwrite()
     {
         const QString path = m_dir.filePath(QStringLiteral("plant.db"));
-        const QStringList small = {QStringLiteral("--days"), QStringLiteral("2"), QStringLiteral("--lots-per-day"),
-                                   QStringLiteral("3"), QStringLiteral("--carcasses-per-lot"), QStringLiteral("5"),
-                                   QStringLiteral("--end-date"), QStringLiteral("2026-05-04")};
+        const QStringList small = {QStringLiteral("--days"),
+                                   QStringLiteral("2"),
+                                   QStringLiteral("--lots-per-day"),
+                                   QStringLiteral("3"),
+                                   QStringLiteral("--carcasses-per-lot"),
+                                   QStringLiteral("5"),
+                                   QStringLiteral("--end-date"),
+                                   QStringLiteral("2026-05-04")};
         Run r = plantdb(QStringList{QStringLiteral("create"), path} + small);
         QCOMPARE(r.exitCode, 0);
         const QByteArray first = [&] {
@@ -75,8 +80,9 @@ private slots:
         QVERIFY(again.open(QIODevice::ReadOnly));
         QCOMPARE(again.readAll(), first);
 
-        r = plantdb(QStringList{QStringLiteral("create"), path, QStringLiteral("--force"),
-                                QStringLiteral("--seed"), QStringLiteral("5")} + small);
+        r = plantdb(
+            QStringList{QStringLiteral("create"), path, QStringLiteral("--force"), QStringLiteral("--seed"), QStringLiteral("5")}
+            + small);
         QCOMPARE(r.exitCode, 0);
 
         r = plantdb({QStringLiteral("describe"), path});

@@ -33,7 +33,7 @@ struct AttachedPlant {
     sqlite3 *db = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 class TestPlantSchema : public QObject {
     Q_OBJECT
@@ -44,23 +44,23 @@ private slots:
         sqlite3 *db = fx.db();
         QCOMPARE(queryPlantInteger(db, "PRAGMA user_version"), qint64(PlantSchema::Version));
         for (const QString &table : PlantSchema::tableNames()) {
-            const QByteArray sql = "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name = '"
-                + table.toLatin1() + "'";
+            const QByteArray sql =
+                "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name = '" + table.toLatin1() + "'";
             QVERIFY2(queryPlantInteger(db, sql.constData()) == 1, qPrintable(table));
         }
-        QCOMPARE(queryPlantInteger(db, "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'view'"
-                                       " AND name = 'V_DESCRICAO_PONTO_CONTROLE'"), qint64(1));
+        QCOMPARE(queryPlantInteger(db,
+                                   "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'view'"
+                                   " AND name = 'V_DESCRICAO_PONTO_CONTROLE'"),
+                 qint64(1));
 
         // The data layer maps field types from these declarations.
-        const struct { const char *table, *column, *type; } declared[] = {
-            {"LOTE_ABATE", "ID_LOTE_ABATE", "NUMBER(10)"},
-            {"LOTE_ABATE", "DATA", "DATE"},
-            {"LINHA_PRODUCAO", "ATIVA", "NUMBER(1)"},
-            {"LINHA_PRODUCAO", "DESCRICAO", "VARCHAR2(60)"},
-            {"LOTE_ABATE_CURRAL", "QUANTIDADE", "NUMBER(5)"},
-            {"EMPRESA", "LOGOTIPO", "BLOB"},
-            {"REGISTRO_ABATE", "PESO_BANDA_A", "NUMBER(6,1)"},
-            {"DESTINO_ABATE", "PRIORIDADE", "NUMBER(5)"},
+        const struct {
+            const char *table, *column, *type;
+        } declared[] = {
+            {"LOTE_ABATE", "ID_LOTE_ABATE", "NUMBER(10)"},     {"LOTE_ABATE", "DATA", "DATE"},
+            {"LINHA_PRODUCAO", "ATIVA", "NUMBER(1)"},          {"LINHA_PRODUCAO", "DESCRICAO", "VARCHAR2(60)"},
+            {"LOTE_ABATE_CURRAL", "QUANTIDADE", "NUMBER(5)"},  {"EMPRESA", "LOGOTIPO", "BLOB"},
+            {"REGISTRO_ABATE", "PESO_BANDA_A", "NUMBER(6,1)"}, {"DESTINO_ABATE", "PRIORIDADE", "NUMBER(5)"},
         };
         for (const auto &d : declared) {
             PlantStatement q(db, "SELECT type FROM pragma_table_info(?) WHERE name = ?");
@@ -82,17 +82,17 @@ private slots:
 
         AttachedPlant plant(fx.path());
         QCOMPARE(queryPlantInteger(plant.db, "SELECT COUNT(*) FROM ZELAN_PEC.LOTE_ABATE"), qint64(1));
-        QCOMPARE(queryText(plant.db, "SELECT DESCRICAO FROM ZELAN_PCP.LINHA_PRODUCAO"),
-                 QStringLiteral("Abate Bovinos"));
-        QCOMPARE(queryText(plant.db, "SELECT group_concat(PONTO_CONTROLE || ORDEM, ',') FROM"
-                                     " (SELECT * FROM ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE ORDER BY ORDEM)"),
+        QCOMPARE(queryText(plant.db, "SELECT DESCRICAO FROM ZELAN_PCP.LINHA_PRODUCAO"), QStringLiteral("Abate Bovinos"));
+        QCOMPARE(queryText(plant.db,
+                           "SELECT group_concat(PONTO_CONTROLE || ORDEM, ',') FROM"
+                           " (SELECT * FROM ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE ORDER BY ORDEM)"),
                  QStringLiteral("PH0,CUR1,PE2,VIS3,DIF4,MIC5,EXP6"));
-        QCOMPARE(queryText(plant.db, "SELECT DESCRICAO FROM ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE"
-                                     " WHERE PONTO_CONTROLE = 'DIF'"),
+        QCOMPARE(queryText(plant.db,
+                           "SELECT DESCRICAO FROM ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE"
+                           " WHERE PONTO_CONTROLE = 'DIF'"),
                  QStringLiteral("Inspeção Final"));
         // Read-only: the module never writes to the plant.
-        QVERIFY_THROWS_EXCEPTION(DatabaseError,
-                                 execPlantSql(plant.db, "DELETE FROM ZELAN_PEC.LOTE_ABATE"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, execPlantSql(plant.db, "DELETE FROM ZELAN_PEC.LOTE_ABATE"));
     }
 
     // Each access path of the report's statements goes through an index, so a day's report does
@@ -105,8 +105,9 @@ private slots:
                                           << "IX_LINHA_PRODUCAO_EMPRESA";
         QTest::newRow("purchase orders by line") << "SELECT * FROM ORDEM_COMPRA_GADO WHERE ID_LINHA_PRODUCAO = 1"
                                                  << "IX_ORDEM_COMPRA_GADO_LINHA";
-        QTest::newRow("lots of a day") << "SELECT * FROM LOTE_ABATE WHERE DATA >= '2026-12-15 00:00:00' AND DATA < '2026-12-16 00:00:00'"
-                                       << "IX_LOTE_ABATE_DATA";
+        QTest::newRow("lots of a day")
+            << "SELECT * FROM LOTE_ABATE WHERE DATA >= '2026-12-15 00:00:00' AND DATA < '2026-12-16 00:00:00'"
+            << "IX_LOTE_ABATE_DATA";
         QTest::newRow("lots by purchase order") << "SELECT * FROM LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = 3"
                                                 << "IX_LOTE_ABATE_ORDEM";
         QTest::newRow("corral rows by lot") << "SELECT SUM(QUANTIDADE) FROM LOTE_ABATE_CURRAL WHERE ID_LOTE_ABATE = 3"
@@ -140,10 +141,8 @@ private slots:
     void refusesRowsThatBreakTheStorageRules_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::newRow("date in another form")
-            << "INSERT INTO LOTE_ABATE VALUES (9, 1, '15/12/2026', 1, 1)";
-        QTest::newRow("date without time")
-            << "INSERT INTO LOTE_ABATE VALUES (9, 1, '2026-12-15', 1, 1)";
+        QTest::newRow("date in another form") << "INSERT INTO LOTE_ABATE VALUES (9, 1, '15/12/2026', 1, 1)";
+        QTest::newRow("date without time") << "INSERT INTO LOTE_ABATE VALUES (9, 1, '2026-12-15', 1, 1)";
         QTest::newRow("anomaly time in another form")
             << "INSERT INTO HISTORICO_ANOMALIA (ID_HISTORICO_ANOMALIA, ID_REGISTRO_ABATE, PONTO_CONTROLE,"
                " BANDA, DATA_HORA) VALUES (9, 1, 'DIF', 'AB', '2026-12-15T08:00:00')";
@@ -163,22 +162,26 @@ private slots:
     void statementStoresValuesTheAgreedWay()
     {
         PlantFixture fx;
-        PlantStatement insert(fx.db(), "INSERT INTO ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO,"
-                                       " CODIGO_EMPRESA, ID_LINHA_PRODUCAO, DATA_COMPRA, PECUARISTA,"
-                                       " FAZENDA, QUANTIDADE) VALUES (?,?,?,?,?,?,?)");
+        PlantStatement insert(fx.db(),
+                              "INSERT INTO ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO,"
+                              " CODIGO_EMPRESA, ID_LINHA_PRODUCAO, DATA_COMPRA, PECUARISTA,"
+                              " FAZENDA, QUANTIDADE) VALUES (?,?,?,?,?,?,?)");
         insert.run(qint64(1), 1, 1, QDate(2026, 3, 4), QString(), "", std::optional<int>());
         insert.run(qint64(2), 1, 1, QDate(), QStringLiteral("José"), "Fazenda São José", std::optional<int>(7));
-        QCOMPARE(queryText(fx.db(), "SELECT DATA_COMPRA || '|' || typeof(PECUARISTA) || '|' ||"
-                                    " typeof(FAZENDA) || '|' || typeof(QUANTIDADE)"
-                                    " FROM ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 1"),
+        QCOMPARE(queryText(fx.db(),
+                           "SELECT DATA_COMPRA || '|' || typeof(PECUARISTA) || '|' ||"
+                           " typeof(FAZENDA) || '|' || typeof(QUANTIDADE)"
+                           " FROM ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 1"),
                  QStringLiteral("2026-03-04 00:00:00|null|null|null"));
-        QCOMPARE(queryText(fx.db(), "SELECT typeof(DATA_COMPRA) || '|' || PECUARISTA || '|' || FAZENDA"
-                                    " || '|' || typeof(QUANTIDADE) FROM ORDEM_COMPRA_GADO"
-                                    " WHERE ID_ORDEM_COMPRA_GADO = 2"),
+        QCOMPARE(queryText(fx.db(),
+                           "SELECT typeof(DATA_COMPRA) || '|' || PECUARISTA || '|' || FAZENDA"
+                           " || '|' || typeof(QUANTIDADE) FROM ORDEM_COMPRA_GADO"
+                           " WHERE ID_ORDEM_COMPRA_GADO = 2"),
                  QStringLiteral("null|José|Fazenda São José|integer"));
 
-        PlantStatement weight(fx.db(), "INSERT INTO REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_LOTE_ABATE,"
-                                       " DATA_ABATE, CODIGO_EMPRESA, PESO_BANDA_A) VALUES (?,?,?,?,?)");
+        PlantStatement weight(fx.db(),
+                              "INSERT INTO REGISTRO_ABATE (ID_REGISTRO_ABATE, ID_LOTE_ABATE,"
+                              " DATA_ABATE, CODIGO_EMPRESA, PESO_BANDA_A) VALUES (?,?,?,?,?)");
         weight.run(qint64(1), 1, QDate(2026, 12, 15), 1, 131.5);
         QCOMPARE(queryText(fx.db(), "SELECT typeof(PESO_BANDA_A) || '|' || PESO_BANDA_A FROM REGISTRO_ABATE"),
                  QStringLiteral("real|131.5"));
@@ -217,28 +220,37 @@ private slots:
         const qint64 typ = fx.addTypification({.graxaria = 2, .condenacao = 1, .motivo = QStringLiteral("Cisticercose")});
         const qint64 carcass = fx.addCarcass({.lote = lot, .camara = mi, .curral = ue, .tipificacao = typ});
         fx.addCarcass({.lote = bare});
-        fx.addAnomaly({.registro = carcass, .ponto = QStringLiteral("DIF"), .anterior = ue, .atual = mi,
+        fx.addAnomaly({.registro = carcass,
+                       .ponto = QStringLiteral("DIF"),
+                       .anterior = ue,
+                       .atual = mi,
                        .motivo = QStringLiteral("Cisticercose")});
         fx.setParametros(7, 1);
         fx.setParametros(7, std::nullopt);  // replaces the row
 
         QCOMPARE(fx.queryInteger("SELECT CODIGO_EMPRESA FROM ORDEM_COMPRA_GADO"), qint64(7));
-        QCOMPARE(fx.queryInteger("SELECT SUM(QUANTIDADE) FROM LOTE_ABATE_CURRAL WHERE ID_LOTE_ABATE = "
-                                 + QString::number(lot)), qint64(32));
-        QCOMPARE(fx.queryInteger("SELECT COUNT(*) FROM LOTE_ABATE_CURRAL WHERE ID_LOTE_ABATE = "
-                                 + QString::number(bare)), qint64(0));
-        QCOMPARE(queryText(fx.db(), "SELECT DATA_ABATE || '|' || CODIGO_EMPRESA || '|' ||"
-                                    " typeof(PROCEDENCIA_CAMARA_B) FROM REGISTRO_ABATE ORDER BY 1"),
+        QCOMPARE(fx.queryInteger("SELECT SUM(QUANTIDADE) FROM LOTE_ABATE_CURRAL WHERE ID_LOTE_ABATE = " + QString::number(lot)),
+                 qint64(32));
+        QCOMPARE(fx.queryInteger("SELECT COUNT(*) FROM LOTE_ABATE_CURRAL WHERE ID_LOTE_ABATE = " + QString::number(bare)),
+                 qint64(0));
+        QCOMPARE(queryText(fx.db(),
+                           "SELECT DATA_ABATE || '|' || CODIGO_EMPRESA || '|' ||"
+                           " typeof(PROCEDENCIA_CAMARA_B) FROM REGISTRO_ABATE ORDER BY 1"),
                  QStringLiteral("2026-01-05 00:00:00|7|null"));
         QCOMPARE(queryText(fx.db(), "SELECT DATA || SEQUENCIA FROM LOTE_ABATE WHERE SEQUENCIA = 7"),
                  PlantFixture::defaultDay().toString(Qt::ISODate) + QStringLiteral(" 00:00:007"));
-        QCOMPARE(queryText(fx.db(), "SELECT DESCRICAO || '|' || typeof(PRIORIDADE) FROM DESTINO_ABATE"
-                                    " WHERE SIGLA = 'MI'"), QStringLiteral("Mercado Interno|null"));
-        QCOMPARE(queryText(fx.db(), "SELECT typeof(E.SIF) || '|' || L.LOCAL_PRODUCAO FROM EMPRESA E"
-                                    " JOIN LINHA_PRODUCAO L USING (CODIGO_EMPRESA)"),
+        QCOMPARE(queryText(fx.db(),
+                           "SELECT DESCRICAO || '|' || typeof(PRIORIDADE) FROM DESTINO_ABATE"
+                           " WHERE SIGLA = 'MI'"),
+                 QStringLiteral("Mercado Interno|null"));
+        QCOMPARE(queryText(fx.db(),
+                           "SELECT typeof(E.SIF) || '|' || L.LOCAL_PRODUCAO FROM EMPRESA E"
+                           " JOIN LINHA_PRODUCAO L USING (CODIGO_EMPRESA)"),
                  QStringLiteral("null|Unidade II"));
         QCOMPARE(fx.queryInteger("SELECT COUNT(*) FROM HISTORICO_ANOMALIA WHERE BANDA = 'AB'"
-                                 " AND ID_HABILITACAO_ATUAL = " + QString::number(mi)), qint64(1));
+                                 " AND ID_HABILITACAO_ATUAL = "
+                                 + QString::number(mi)),
+                 qint64(1));
         QCOMPARE(fx.queryInteger("SELECT COUNT(*) FROM PARAMETROS WHERE DATA_EMISSAO_RELATORIO IS NULL"), qint64(1));
     }
 
@@ -255,8 +267,9 @@ private slots:
         QVERIFY(role.next());
         QVERIFY(verifyPassword(QString::fromLatin1(PlantFixture::RolePassword), role.text(0), role.text(1)));
         QVERIFY(!verifyPassword(QStringLiteral("TESTROLEPASSWORD2026FIXTURE02"), role.text(0), role.text(1)));
-        QCOMPARE(queryText(fx.db(), "SELECT group_concat(USERNAME || CODIGO_EMPRESA, ',') FROM"
-                                    " (SELECT * FROM R101_DB_USER_COMPANY ORDER BY 1, 2)"),
+        QCOMPARE(queryText(fx.db(),
+                           "SELECT group_concat(USERNAME || CODIGO_EMPRESA, ',') FROM"
+                           " (SELECT * FROM R101_DB_USER_COMPANY ORDER BY 1, 2)"),
                  QStringLiteral("OUTRO5,TESTE2,TESTE5"));
         QCOMPARE(QString::fromLatin1(PlantFixture::RolePassword).size(), 29);
     }

@@ -19,8 +19,14 @@
 namespace kit {
 
 // Pages store positions as floats: a micrometre is plenty for print.
-inline bool sameMm(double a, double b) { return qAbs(a - b) < 1e-3; }
-inline bool sameMm(const QPointF &a, const QPointF &b) { return sameMm(a.x(), b.x()) && sameMm(a.y(), b.y()); }
+inline bool sameMm(double a, double b)
+{
+    return qAbs(a - b) < 1e-3;
+}
+inline bool sameMm(const QPointF &a, const QPointF &b)
+{
+    return sameMm(a.x(), b.x()) && sameMm(a.y(), b.y());
+}
 inline bool sameMm(const QRectF &a, const QRectF &b)
 {
     return sameMm(a.topLeft(), b.topLeft()) && sameMm(a.bottomRight(), b.bottomRight());
@@ -33,10 +39,10 @@ QString describe(const T &value)
     delete[] text;
     return out;
 }
-#define COMPARE_MM(actual, expected) \
-    do { \
-        if (!kit::sameMm((actual), (expected))) \
-            QFAIL(qPrintable(QString("%1 is %2, expected %3").arg(#actual, kit::describe(actual), kit::describe(expected)))); \
+#define COMPARE_MM(actual, expected)                                                                                             \
+    do {                                                                                                                         \
+        if (!kit::sameMm((actual), (expected)))                                                                                  \
+            QFAIL(qPrintable(QString("%1 is %2, expected %3").arg(#actual, kit::describe(actual), kit::describe(expected))));    \
     } while (false)
 
 constexpr double kMargin = 6.35;
@@ -183,4 +189,4 @@ inline int pageOf(const ReportDocument &document, const QString &name)
     return -1;
 }
 
-} // namespace kit
+}  // namespace kit

@@ -16,10 +16,7 @@ using namespace kit;
 class TestReportEngine : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        FormatSettings::global() = FormatSettings::fromLocale(QLocale::c());
-    }
+    void initTestCase() { FormatSettings::global() = FormatSettings::fromLocale(QLocale::c()); }
 
     void smallReportLaysOutEveryBand()
     {
@@ -110,8 +107,8 @@ private slots:
         r.report.generate();
         QCOMPARE(textsNamed(*r.report.document(), 0, "calcValor"), QStringList{sum});
         // A null prints nothing in its own detail line.
-        QCOMPARE(textsNamed(*r.report.document(), 0, "txtValor").size(), int(std::count_if(
-            values.begin(), values.end(), [](const QVariant &v) { return !v.isNull(); })));
+        QCOMPARE(textsNamed(*r.report.document(), 0, "txtValor").size(),
+                 int(std::count_if(values.begin(), values.end(), [](const QVariant &v) { return !v.isNull(); })));
     }
 
     void sumsRestartWithEveryGeneration()
@@ -149,7 +146,7 @@ private slots:
             QCOMPARE(textsNamed(*doc, page, "varPagina"), QStringList{QString::number(page + 1)});
         }
         QCOMPARE(pageOf(*doc, "lblTotal"), 1);
-        QCOMPARE(textsNamed(*doc, 1, "calcQtde"), QStringList{"8.200"}); // 10 x (1 + ... + 40)
+        QCOMPARE(textsNamed(*doc, 1, "calcQtde"), QStringList{"8.200"});  // 10 x (1 + ... + 40)
     }
 
     void theSummaryMovesWhenItDoesNotFit_data()
@@ -184,7 +181,7 @@ private slots:
         QCOMPARE(named(*doc, lastLegendRowPage, "txtSigla").last().text, QString("S2"));
         QCOMPARE(doc->pageCount(), lastLegendRowPage + 1);
         if (summaryPage == 1 && keepTogether)
-            COMPARE_MM(named(*doc, 1, "lblTotal")[0].rectMm.top(), kBodyTop + 0.8); // right under the header
+            COMPARE_MM(named(*doc, 1, "lblTotal")[0].rectMm.top(), kBodyTop + 0.8);  // right under the header
         for (int p = 0; p < doc->pageCount(); ++p) {
             QCOMPARE(textsNamed(*doc, p, "varPagina"), QStringList{QString::number(p + 1)});
             QCOMPARE(named(*doc, p, "lblTitle").size(), 1);
@@ -195,7 +192,7 @@ private slots:
     {
         SmallReport r;
         r.addLots(2);
-        r.addLegend(60); // 8 + 300 mm of legend
+        r.addLegend(60);  // 8 + 300 mm of legend
         r.report.generate();
         const auto doc = r.report.document();
         QStringList siglas;
@@ -292,7 +289,7 @@ private slots:
         SmallReport r;
         QVERIFY(qobject_cast<ReportShape *>(r.report.findItem("shpFrame")));
         QCOMPARE(r.report.findItem("txtDescricao")->report(), r.legendReport->childReport());
-        QCOMPARE(r.report.findItem<ReportShape>("txtLote"), nullptr); // a data text, not a shape
+        QCOMPARE(r.report.findItem<ReportShape>("txtLote"), nullptr);  // a data text, not a shape
         QCOMPARE(r.report.findItem("semNome"), nullptr);
         QCOMPARE(r.report.findItem(""), nullptr);
         QCOMPARE(r.legendReport->childReport()->parentReport(), &r.report);
@@ -359,7 +356,7 @@ private slots:
     void captionsKeepInsideTheirCells_data()
     {
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<double>("fraction"); // the cell's room as a part of the caption's width
+        QTest::addColumn<double>("fraction");  // the cell's room as a part of the caption's width
         QTest::addColumn<bool>("autoSize");
         QTest::addColumn<int>("lines");
         QTest::newRow("fits: as designed") << "Curral" << 1.05 << false << 1;
@@ -381,7 +378,7 @@ private slots:
             f.setBold(true);
             return f;
         }();
-        constexpr double padding = 1.0; // both sides together
+        constexpr double padding = 1.0;  // both sides together
         const double cellWidth = fraction * textWidthMm(font, caption) + padding;
         const double cellHeight = 4.763;
 
@@ -434,17 +431,20 @@ private slots:
         QTest::addColumn<QRectF>("second");
         QTest::addColumn<QRectF>("firstJoined");
         QTest::addColumn<QRectF>("secondJoined");
-        const QRectF cell(42.326, 0, 10.052, 4.763); // ends at 52.378
+        const QRectF cell(42.326, 0, 10.052, 4.763);  // ends at 52.378
         QTest::newRow("one pixel over") << cell << QRectF(52.114, 0, 17.46, 4.763) << QRectF(42.326, 0, 9.788, 4.763)
                                         << QRectF(52.114, 0, 17.46, 4.763);
         QTest::newRow("two pixels over") << QRectF(0.265, 0, 14.552, 4.763) << QRectF(14.288, 0, 134.409, 4.763)
                                          << QRectF(0.265, 0, 14.023, 4.763) << QRectF(14.288, 0, 134.409, 4.763);
         QTest::newRow("side by side, a hair apart") << QRectF(120.65, 0, 17.724, 4.763) << QRectF(138.377, 0, 23.548, 4.763)
                                                     << QRectF(120.65, 0, 17.727, 4.763) << QRectF(138.377, 0, 23.548, 4.763);
-        QTest::newRow("a title over its columns") << QRectF(173.038, 31.75, 111.672, 5.556) << QRectF(173.052, 37.041, 11.115, 4.763)
-                                                  << QRectF(173.038, 31.75, 111.672, 5.291) << QRectF(173.038, 37.041, 11.129, 4.763);
-        QTest::newRow("a millimetre apart: two frames") << cell << QRectF(53.378, 0, 10, 4.763) << cell << QRectF(53.378, 0, 10, 4.763);
-        QTest::newRow("rows apart: nothing meets") << cell << QRectF(52.114, 10, 17.46, 4.763) << cell << QRectF(52.114, 10, 17.46, 4.763);
+        QTest::newRow("a title over its columns")
+            << QRectF(173.038, 31.75, 111.672, 5.556) << QRectF(173.052, 37.041, 11.115, 4.763)
+            << QRectF(173.038, 31.75, 111.672, 5.291) << QRectF(173.038, 37.041, 11.129, 4.763);
+        QTest::newRow("a millimetre apart: two frames")
+            << cell << QRectF(53.378, 0, 10, 4.763) << cell << QRectF(53.378, 0, 10, 4.763);
+        QTest::newRow("rows apart: nothing meets")
+            << cell << QRectF(52.114, 10, 17.46, 4.763) << cell << QRectF(52.114, 10, 17.46, 4.763);
     }
     void framesThatMeetShareOneLine()
     {
@@ -580,17 +580,28 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("text");
-        QTest::newRow("half a carcass") << QVariant(12.5) << "#,0.0;-#,0.0" << "12,5";
-        QTest::newRow("zero count") << QVariant(0.0) << "#,0.0;-#,0.0" << "0,0";
-        QTest::newRow("head count") << QVariant(qlonglong(1500)) << "#,0;-#,0" << "1.500";
-        QTest::newRow("plain double") << QVariant(2.25) << "" << "2,25";
-        QTest::newRow("plain integer") << QVariant(qlonglong(7)) << "" << "7";
-        QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "dd/mm/yyyy" << "05/03/2024";
-        QTest::newRow("date without mask") << QVariant(QDate(2024, 3, 5)) << "" << "05/03/2024";
-        QTest::newRow("midnight date-time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << "" << "05/03/2024";
-        QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))) << "" << "05/03/2024 14:07:09";
-        QTest::newRow("text ignores mask") << QVariant(QString("SIF 123")) << "#,0;-#,0" << "SIF 123";
-        QTest::newRow("null") << QVariant() << "#,0;-#,0" << "";
+        QTest::newRow("half a carcass") << QVariant(12.5) << "#,0.0;-#,0.0"
+                                        << "12,5";
+        QTest::newRow("zero count") << QVariant(0.0) << "#,0.0;-#,0.0"
+                                    << "0,0";
+        QTest::newRow("head count") << QVariant(qlonglong(1500)) << "#,0;-#,0"
+                                    << "1.500";
+        QTest::newRow("plain double") << QVariant(2.25) << ""
+                                      << "2,25";
+        QTest::newRow("plain integer") << QVariant(qlonglong(7)) << ""
+                                       << "7";
+        QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "dd/mm/yyyy"
+                              << "05/03/2024";
+        QTest::newRow("date without mask") << QVariant(QDate(2024, 3, 5)) << ""
+                                           << "05/03/2024";
+        QTest::newRow("midnight date-time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))) << ""
+                                            << "05/03/2024";
+        QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))) << ""
+                                   << "05/03/2024 14:07:09";
+        QTest::newRow("text ignores mask") << QVariant(QString("SIF 123")) << "#,0;-#,0"
+                                           << "SIF 123";
+        QTest::newRow("null") << QVariant() << "#,0;-#,0"
+                              << "";
     }
     void valuesPrintWithTheLocaleFormats()
     {

@@ -79,7 +79,7 @@ Glyphs glyphsOf(const QList<QGlyphRun> &runs)
     return glyphs;
 }
 
-} // namespace
+}  // namespace
 
 class TestReportOutput : public QObject {
     Q_OBJECT
@@ -129,7 +129,8 @@ private slots:
         const QStringList pages = pdfText(file).split('\f', Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 4);
         for (int page = 0; page < 4; ++page) {
-            QVERIFY2(pages[page].contains(QRegularExpression(QString("L%1\\s").arg(page * kRowsPerPage + 1))), qPrintable(pages[page]));
+            QVERIFY2(pages[page].contains(QRegularExpression(QString("L%1\\s").arg(page * kRowsPerPage + 1))),
+                     qPrintable(pages[page]));
             QVERIFY(pages[page].contains(QRegularExpression(QString("Pag.:\\s+%1\\s").arg(page + 1))));
         }
         QVERIFY(pages[3].contains(QRegularExpression("S3\\s+Destino 3")));
@@ -324,7 +325,8 @@ private slots:
             QVERIFY(earlier.open(QIODevice::ReadOnly));
             QCOMPARE(earlier.readAll(), QByteArray("earlier"));
         }
-        QCOMPARE(QDir(m_dir.path()).entryList({QString("failed-%1.pdf*").arg(failingLot)}, QDir::Files).size(), earlierFile ? 1 : 0);
+        QCOMPARE(QDir(m_dir.path()).entryList({QString("failed-%1.pdf*").arg(failingLot)}, QDir::Files).size(),
+                 earlierFile ? 1 : 0);
     }
 
     void anUnwritableFileIsReported()
@@ -366,7 +368,8 @@ private slots:
         QVERIFY(r.report.printTo(printer));
         for (const QString &file : {exported, printed}) {
             const QString info = poppler("pdfinfo", {file});
-            QVERIFY2(info.contains(QRegularExpression("Title:\\s+R101 - Resumo Desclassificações Rastreabilidade\n")), qPrintable(info));
+            QVERIFY2(info.contains(QRegularExpression("Title:\\s+R101 - Resumo Desclassificações Rastreabilidade\n")),
+                     qPrintable(info));
             QVERIFY2(info.contains(QRegularExpression("Creator:\\s+Módulo de relatórios R101\n")), qPrintable(info));
         }
     }
@@ -452,8 +455,9 @@ private slots:
         for (int page = 1; page <= 2; ++page) {
             auto render = [&](const QString &file) {
                 const QString prefix = file + QString("-%1").arg(page);
-                QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", "-f", QString::number(page), "-l",
-                                               QString::number(page), file, prefix});
+                QProcess::execute(
+                    "pdftoppm",
+                    {"-png", "-r", "60", "-singlefile", "-f", QString::number(page), "-l", QString::number(page), file, prefix});
                 return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
             };
             const QImage a = render(exported);
@@ -472,7 +476,8 @@ private slots:
                 }
             }
             QVERIFY2(ink > 1000, qPrintable(QString("page %1 has only %2 dark pixels").arg(page).arg(ink)));
-            QVERIFY2(different <= ink / 100, qPrintable(QString("page %1: %2 pixels differ of %3 dark").arg(page).arg(different).arg(ink)));
+            QVERIFY2(different <= ink / 100,
+                     qPrintable(QString("page %1: %2 pixels differ of %3 dark").arg(page).arg(different).arg(ink)));
         }
     }
 
@@ -499,13 +504,56 @@ private slots:
         style.font = font;
         const quint16 index = document.internStyle(style);
         TextShaper shaper(document);
-        QStringList texts{"11", "1.111,1", "-7.471,0", "10/11/2026", "17:41", "+4%", "1 1", "-", "0,0", "74.174.741,17",
-                          "Lote 11", "AV", "To", "Lo", "AVATAR", "Tá", "LT 7", "Você", "Ação", "Conceição Araújo", "São João",
-                          "MIÚDOS", "Câmara 2", "Faz. Água Limpa", "L100482", "BR210482", "304213/SP", "NF 500123",
-                          "ABC1D23", "Frig. Simões & Assunção Ltda.", "  com espaços  ", "R$\u00a01.234,00", "nº 3, 1ª",
-                          "«Wally's»", "fi", "ffi", "office", "Œuvre", "\u2603", "a\u2603b", "Preço \u2192 R$", "\u03a9 1",
-                          "\u65e5\u672c", "e\u0301", "\u05e9\u05dc\u05d5\u05dd", "\u0645\u0631\u062d\u0628\u0627",
-                          "a\u200db", "x\u00adx", "1\u20442", "A\tB"};
+        QStringList texts{"11",
+                          "1.111,1",
+                          "-7.471,0",
+                          "10/11/2026",
+                          "17:41",
+                          "+4%",
+                          "1 1",
+                          "-",
+                          "0,0",
+                          "74.174.741,17",
+                          "Lote 11",
+                          "AV",
+                          "To",
+                          "Lo",
+                          "AVATAR",
+                          "Tá",
+                          "LT 7",
+                          "Você",
+                          "Ação",
+                          "Conceição Araújo",
+                          "São João",
+                          "MIÚDOS",
+                          "Câmara 2",
+                          "Faz. Água Limpa",
+                          "L100482",
+                          "BR210482",
+                          "304213/SP",
+                          "NF 500123",
+                          "ABC1D23",
+                          "Frig. Simões & Assunção Ltda.",
+                          "  com espaços  ",
+                          "R$\u00a01.234,00",
+                          "nº 3, 1ª",
+                          "«Wally's»",
+                          "fi",
+                          "ffi",
+                          "office",
+                          "Œuvre",
+                          "\u2603",
+                          "a\u2603b",
+                          "Preço \u2192 R$",
+                          "\u03a9 1",
+                          "\u65e5\u672c",
+                          "e\u0301",
+                          "\u05e9\u05dc\u05d5\u05dd",
+                          "\u0645\u0631\u062d\u0628\u0627",
+                          "a\u200db",
+                          "x\u00adx",
+                          "1\u20442",
+                          "A\tB"};
         // And texts drawn from an alphabet of kerning pairs, accents, digits and signs.
         const QString alphabet = QString::fromUtf8("AVTLYWFPKRaeoyvwfilrtáéíóúâêôãõçÁÉÚÂÃÇà0123456789 .,-/:%&'()ª");
         quint32 seed = 1;
@@ -533,7 +581,8 @@ private slots:
             QVERIFY2(composed.fonts == whole.fonts, qPrintable(text));
             QCOMPARE(composed.positions.size(), whole.positions.size());
             for (qsizetype i = 0; i < composed.positions.size(); ++i)
-                QVERIFY2((composed.positions[i] - whole.positions[i]).manhattanLength() < 1e-6, qPrintable(QString("%1, glyph %2").arg(text).arg(i)));
+                QVERIFY2((composed.positions[i] - whole.positions[i]).manhattanLength() < 1e-6,
+                         qPrintable(QString("%1, glyph %2").arg(text).arg(i)));
             QVERIFY2(qAbs(shaped.width - line.naturalTextWidth()) < 1e-6, qPrintable(text));
         }
     }
@@ -545,21 +594,36 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("composed");
-        QTest::newRow("a number") << "Arial" << "-74.174,1" << true;
-        QTest::newRow("Portuguese with its accents") << "Arial" << "Conceição Araújo, nº 3" << true;
-        QTest::newRow("kerned pairs") << "Arial" << "AVATAR To Lo" << true;
-        QTest::newRow("digits after letters") << "Arial" << "Lote 11" << true;
-        QTest::newRow("a no-break space") << "Arial" << "R$\u00a01,00" << true;
-        QTest::newRow("a character from another font") << "Arial" << "a\u2603b" << false;
-        QTest::newRow("a sign from another font") << "Arial" << "1 \u2603" << false;
-        QTest::newRow("a combining mark") << "Arial" << "e\u0301" << false;
-        QTest::newRow("Greek") << "Arial" << "\u03a9" << false;
-        QTest::newRow("Hebrew") << "Arial" << "\u05e9\u05dc\u05d5\u05dd" << false;
-        QTest::newRow("a soft hyphen") << "Arial" << "x\u00adx" << false;
-        QTest::newRow("a fraction slash") << "Arial" << "1\u20442" << false;
-        QTest::newRow("a tab") << "Arial" << "A\tB" << false;
-        QTest::newRow("no ligature in DejaVu") << "DejaVu Sans" << "Câmara 2" << true;
-        QTest::newRow("DejaVu's fi ligature") << "DejaVu Sans" << "fino" << false;
+        QTest::newRow("a number") << "Arial"
+                                  << "-74.174,1" << true;
+        QTest::newRow("Portuguese with its accents") << "Arial"
+                                                     << "Conceição Araújo, nº 3" << true;
+        QTest::newRow("kerned pairs") << "Arial"
+                                      << "AVATAR To Lo" << true;
+        QTest::newRow("digits after letters") << "Arial"
+                                              << "Lote 11" << true;
+        QTest::newRow("a no-break space") << "Arial"
+                                          << "R$\u00a01,00" << true;
+        QTest::newRow("a character from another font") << "Arial"
+                                                       << "a\u2603b" << false;
+        QTest::newRow("a sign from another font") << "Arial"
+                                                  << "1 \u2603" << false;
+        QTest::newRow("a combining mark") << "Arial"
+                                          << "e\u0301" << false;
+        QTest::newRow("Greek") << "Arial"
+                               << "\u03a9" << false;
+        QTest::newRow("Hebrew") << "Arial"
+                                << "\u05e9\u05dc\u05d5\u05dd" << false;
+        QTest::newRow("a soft hyphen") << "Arial"
+                                       << "x\u00adx" << false;
+        QTest::newRow("a fraction slash") << "Arial"
+                                          << "1\u20442" << false;
+        QTest::newRow("a tab") << "Arial"
+                               << "A\tB" << false;
+        QTest::newRow("no ligature in DejaVu") << "DejaVu Sans"
+                                               << "Câmara 2" << true;
+        QTest::newRow("DejaVu's fi ligature") << "DejaVu Sans"
+                                              << "fino" << false;
     }
     void plainTextsAreComposed()
     {
@@ -580,7 +644,7 @@ private slots:
     void fontTablesThatDoNotHoldTogetherComposeNothing_data()
     {
         QTest::addColumn<QByteArray>("table");
-        QTest::addColumn<int>("at");      // in the table; -1: the table's length in the directory
+        QTest::addColumn<int>("at");  // in the table; -1: the table's length in the directory
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("understood");
         QTest::newRow("intact") << QByteArray("GPOS") << 0 << QByteArray::fromHex("0001") << true;
@@ -626,7 +690,7 @@ private slots:
         QTest::addColumn<double>("points");
         QTest::addColumn<double>("boxMm");
         QTest::addColumn<int>("alignment");
-        QTest::addColumn<int>("expected"); // 0 as it is, 1 smaller inside, 2 smallest beyond, 3 smallest and cut
+        QTest::addColumn<int>("expected");  // 0 as it is, 1 smaller inside, 2 smallest beyond, 3 smallest and cut
         QTest::newRow("fits: as it is") << "1.234,5" << 7.0 << 10.0 << int(Qt::AlignRight) << 0;
         QTest::newRow("a day's total a little too wide") << "17.994,0" << 7.0 << 8.188 << int(Qt::AlignRight) << 1;
         QTest::newRow("a head count") << "99.999" << 7.0 << 6.5 << int(Qt::AlignRight) << 1;
@@ -653,7 +717,7 @@ private slots:
         const PlacedText placed = walk.place(text, index, box);
 
         const double smallest = 5.0 / points;
-        const double tolerance = 1; // layout units
+        const double tolerance = 1;  // layout units
         switch (expected) {
         case 0:
             QCOMPARE(placed.scale, 1.0);

@@ -17,10 +17,7 @@ using namespace kit;
 class TestReportViewer : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        FormatSettings::global() = FormatSettings::fromLocale(QLocale::c());
-    }
+    void initTestCase() { FormatSettings::global() = FormatSettings::fromLocale(QLocale::c()); }
 
     void navigation_data()
     {
@@ -96,8 +93,10 @@ private slots:
         QTest::addColumn<QSize>("viewport");
         QTest::addColumn<double>("pixelsPerMm");
         // A4 landscape, 30 px dead space on each side, 16 px scroll bars, 96 dpi.
-        QTest::newRow("page width, page fits in height") << int(PageViewerState::PageWidth) << 0 << QSize(1000, 3000) << 940.0 / 297;
-        QTest::newRow("page width, room for the scroll bar") << int(PageViewerState::PageWidth) << 0 << QSize(1000, 500) << 924.0 / 297;
+        QTest::newRow("page width, page fits in height")
+            << int(PageViewerState::PageWidth) << 0 << QSize(1000, 3000) << 940.0 / 297;
+        QTest::newRow("page width, room for the scroll bar")
+            << int(PageViewerState::PageWidth) << 0 << QSize(1000, 500) << 924.0 / 297;
         QTest::newRow("whole page, height decides") << int(PageViewerState::WholePage) << 0 << QSize(1000, 500) << 440.0 / 210;
         QTest::newRow("whole page, width decides") << int(PageViewerState::WholePage) << 0 << QSize(400, 2000) << 340.0 / 297;
         QTest::newRow("100 %") << int(PageViewerState::Percentage) << 100 << QSize(1000, 500) << 96 / 25.4;
@@ -132,7 +131,7 @@ private slots:
         QCOMPARE(state.zoomSetting(), PageViewerState::PageWidth);
         QCOMPARE(state.zoomPercentage(), 100);
         QSignalSpy geometry(&state, &PageViewerState::geometryChanged);
-        state.setZoomPercentage(100); // same number, but now it is the zoom in force
+        state.setZoomPercentage(100);  // same number, but now it is the zoom in force
         QCOMPARE(state.zoomSetting(), PageViewerState::Percentage);
         QCOMPARE(geometry.count(), 1);
         state.setZoomPercentage(0);
@@ -172,7 +171,7 @@ private slots:
         bar->setValue(bar->maximum());
         viewer.gotoPage(2);
         QCOMPARE(pages.last().at(0).toInt(), 2);
-        QCOMPARE(bar->value(), 0); // a new page shows from its top
+        QCOMPARE(bar->value(), 0);  // a new page shows from its top
         viewer.gotoPage(9);
         QCOMPARE(viewer.currentPage(), 2);
 

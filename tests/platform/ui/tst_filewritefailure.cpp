@@ -16,17 +16,17 @@ class TestFileWriteFailure : public QObject {
 private slots:
     void reasons_data()
     {
-        QTest::addColumn<QString>("file");          // in a fresh folder; "" is the folder itself
-        QTest::addColumn<int>("systemError");       // what the system said, 0 for nothing
-        QTest::addColumn<QString>("reason");        // {dir} is the fresh folder
+        QTest::addColumn<QString>("file");  // in a fresh folder; "" is the folder itself
+        QTest::addColumn<int>("systemError");  // what the system said, 0 for nothing
+        QTest::addColumn<QString>("reason");  // {dir} is the fresh folder
         QTest::newRow("the folder does not exist") << "no/such/r.pdf" << 0 << "a pasta {dir}/no/such não existe";
         QTest::newRow("a folder, not a file") << "" << 0 << "{dir} é uma pasta, não um arquivo";
         QTest::newRow("the disk is full") << "r.pdf" << ENOSPC << "o disco está cheio";
         QTest::newRow("over quota") << "r.pdf" << EDQUOT << "o disco está cheio";
         QTest::newRow("read-only disk") << "r.pdf" << EROFS << "a pasta {dir} está num disco somente para leitura";
         QTest::newRow("refused by the system") << "r.pdf" << EACCES << "não há permissão para gravar na pasta {dir}";
-        QTest::newRow("anything else is quoted") << "r.pdf" << EIO
-                                                << QString("o sistema respondeu \"%1\"").arg(QString::fromLocal8Bit(std::strerror(EIO)));
+        QTest::newRow("anything else is quoted")
+            << "r.pdf" << EIO << QString("o sistema respondeu \"%1\"").arg(QString::fromLocal8Bit(std::strerror(EIO)));
     }
     void reasons()
     {

@@ -86,10 +86,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QDateTime>("value");
-        QTest::newRow("the midnight São Paulo skipped") << QByteArray("America/Sao_Paulo") << ZoneFree::dateTime(QDate(2018, 11, 4));
-        QTest::newRow("half an hour into it") << QByteArray("America/Sao_Paulo") << ZoneFree::dateTime(QDate(2018, 11, 4), QTime(0, 30));
-        QTest::newRow("the hour São Paulo repeated") << QByteArray("America/Sao_Paulo") << ZoneFree::dateTime(QDate(2019, 2, 16), QTime(23, 30));
-        QTest::newRow("the hour Berlin skipped") << QByteArray("Europe/Berlin") << ZoneFree::dateTime(QDate(2026, 3, 29), QTime(2, 30));
+        QTest::newRow("the midnight São Paulo skipped")
+            << QByteArray("America/Sao_Paulo") << ZoneFree::dateTime(QDate(2018, 11, 4));
+        QTest::newRow("half an hour into it")
+            << QByteArray("America/Sao_Paulo") << ZoneFree::dateTime(QDate(2018, 11, 4), QTime(0, 30));
+        QTest::newRow("the hour São Paulo repeated")
+            << QByteArray("America/Sao_Paulo") << ZoneFree::dateTime(QDate(2019, 2, 16), QTime(23, 30));
+        QTest::newRow("the hour Berlin skipped")
+            << QByteArray("Europe/Berlin") << ZoneFree::dateTime(QDate(2026, 3, 29), QTime(2, 30));
     }
     void dayNumbersAcrossDaylightSavingChanges()
     {

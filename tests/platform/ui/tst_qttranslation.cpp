@@ -20,10 +20,7 @@ private slots:
         QCOMPARE(after.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Salvar"));
     }
 
-    void noApplicationInstallsNothing()
-    {
-        QVERIFY(!QtTranslation::installPortuguese(nullptr));
-    }
+    void noApplicationInstallsNothing() { QVERIFY(!QtTranslation::installPortuguese(nullptr)); }
 };
 
 QTEST_MAIN(TestQtTranslation)
