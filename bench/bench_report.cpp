@@ -481,6 +481,13 @@ int main(int argc, char **argv)
         return dense(args);
     if (args.value(1) == "dense-case")
         return denseCase(args);
+    // An option here is a mistake (--help, a mistyped mode): it is not taken for the output file.
+    if (args.value(1).startsWith('-') || args.size() > 2) {
+        std::fprintf(stderr,
+                     "usage: bench_report [output.pdf] | dense [--out folder] [--runs N] | "
+                     "dense-case --pages N --texts repeating|distinct --out file\n");
+        return args.contains("--help") || args.contains("-h") ? 0 : 1;
+    }
     const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::temp().filePath("bench_report.pdf");
     const long rssAtStart = peakRssKb();
 
