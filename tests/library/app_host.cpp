@@ -11,6 +11,7 @@
 // Exit status: 0 after every step, with "done" on standard output; 1 when a call failed (its
 // message on standard error); 2 on a usage or load error.
 
+#include "HostEntry.h"
 #include "r101/r101.h"
 
 #include <QApplication>
@@ -24,21 +25,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-template <class F>
-F entry(void *library, const char *name)
-{
-    void *symbol = dlsym(library, name);
-    if (!symbol) {
-        std::fprintf(stderr, "%s is missing from the library\n", name);
-        std::exit(2);
-    }
-    return reinterpret_cast<F>(symbol);
-}
-
-}  // namespace
 
 int main(int argc, char **argv)
 {

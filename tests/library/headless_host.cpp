@@ -8,6 +8,7 @@
 // It exits 0 once every call has returned or thrown; the fault it exists to catch is the
 // process being aborted on the way, or at its end.
 
+#include "HostEntry.h"
 #include "r101/r101.h"
 
 #include <QCoreApplication>
@@ -34,17 +35,6 @@ void report(const char *name, const std::function<void()> &call)
         std::printf("%s: error: %s\n", name, e.what());
     }
     std::fflush(stdout);
-}
-
-template <class F>
-F entry(void *library, const char *name)
-{
-    void *symbol = dlsym(library, name);
-    if (!symbol) {
-        std::fprintf(stderr, "%s is missing from the library\n", name);
-        std::exit(2);
-    }
-    return reinterpret_cast<F>(symbol);
 }
 
 }  // namespace
