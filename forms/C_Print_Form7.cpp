@@ -1,7 +1,7 @@
 #include "forms/C_Print_Form7.h"
 
 #include "forms/U_Preview7.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/ui/AppServices.h"
 
 #include <QAction>

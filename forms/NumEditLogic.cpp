@@ -1,6 +1,6 @@
 #include "forms/NumEditLogic.h"
 
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "forms/PreviewPageNumber.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // the whole number its shortest decimal text spells. Pasted text is not filtered, so the box can
 // hold a fraction or a number too large for a page: those are refused, not rounded.
 
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 class PreviewPageNumber {
 public:

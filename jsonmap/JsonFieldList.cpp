@@ -1,6 +1,6 @@
 #include "jsonmap/JsonFieldList.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 int JsonFieldList::addObject(const QString &string, TDeDadosParaJSON *object)
 {

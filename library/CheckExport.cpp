@@ -3,8 +3,8 @@
 
 #include "library/ModuleApplication.h"
 #include "library/ModuleLifecycle.h"
-#include "platform/Errors.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FormatSettings.h"
 #include "r101/r101.h"
 #include "reports/r101/R101Preflight.h"
 

@@ -1,6 +1,6 @@
 #include "library/ModuleApplication.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/ui/QtTranslation.h"
 
 #include <QApplication>

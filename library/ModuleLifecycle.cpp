@@ -4,12 +4,13 @@
 #include "library/ModuleApplication.h"
 #include "lookup/C_PesquisaGlobal7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/plantdb/EmbeddedDialect.h"
 #include "platform/ui/AppServices.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 #include "reports/r101/EntryPoint.h"
-#include "reports/r101/R101PeriodEntryPoint.h"
+#include "reports/r101/archive/R101ArchiveEntryPoint.h"
+#include "reports/r101/period/R101PeriodEntryPoint.h"
 #include "session/ConnectionSettingsText.h"
 #include "session/U_Global_Library.h"
 
@@ -50,6 +51,7 @@ void startUp()
         return;
     initializeJsonMaps();
     EmbeddedDialect::registerEngine();
+    R101PeriodEntryPoint::installWindow();
     ModuleApplication *app = ModuleApplication::instance();
     AppServices::setWindowAdopter([](QWidget *window) { ModuleApplication::instance()->adopt(window); });
     Global_Library = new TGlobal_Library(app);
@@ -162,7 +164,7 @@ void exportArchive(const char *folder, const char *firstDate, const char *lastDa
     ModuleApplication *app = ModuleApplication::instance();
     app->ensureGuiApplication();
     app->requireFonts(QStringLiteral("O arquivo de relatórios R101"));
-    R101PeriodEntryPoint::archive(folder, firstDate, lastDate, idLinhaProducao, workbooks, progress);
+    R101ArchiveEntryPoint::archive(folder, firstDate, lastDate, idLinhaProducao, workbooks, progress);
 }
 
 void libExit()

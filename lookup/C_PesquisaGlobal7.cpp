@@ -1,7 +1,7 @@
 #include "lookup/C_PesquisaGlobal7.h"
 
 #include "lookup/GridCursorLink.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/ui/AppServices.h"
 

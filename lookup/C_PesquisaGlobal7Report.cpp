@@ -2,7 +2,7 @@
 
 #include "lookup/GridCursorLink.h"
 #include "lookup/LookupGridColumns.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/ui/AppServices.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "lookup/LookupDialogBase.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/ui/AppServices.h"
 #include "session/U_Global_Library.h"

@@ -1,6 +1,6 @@
 #include "lookup/LookupGridColumns.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/DataSet.h"
 
 LookupGridColumns::LookupGridColumns(DataSet *dataSet, const QList<LookupGridColumn> &columns, QObject *parent)

@@ -1,6 +1,6 @@
 #include "lookup/LookupWindow.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/ui/AppServices.h"
 
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "session/ConnectionSettingsText.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <cstring>
 

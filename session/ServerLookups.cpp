@@ -1,9 +1,9 @@
 #include "session/ServerLookups.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 #include "session/LogoPicture.h"
 #include "session/U_Global_Library.h"
 

@@ -1,9 +1,9 @@
 #include "session/U_Global_Library.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/DeploymentSettings.h"
 #include "platform/data/Query.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 #include "session/DailyLog.h"
 
 TGlobal_Library *Global_Library = nullptr;

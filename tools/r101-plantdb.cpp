@@ -4,7 +4,7 @@
 //                            [--end-date YYYY-MM-DD] [--heavy] [--history-days H] [--force]
 //   r101-plantdb describe FILE
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/plantdb/DemoData.h"
 #include "platform/plantdb/PlantSchema.h"
 #include "platform/plantdb/PlantStatement.h"

@@ -1,8 +1,8 @@
 #include "platform/data/DataSet.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Query.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 Field::Field(DataSet *owner, int index, QString name, DataType type)
     : m_owner(owner),

@@ -1,6 +1,6 @@
 #include "platform/data/DataType.h"
 
-#include "platform/ui/ZoneFreeDate.h"
+#include "platform/core/ZoneFreeDate.h"
 
 #include <QDateTime>
 #include <QHash>

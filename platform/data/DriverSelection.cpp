@@ -1,6 +1,6 @@
 #include "platform/data/DriverSelection.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/DeploymentSettings.h"
 #include "platform/data/OracleDialect.h"
 

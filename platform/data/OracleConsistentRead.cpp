@@ -1,6 +1,6 @@
 #include "platform/data/OracleConsistentRead.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 const QString OracleConsistentRead::SetReadOnly = QStringLiteral("SET TRANSACTION READ ONLY");
 const QString OracleConsistentRead::SetSerializable = QStringLiteral("ALTER SESSION SET ISOLATION_LEVEL = SERIALIZABLE");

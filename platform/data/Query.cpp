@@ -1,6 +1,6 @@
 #include "platform/data/Query.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Placeholders.h"
 #include "platform/data/SqlLexer.h"

@@ -1,6 +1,6 @@
 #include "platform/plantdb/DemoData.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/plantdb/PasswordHash.h"
 #include "platform/plantdb/PlantSchema.h"
 #include "platform/plantdb/PlantStatement.h"

@@ -1,11 +1,11 @@
 #include "platform/plantdb/EmbeddedDialect.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/DriverSelection.h"
 #include "platform/plantdb/OracleFunctions.h"
 #include "platform/plantdb/OracleRewriter.h"
 #include "platform/plantdb/PasswordHash.h"
-#include "platform/ui/ZoneFreeDate.h"
+#include "platform/core/ZoneFreeDate.h"
 
 #include <QDateTime>
 #include <QFileInfo>

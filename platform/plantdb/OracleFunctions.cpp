@@ -1,6 +1,6 @@
 #include "platform/plantdb/OracleFunctions.h"
 
-#include "platform/ui/ZoneFreeDate.h"
+#include "platform/core/ZoneFreeDate.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

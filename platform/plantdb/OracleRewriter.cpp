@@ -1,6 +1,6 @@
 #include "platform/plantdb/OracleRewriter.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/SqlLexer.h"
 
 #include <QHash>

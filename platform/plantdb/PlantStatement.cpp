@@ -1,7 +1,7 @@
 #include "platform/plantdb/PlantStatement.h"
 
-#include "platform/Errors.h"
-#include "platform/ui/ZoneFreeDate.h"
+#include "platform/core/Errors.h"
+#include "platform/core/ZoneFreeDate.h"
 
 #include <sqlite3.h>
 

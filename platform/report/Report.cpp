@@ -1,11 +1,11 @@
 #include "platform/report/Report.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportItem.h"
 #include "platform/report/ReportSubReport.h"
-#include "platform/ui/UserFolders.h"
+#include "platform/core/UserFolders.h"
 
 #include <QDir>
 

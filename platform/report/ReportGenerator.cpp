@@ -10,7 +10,7 @@
 #include "platform/report/ReportTextItems.h"
 #include "platform/report/ReportValueFormat.h"
 #include "platform/report/TextMetrics.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 #include <algorithm>
 

@@ -6,13 +6,13 @@
 
 #include "platform/report/Report.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportPdfWriter.h"
 #include "platform/report/PrintProgress.h"
-#include "platform/ui/FileWriteFailure.h"
+#include "platform/core/FileWriteFailure.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/report/ReportPipeline.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 MemoryPipeline::MemoryPipeline(const QStringList &fieldNames) : m_fieldNames(fieldNames) {}
 

@@ -1,7 +1,7 @@
 #include "platform/report/ReportValueFormat.h"
 
-#include "platform/Errors.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FormatSettings.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "platform/ui/AppServices.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "reports/r101/EntryPoint.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/ui/AppServices.h"
-#include "platform/ui/FileWriteFailure.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FileWriteFailure.h"
+#include "platform/core/FormatSettings.h"
 #include "reports/r101/R101Report.h"
 #include "reports/r101/R101Workbook.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"

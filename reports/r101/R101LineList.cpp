@@ -1,7 +1,7 @@
 #include "reports/r101/R101LineList.h"
 
 #include "forms/DataLookupComboBox.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 namespace R101LineList {
 

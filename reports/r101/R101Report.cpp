@@ -3,7 +3,7 @@
 #include "platform/report/ReportGraphicItems.h"
 #include "platform/report/ReportTextItems.h"
 #include "platform/report/ReportValueFormat.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 #include "reports/r101/R101Layout.h"
 #include "session/ServerLookups.h"
 

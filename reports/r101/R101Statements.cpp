@@ -287,4 +287,34 @@ QStringList legendaHabilitacao()
     };
 }
 
+QStringList lotesPeriodo(const QStringList &columns)
+{
+    QStringList lines = columns;
+    lines.first().prepend(QStringLiteral("        SELECT "));
+    return lines << QStringList{
+               QStringLiteral("          FROM ZELAN_PEC.LOTE_ABATE L"),
+               QStringLiteral(
+                   "          JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+               QStringLiteral("          JOIN ZELAN_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO"),
+               QStringLiteral("                                          AND LP.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"),
+               QStringLiteral("          JOIN ZELAN_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"),
+               QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
+               QStringLiteral("         WHERE OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
+               // From the first day's start to the end of the last day, the column bare.
+               QStringLiteral("           AND ")
+                   + dateRange(QStringLiteral("L.DATA"), QStringLiteral("PRIMEIRO_DIA"), QStringLiteral("ULTIMO_DIA")),
+           };
+}
+
+QStringList lotesPorDia()
+{
+    QStringList lines = {
+        QStringLiteral("SELECT DIA, COUNT(*) LOTES"),
+        QStringLiteral("  FROM ("),
+    };
+    lines << lotesPeriodo({QStringLiteral("L.DATA DIA")});
+    lines << QStringLiteral("       )") << QStringLiteral(" GROUP BY DIA");
+    return lines;
+}
+
 }  // namespace R101Statements

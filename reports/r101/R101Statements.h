@@ -44,4 +44,12 @@ QStringList legendaHabilitacao();
 // counts of the day and of a period share it.
 QStringList qualifyingDif();
 
+// Over a period (:ID_LINHA_PRODUCAO, :PRIMEIRO_DIA and :ULTIMO_DIA, both days included): the
+// lots of the line that the day's report lists, its joins, one row per lot with `columns` (the
+// select list's lines, written as from L, the lot).
+QStringList lotesPeriodo(const QStringList &columns);
+// One row per lot date of the period (DIA) with the lots the day's report lists (LOTES). A date
+// with a time of day is a row of its own: the caller adds the rows of one day up.
+QStringList lotesPorDia();
+
 }  // namespace R101Statements

@@ -1,10 +1,10 @@
 #include "reports/r101/R101Workbook.h"
 
-#include "platform/Errors.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FormatSettings.h"
 #include "reports/r101/R101Report.h"
-#include "reports/r101/XlsxFile.h"
-#include "reports/r101/XlsxSheet.h"
+#include "platform/xlsx/XlsxFile.h"
+#include "platform/xlsx/XlsxSheet.h"
 
 #include <xlsxwriter.h>
 

@@ -4,11 +4,11 @@
 #include "forms/SaveFileDialog.h"
 #include "forms/U_Preview7.h"
 #include "forms/ToolBarParts.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/UserFolders.h"
 #include "platform/ui/AppServices.h"
-#include "platform/ui/FormatSettings.h"
-#include "platform/ui/UserFolders.h"
 #include "reports/r101/R101LineList.h"
-#include "reports/r101/R101PeriodWindow.h"
 #include "reports/r101/R101Workbook.h"
 #include "session/U_Global_Library.h"
 
@@ -66,13 +66,28 @@ TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabi
     B_Periodo = addSpeedButtonAfter(B_Imprime, B_Imprime, QStringLiteral("B_Periodo"), QStringLiteral("&Período"),
                                     QStringLiteral("Desclassificações da linha ao longo de um período"));
     B_Periodo->OnClick = [this](QObject *) { B_PeriodoClick(); };
-    showPeriodWindow = [](TF_R101Periodo &window) { window.exec(); };
+}
+
+namespace {
+
+TF_RResumoDesclassificacoesRastreabilidade::PeriodWindowOpener &periodWindowOpener()
+{
+    static TF_RResumoDesclassificacoesRastreabilidade::PeriodWindowOpener opener;
+    return opener;
+}
+
+}  // namespace
+
+void TF_RResumoDesclassificacoesRastreabilidade::setPeriodWindowOpener(PeriodWindowOpener opener)
+{
+    periodWindowOpener() = std::move(opener);
 }
 
 void TF_RResumoDesclassificacoesRastreabilidade::B_PeriodoClick()
 {
-    std::unique_ptr<TF_R101Periodo> window(TCF_Global_Form7::create<TF_R101Periodo>(chosenLine(), chosenDate(), this));
-    showPeriodWindow(*window);
+    if (!periodWindowOpener())
+        throw ModuleError(QStringLiteral("A janela do período não está disponível neste programa."));
+    periodWindowOpener()(this, chosenLine(), chosenDate());
 }
 
 TF_RResumoDesclassificacoesRastreabilidade::~TF_RResumoDesclassificacoesRastreabilidade()

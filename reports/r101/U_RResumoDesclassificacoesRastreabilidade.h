@@ -14,7 +14,6 @@
 class DataLookupComboBox;
 class TCF_Preview7;
 class QLabel;
-class TF_R101Periodo;
 
 class TF_RResumoDesclassificacoesRastreabilidade : public TCF_Print_Form7 {
     Q_OBJECT
@@ -59,9 +58,11 @@ public:
     // "&Período": the period window for the chosen line, ending on the chosen date.
     SpeedButton *B_Periodo;
     void B_PeriodoClick();
-    // Shows the period window; replaced in tests. The default shows it modally and then
-    // destroys it.
-    std::function<void(TF_R101Periodo &window)> showPeriodWindow;
+    // Opens the period window for a line and the period's last day, over `parent`. The period
+    // view sits above the daily report and installs its window here when the module starts;
+    // tests install their own.
+    using PeriodWindowOpener = std::function<void(QWidget *parent, double line, const QDate &lastDay)>;
+    static void setPeriodWindowOpener(PeriodWindowOpener opener);
 
 protected:
     void showEvent(QShowEvent *event) override;

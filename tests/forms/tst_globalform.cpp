@@ -3,7 +3,7 @@
 // provider-flag operations on a data set loaded from the embedded database.
 
 #include "forms/C_Global_Form7.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"

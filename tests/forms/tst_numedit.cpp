@@ -2,7 +2,7 @@
 // the clipboard and the unfocused display.
 
 #include "forms/NumEdit.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,13 +7,13 @@
 #include "forms/PreviewZoom.h"
 #include "forms/ToolBarParts.h"
 #include "forms/U_Preview7.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/report/ReportTextItems.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/AppServices.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 //     <the caller's statement, any number of lines>
 #include "FuzzCheck.h"
 #include "lookup/LookupStatement.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Placeholders.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // it accepts the statement, the result runs on an in-memory plant database with the Oracle
 // functions registered, read-only as the module's own connection is.
 #include "FuzzCheck.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/SqlLexer.h"
 #include "platform/plantdb/OracleFunctions.h"
 #include "platform/plantdb/OracleRewriter.h"

@@ -7,7 +7,7 @@
 #include "library/ModuleLifecycle.h"
 #include "lookup/C_PesquisaGlobal7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/plantdb/EmbeddedDialect.h"

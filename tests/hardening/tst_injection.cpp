@@ -5,7 +5,7 @@
 
 #include "lookup/C_PesquisaGlobal7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/OracleDialect.h"
 #include "session/ConnectionSettingsText.h"
 #include "tests/hardening/HardeningSupport.h"

@@ -1,5 +1,5 @@
 #include "jsonmap/UMapeamentoDadosParaJSON.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // the case options, quoting, and how the WHERE and ORDER BY lines replace earlier ones.
 
 #include "lookup/LookupStatement.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QtTest>
 

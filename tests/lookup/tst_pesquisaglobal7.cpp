@@ -3,7 +3,7 @@
 // results of Open, ROWID hiding, the list-only style, failures and keys, and hostile input.
 
 #include "lookup/C_PesquisaGlobal7.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/DataSetModel.h"
 #include "session/U_Global_Library.h"
 #include "tests/lookup/LookupTestSupport.h"

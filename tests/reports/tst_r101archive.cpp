@@ -3,11 +3,11 @@
 // ones, a manifest or a folder that tries to send a file elsewhere, a manifest too big to read
 // and one that cannot be written.
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/plantdb/DemoData.h"
-#include "reports/r101/R101Archive.h"
-#include "reports/r101/R101PeriodEntryPoint.h"
+#include "reports/r101/archive/R101Archive.h"
+#include "reports/r101/archive/R101ArchiveEntryPoint.h"
 #include "reports/r101/R101Report.h"
 #include "tests/fixtures/DemoSession.h"
 #include "tests/fixtures/ReadOnlyFolder.h"
@@ -187,8 +187,8 @@ private slots:
         QFile::remove(out.filePath("manifest.csv"));
         QStringList progress;
         try {
-            R101PeriodEntryPoint::archive(out.path().toUtf8().constData(), "28/02/2026", "04/03/2026", DemoData::MainLine, false,
-                                          [&](const char *m) { progress << QString::fromUtf8(m); });
+            R101ArchiveEntryPoint::archive(out.path().toUtf8().constData(), "28/02/2026", "04/03/2026", DemoData::MainLine, false,
+                                           [&](const char *m) { progress << QString::fromUtf8(m); });
             QFAIL("a failed day did not fail the call");
         } catch (const ModuleError &e) {
             QVERIFY2(e.message().startsWith("1 de 5 relatório(s) não foram arquivados"), qPrintable(e.message()));

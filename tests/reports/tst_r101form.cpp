@@ -2,11 +2,11 @@
 // run behind both buttons.
 
 #include "forms/U_Preview7.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/report/ReportBand.h"
 #include "platform/ui/AppServices.h"
-#include "platform/ui/FormatSettings.h"
-#include "platform/ui/UserFolders.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/UserFolders.h"
 #include "reports/r101/EntryPoint.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 #include "forms/DataLookupComboBox.h"

@@ -5,14 +5,14 @@
 // outputs read back by independent readers (the workbook with openpyxl, chart included; the PDF
 // with poppler), and the reasons given when they cannot be written.
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/plantdb/DemoData.h"
 #include "platform/report/ReportTextItems.h"
-#include "reports/r101/R101PeriodFigures.h"
-#include "reports/r101/R101PeriodOutput.h"
-#include "reports/r101/R101PeriodTableModel.h"
-#include "reports/r101/R101PeriodWorkbook.h"
+#include "reports/r101/period/R101PeriodFigures.h"
+#include "reports/r101/period/R101PeriodOutput.h"
+#include "reports/r101/period/R101PeriodTableModel.h"
+#include "reports/r101/period/R101PeriodWorkbook.h"
 #include "reports/r101/R101Report.h"
 #include "tests/fixtures/DemoSession.h"
 #include "tests/fixtures/PlantFixture.h"

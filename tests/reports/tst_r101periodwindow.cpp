@@ -6,10 +6,10 @@
 #include "forms/DataLookupComboBox.h"
 #include "forms/DateEdit.h"
 #include "platform/ui/AppServices.h"
-#include "reports/r101/R101PeriodChart.h"
-#include "reports/r101/R101PeriodFigures.h"
-#include "reports/r101/R101PeriodTableModel.h"
-#include "reports/r101/R101PeriodWindow.h"
+#include "reports/r101/period/R101PeriodChart.h"
+#include "reports/r101/period/R101PeriodFigures.h"
+#include "reports/r101/period/R101PeriodTableModel.h"
+#include "reports/r101/period/R101PeriodWindow.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
@@ -83,18 +83,21 @@ private:
         form->DBLookupComboBoxLinha->setKeyValue(double(line));
         bool ran = false;
         // As the form shows it: modal, on its own event loop; the check runs inside it.
-        form->showPeriodWindow = [&](TF_R101Periodo &window) {
-            QTimer::singleShot(0, &window, [&] {
-                // The offscreen platform leaves the opener active until told otherwise.
-                window.activateWindow();
-                if (QTest::qWaitFor([&] { return window.isActiveWindow(); })) {
-                    ran = true;
-                    check(window);
-                }
-                window.close();
+        TF_RResumoDesclassificacoesRastreabilidade::setPeriodWindowOpener(
+            [&](QWidget *parent, double line, const QDate &lastDay) {
+                std::unique_ptr<TF_R101Periodo> owned(TCF_Global_Form7::create<TF_R101Periodo>(line, lastDay, parent));
+                TF_R101Periodo &window = *owned;
+                QTimer::singleShot(0, &window, [&] {
+                    // The offscreen platform leaves the opener active until told otherwise.
+                    window.activateWindow();
+                    if (QTest::qWaitFor([&] { return window.isActiveWindow(); })) {
+                        ran = true;
+                        check(window);
+                    }
+                    window.close();
+                });
+                window.exec();
             });
-            window.exec();
-        };
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QVERIFY2(alt(form.get(), Qt::Key_P, [&] { return ran; }), "Alt+P did not open the period window");

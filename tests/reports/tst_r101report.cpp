@@ -6,7 +6,7 @@
 #include "platform/report/ReportPageWalk.h"
 #include "platform/report/ReportTextItems.h"
 #include "platform/report/TextMetrics.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 #include "reports/r101/R101Layout.h"
 #include "reports/r101/R101Report.h"
 #include "tests/fixtures/PlantFixture.h"

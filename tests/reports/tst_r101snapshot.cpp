@@ -5,7 +5,7 @@
 #include "platform/plantdb/EmbeddedDialect.h"
 #include "platform/ui/AppServices.h"
 #include "reports/r101/EntryPoint.h"
-#include "reports/r101/R101Archive.h"
+#include "reports/r101/archive/R101Archive.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 #include "forms/DataLookupComboBox.h"
 #include "forms/ToolBarParts.h"

@@ -3,13 +3,13 @@
 // lots past 99, one with more header rows than slots), the empty day and the failing exports,
 // with the reasons they give.
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/plantdb/DemoData.h"
 #include "reports/r101/EntryPoint.h"
 #include "reports/r101/R101Report.h"
 #include "reports/r101/R101Workbook.h"
-#include "reports/r101/XlsxFile.h"
+#include "platform/xlsx/XlsxFile.h"
 #include "session/U_Global_Library.h"
 #include "tests/fixtures/DemoSession.h"
 #include "tests/fixtures/PlantFixture.h"

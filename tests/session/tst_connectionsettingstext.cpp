@@ -1,4 +1,4 @@
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "session/ConnectionSettingsText.h"
 
 #include <QRandomGenerator>

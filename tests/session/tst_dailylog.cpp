@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FormatSettings.h"
 #include "session/DailyLog.h"
 
 #include <QDir>

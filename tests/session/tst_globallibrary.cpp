@@ -1,11 +1,11 @@
 // The shared data module on a fixture database: the session set-up on every opening, its
 // failures, the company, the server look-ups and the log writer.
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DriverSelection.h"
 #include "platform/data/Query.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 #include "session/ServerLookups.h"
 #include "session/U_Global_Library.h"
 #include "tests/fixtures/PlantFixture.h"

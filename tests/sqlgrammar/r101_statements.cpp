@@ -17,8 +17,8 @@
 #include "platform/data/SqlDialect.h"
 #include "platform/plantdb/DemoData.h"
 #include "platform/plantdb/EmbeddedDialect.h"
-#include "reports/r101/R101PeriodFigures.h"
-#include "reports/r101/R101PeriodStatements.h"
+#include "reports/r101/period/R101PeriodFigures.h"
+#include "reports/r101/period/R101PeriodStatements.h"
 #include "reports/r101/R101Preflight.h"
 #include "reports/r101/R101Report.h"
 #include "reports/r101/R101Statements.h"
@@ -173,7 +173,7 @@ int run(const QString &outputPath)
         {"R101 day's counts", R101Statements::quantidadesDia()},
         {"R101 legend", R101Statements::legendaHabilitacao()},
         {"R101 period line", R101PeriodStatements::linha()},
-        {"R101 period lots per day", R101PeriodStatements::lotesDia()},
+        {"R101 period lots per day", R101Statements::lotesPorDia()},
         {"R101 period figures", R101PeriodStatements::quantidadesDia()},
     };
     for (const auto &[name, lines] : r101)

@@ -6,7 +6,7 @@
 //   form-demo [--screenshot FILE]    with --screenshot: save the form as a PNG and quit
 
 #include "forms/C_Print_Form7.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"

@@ -11,7 +11,7 @@
 
 #include "lookup/C_PesquisaGlobal7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/plantdb/EmbeddedDialect.h"
 #include "platform/ui/AppServices.h"

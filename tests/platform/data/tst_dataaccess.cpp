@@ -1,7 +1,7 @@
 // The data access layer through the embedded engine: connection parameters and hooks, strict
 // named parameters, prepared statements, type map rules, the in-memory data set and its grid model.
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"

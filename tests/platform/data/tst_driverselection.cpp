@@ -1,6 +1,6 @@
 // Which engine the deployment settings choose, and the ODBC connection string a real Oracle gets.
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/DeploymentSettings.h"
 #include "platform/data/DriverSelection.h"
 #include "platform/data/OracleDialect.h"

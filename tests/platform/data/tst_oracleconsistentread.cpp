@@ -3,7 +3,7 @@
 // transaction (QODBC), a serializable one where it refuses it (QOCI's OCITransStart already set
 // the transaction read-write: ORA-01453), and nothing left open when no form is accepted.
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/OracleConsistentRead.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The Oracle forms of statements the module uses, run on the embedded engine over a fixture.
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/plantdb/EmbeddedDialect.h"

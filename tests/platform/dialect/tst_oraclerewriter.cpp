@@ -1,4 +1,4 @@
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/plantdb/OracleRewriter.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The demo generator: deterministic, and on its default settings a complete example of every
 // case the R101 counts distinguish, checked with plain SQL on the raw tables.
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/plantdb/DemoData.h"
 #include "platform/plantdb/PasswordHash.h"
 #include "platform/plantdb/PlantSchema.h"

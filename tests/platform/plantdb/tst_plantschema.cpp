@@ -1,7 +1,7 @@
 // The plant file's schema as the module's dialect layer relies on it, the statement helper's
 // storage rules, and the test fixture built on both.
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/plantdb/PasswordHash.h"
 #include "platform/plantdb/PlantSchema.h"
 #include "platform/plantdb/PlantStatement.h"

@@ -2,11 +2,11 @@
 
 #include "ReportTestKit.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/report/MeetingFrames.h"
 #include "platform/report/ReportValueFormat.h"
 #include "platform/report/TextMetrics.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 #include <QFontInfo>
 #include <QtTest>

@@ -3,7 +3,7 @@
 
 #include "ReportTestKit.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/report/FontContextRules.h"
 #include "platform/report/GlyphComposer.h"
 #include "platform/report/ReportGenerator.h"
@@ -11,8 +11,8 @@
 #include "platform/report/ReportPainter.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/report/TextShaper.h"
-#include "platform/ui/FormatSettings.h"
-#include "platform/ui/UserFolders.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/UserFolders.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "platform/report/PageViewerState.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/ThumbnailModel.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 #include <QListView>
 #include <QScrollArea>

@@ -1,6 +1,6 @@
 // Why a file could not be written, in words an operator can act on.
 
-#include "platform/ui/FileWriteFailure.h"
+#include "platform/core/FileWriteFailure.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "reports/r101/R101PeriodTableModel.h"
+#include "reports/r101/period/R101PeriodTableModel.h"
 
 #include "platform/data/DataSet.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
 #include <QFont>
 

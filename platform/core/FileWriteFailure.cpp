@@ -1,4 +1,4 @@
-#include "platform/ui/FileWriteFailure.h"
+#include "platform/core/FileWriteFailure.h"
 
 #include <QDir>
 #include <QFileInfo>

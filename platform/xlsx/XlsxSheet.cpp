@@ -1,4 +1,4 @@
-#include "reports/r101/XlsxSheet.h"
+#include "platform/xlsx/XlsxSheet.h"
 
 QString XlsxSheet::columnName(int column)
 {

@@ -1,4 +1,4 @@
-#include "reports/r101/R101PeriodStatements.h"
+#include "reports/r101/period/R101PeriodStatements.h"
 
 #include "reports/r101/R101Statements.h"
 
@@ -21,27 +21,6 @@ QStringList linha()
 }
 
 namespace {
-
-// The lots of the line in the period that the day's report lists: its joins, one row per lot.
-QStringList lotesPeriodo(const QStringList &columns)
-{
-    QStringList lines = columns;
-    lines.first().prepend(QStringLiteral("        SELECT "));
-    return lines << QStringList{
-               QStringLiteral("          FROM ZELAN_PEC.LOTE_ABATE L"),
-               QStringLiteral(
-                   "          JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
-               QStringLiteral("          JOIN ZELAN_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO"),
-               QStringLiteral("                                          AND LP.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"),
-               QStringLiteral("          JOIN ZELAN_FIS.EMPRESA E ON E.CODIGO_EMPRESA = OC.CODIGO_EMPRESA"),
-               QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
-               QStringLiteral("         WHERE OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
-               // From the first day's start to the end of the last day, the column bare.
-               QStringLiteral("           AND ")
-                   + R101Statements::dateRange(QStringLiteral("L.DATA"), QStringLiteral("PRIMEIRO_DIA"),
-                                               QStringLiteral("ULTIMO_DIA")),
-           };
-}
 
 // The condemnations of one carcass side of the period's lots L, under the header row the
 // typification selects, as the day's counts sort them: rendering -> "Condenações", other
@@ -68,22 +47,11 @@ QStringList condenacoes(bool sideA)
 
 }  // namespace
 
-QStringList lotesDia()
-{
-    QStringList lines = {
-        QStringLiteral("SELECT DIA, COUNT(*) LOTES"),
-        QStringLiteral("  FROM ("),
-    };
-    lines << lotesPeriodo({QStringLiteral("L.DATA DIA")});
-    lines << QStringLiteral("       )") << QStringLiteral(" GROUP BY DIA");
-    return lines;
-}
-
 QStringList quantidadesDia()
 {
     QStringList lines = {QStringLiteral("WITH LOTES_PERIODO AS (")};
     // Each lot's received head and carcasses as its row of the day's report has them.
-    lines << lotesPeriodo({
+    lines << R101Statements::lotesPeriodo({
         QStringLiteral("L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, L.DATA DIA,"),
         QStringLiteral("               (SELECT SUM(C.QUANTIDADE) FROM ZELAN_PEC.LOTE_ABATE_CURRAL C"),
         QStringLiteral("                 WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) RECEBIDOS,"),

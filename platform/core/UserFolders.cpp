@@ -1,4 +1,4 @@
-#include "platform/ui/UserFolders.h"
+#include "platform/core/UserFolders.h"
 
 #include <QDir>
 #include <QFileInfo>

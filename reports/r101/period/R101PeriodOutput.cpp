@@ -1,9 +1,9 @@
-#include "reports/r101/R101PeriodOutput.h"
+#include "reports/r101/period/R101PeriodOutput.h"
 
-#include "platform/Errors.h"
-#include "platform/ui/FormatSettings.h"
-#include "platform/ui/UserFolders.h"
-#include "reports/r101/R101PeriodReport.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/UserFolders.h"
+#include "reports/r101/period/R101PeriodReport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -15,9 +15,6 @@ namespace R101PeriodStatements {
 // The line's caption as the day's report prints it ("id - description") and the establishment
 // text of its SIF line (:ID_LINHA_PRODUCAO). No row: no such line.
 QStringList linha();
-// One row per lot date of the period (DIA) with the lots the day's report lists (LOTES). A date
-// with a time of day is a row of its own: the caller adds the rows of one day up.
-QStringList lotesDia();
 // Every figure of the period per lot date (DIA), keyed by GRUPO, SIGLA, CONDENACAO and
 // NAO_APREENDIDAS, with QTDE: group 'T' holds the day's lots (SIGLA 'LOTES'), received head
 // ('RECEBIDOS', null when no lot has one) and carcasses ('CARCACAS', the day's TOTAL column);

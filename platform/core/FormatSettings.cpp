@@ -1,6 +1,6 @@
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 
-#include "platform/ui/ZoneFreeDate.h"
+#include "platform/core/ZoneFreeDate.h"
 
 #include <QMutex>
 #include <QRegularExpression>

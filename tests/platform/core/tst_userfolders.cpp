@@ -1,6 +1,6 @@
 // Where files the user saves are proposed: the documents folder when it exists, else home.
 
-#include "platform/ui/UserFolders.h"
+#include "platform/core/UserFolders.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "platform/ui/ZoneFreeDate.h"
+#include "platform/core/ZoneFreeDate.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "platform/ui/FormatSettings.h"
-#include "platform/ui/ZoneFreeDate.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/ZoneFreeDate.h"
 #include "tests/fixtures/ProcessTimeZone.h"
 
 #include <QtTest>

@@ -6,7 +6,7 @@
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportPipeline.h"
-#include "reports/r101/R101PeriodFigures.h"
+#include "reports/r101/period/R101PeriodFigures.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
-#include "reports/r101/R101PeriodReport.h"
+#include "reports/r101/period/R101PeriodReport.h"
 
 #include "platform/data/DataSet.h"
 #include "platform/report/ReportGraphicItems.h"
 #include "platform/report/ReportTextItems.h"
-#include "platform/ui/FormatSettings.h"
-#include "reports/r101/R101PeriodChart.h"
+#include "platform/core/FormatSettings.h"
+#include "reports/r101/period/R101PeriodChart.h"
 
 #include <QFont>
 

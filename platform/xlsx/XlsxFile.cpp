@@ -1,7 +1,7 @@
-#include "reports/r101/XlsxFile.h"
+#include "platform/xlsx/XlsxFile.h"
 
-#include "platform/Errors.h"
-#include "platform/ui/FileWriteFailure.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FileWriteFailure.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "reports/r101/R101PeriodFigures.h"
+#include "reports/r101/period/R101PeriodFigures.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataType.h"
 #include "platform/data/Query.h"
-#include "platform/ui/FormatSettings.h"
+#include "platform/core/FormatSettings.h"
 #include "reports/r101/R101Layout.h"
-#include "reports/r101/R101PeriodStatements.h"
+#include "reports/r101/period/R101PeriodStatements.h"
 #include "reports/r101/R101Statements.h"
 
 #include <QDateTime>

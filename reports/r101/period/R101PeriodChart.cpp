@@ -1,6 +1,6 @@
-#include "reports/r101/R101PeriodChart.h"
+#include "reports/r101/period/R101PeriodChart.h"
 
-#include "reports/r101/R101PeriodFigures.h"
+#include "reports/r101/period/R101PeriodFigures.h"
 
 #include <QChart>
 #include <QDateTimeAxis>

@@ -4,7 +4,7 @@
 // rate per 100 carcasses. Texts are formatted as the printed report formats them (the module's
 // separators); Qt::UserRole gives the plain value (a date, a number, or null for no rate).
 
-#include "reports/r101/R101PeriodFigures.h"
+#include "reports/r101/period/R101PeriodFigures.h"
 
 #include <QAbstractTableModel>
 

@@ -1,12 +1,11 @@
-#include "reports/r101/R101Archive.h"
+#include "reports/r101/archive/R101Archive.h"
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataType.h"
 #include "platform/data/Query.h"
-#include "platform/ui/FileWriteFailure.h"
-#include "platform/ui/FormatSettings.h"
-#include "reports/r101/R101PeriodStatements.h"
+#include "platform/core/FileWriteFailure.h"
+#include "platform/core/FormatSettings.h"
 #include "reports/r101/R101Report.h"
 #include "reports/r101/R101Statements.h"
 #include "reports/r101/R101Workbook.h"
@@ -267,7 +266,7 @@ QHash<QDate, int> R101Archive::countLots(const Line &line, const Options &option
     // The lots of each day of the period, in one statement for the line.
     QHash<QDate, int> lotsOfDay;
     Query totals(m_connection);
-    totals.setSql(R101PeriodStatements::lotesDia());
+    totals.setSql(R101Statements::lotesPorDia());
     totals.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(double(line.id));
     totals.paramByName(QStringLiteral("PRIMEIRO_DIA")).setAsDate(options.first);
     totals.paramByName(QStringLiteral("ULTIMO_DIA")).setAsDate(options.last);

@@ -1,0 +1,16 @@
+#pragma once
+// How the host reaches R101 over a period: the "&Período" button of the report form, and the
+// period's report as a PDF file or a workbook without a window.
+
+namespace R101PeriodEntryPoint {
+
+// Makes "&Período" of every R101 form open the period window (modal, destroyed when closed).
+void installWindow();
+
+// The period's figures for a line and "dd/mm/yyyy" dates (at most a year), written as the
+// printed period report (chart and table) to a PDF file, or as a workbook. The line must be one
+// the session may report on. Nothing is left at the path on failure.
+void exportPdf(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *pdfPath);
+void exportXlsx(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *xlsxPath);
+
+}  // namespace R101PeriodEntryPoint
