@@ -27,9 +27,11 @@ void fitOriginTitle(Report &report, double accumulated, double originEnd)
     if (title && band && titleLabel) {
         title->setWidth(width);
         band->setWidth(width);
-        // 98.5 % of the frames' widths, which overlap, misses the last column's edge by up to a
-        // millimetre: the title and its grey row end where their last column ends.
-        if (originEnd > title->leftMm()) {
+        // 98.5 % of the frames' widths, which overlap, can fall short of the last column's edge by
+        // up to a millimetre: the title and its grey row then reach that edge. They are never
+        // narrower than the 98.5 %, even where the columns end sooner (TOTAL alone in slot 8,
+        // whose frame starts left of the title).
+        if (originEnd - title->leftMm() > title->widthMm()) {
             title->setWidthMm(originEnd - title->leftMm());
             band->setWidthMm(originEnd - band->leftMm());
         }

@@ -204,12 +204,14 @@ private slots:
             }
         }
         QCOMPARE(r.findItem("rtTxt17")->widthMm(), 11.905);
-        // The origin title and its grey row end where the last origin column ends, not at
-        // 98.5 % of the overlapping frames' widths, which misses that edge.
-        QVERIFY(qAbs(frames * 0.985 - width(r, "ppTitProc")) < 0.05);
+        // The origin title and its grey row are 98.5 % of the frames' widths, reaching the last
+        // origin column's edge where that falls short of it.
         const double lastColumnEnd = r.findItem("rtlbl" + QString::number(lastVisible))->geometryMm().right();
-        for (const char *name : {"ppTitProc", "ppTipoCondenacoes"})
-            QVERIFY2(qAbs(r.findItem(name)->geometryMm().right() - lastColumnEnd) < 1e-9, name);
+        const double w = std::max(frames * 0.985, (lastColumnEnd - 173.038) / 25.4);
+        for (const char *name : {"ppTitProc", "ppTipoCondenacoes"}) {
+            QVERIFY2(qAbs(width(r, name) - w) < 1e-9, name);
+            QVERIFY2(r.findItem(name)->geometryMm().right() >= lastColumnEnd - 1e-9, name);
+        }
         ReportItem *title = r.findItem("ppTitProc");
         ReportItem *label = r.findItem("ppLblProcedencia");
         QVERIFY(qAbs((label->left() + label->width() / 2) - (title->left() + title->width() / 2)) < 1e-9);
@@ -219,6 +221,34 @@ private slots:
             report->data.cds_Relatorio.first();
             QCOMPARE(report->data.cds_Relatorio.fieldByName("COLUNA19").asFloat(), 10.0);
         }
+    }
+
+    // Seven reason rows and no carcass: TOTAL lands in slot 8, whose frame starts left of the
+    // origin title. The title keeps the documented 98.5 % of TOTAL's width instead of ending
+    // where that frame ends, and its caption prints whole and legible in it.
+    void originTitleIsNeverNarrowerThanDocumented()
+    {
+        Plant plant(0, true,
+                    [](PlantFixture &fx, qint64, qint64) { fx.exec("DELETE FROM PONTO_CONTROLE WHERE PONTO_CONTROLE = 'EXP'"); });
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        run(*report);
+        Report &r = report->ppRelatorio;
+        QCOMPARE(caption(r, 8), QString("TOTAL"));
+        const double documented = R101Layout::TotalWidth * 0.985;
+        for (const char *name : {"ppTitProc", "ppTipoCondenacoes"})
+            QVERIFY2(qAbs(width(r, name) - documented) < 1e-9, name);
+        QCOMPARE(r.findItem("ppTitProc")->leftMm(), 173.038);
+
+        r.generate();
+        QString printed;
+        for (const PageElement &e : r.document()->elements(0)) {
+            if (e.itemName == "ppLblProcedencia") {
+                printed += e.text;
+                QVERIFY2(e.font.pointSizeF() >= 5.0, qPrintable(e.text));
+            }
+        }
+        QCOMPARE(printed.remove(' '), QString("TotalporHabilitação"));
     }
 
     // A control point without an order comes after the ordered ones, as the plant's Oracle sorts
