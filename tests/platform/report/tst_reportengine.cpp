@@ -149,6 +149,47 @@ private slots:
         QCOMPARE(textsNamed(*doc, 1, "calcQtde"), QStringList{"8.200"});  // 10 x (1 + ... + 40)
     }
 
+    // A report that prints its rows again after the summary: each time on new pages, under the
+    // header as the report rearranged it, page numbers running on and sums starting again; a
+    // "next page" variable in the summary names the page the next printing starts on.
+    void rowsPrintAgainAfterTheSummary()
+    {
+        SmallReport r;
+        r.addLots(kRowsPerPage + 6);
+        auto *title = r.report.findItem<ReportLabel>("lblTitle");
+        auto *value = r.report.findItem<ReportDataText>("txtValor");
+        auto *next = new ReportSystemVariable(r.report.summaryBand(), "varContinua");
+        next->setVariable(ReportSystemVariable::NextPageNumber);
+        next->setDisplayFormat("continua na página %1");
+        next->setGeometryMm(100, 0.8, 60, 4);
+        QList<int> asked;
+        r.report.printAgain = [&](int printed) {
+            asked << printed;
+            if (printed == 2)
+                return false;
+            title->setText("Continuação");
+            value->setFieldName("QTDE");
+            next->setVisible(false);
+            return true;
+        };
+        r.report.generate();
+        const auto doc = r.report.document();
+        QCOMPARE(asked, (QList<int>{1, 2}));
+        QCOMPARE(doc->pageCount(), 4);
+        for (int page = 0; page < 4; ++page) {
+            QCOMPARE(textsNamed(*doc, page, "lblTitle"), QStringList{page < 2 ? "Resumo de teste" : "Continuação"});
+            QCOMPARE(textsNamed(*doc, page, "varPagina"), QStringList{QString::number(page + 1)});
+        }
+        QCOMPARE(textsNamed(*doc, 1, "varContinua"), QStringList{"continua na página 3"});
+        // The second printing starts at the first row, at the top of the body.
+        const QList<PageElement> lots = named(*doc, 2, "txtLote");
+        QCOMPARE(lots.first().text, QString("L1"));
+        COMPARE_MM(lots.first().rectMm.top(), kBodyTop + 0.8);
+        QCOMPARE(textsNamed(*doc, 2, "txtValor").first(), QString("10,0"));
+        QCOMPARE(textsNamed(*doc, 1, "calcQtde"), textsNamed(*doc, 3, "calcQtde"));
+        QCOMPARE(textsNamed(*doc, 3, "varContinua"), QStringList());
+    }
+
     void theSummaryMovesWhenItDoesNotFit_data()
     {
         QTest::addColumn<int>("lots");
