@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/report/MeetingFrames.h"
+#include "platform/report/ReportItemStates.h"
 #include "platform/report/ReportValueFormat.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/ui/FormatSettings.h"
@@ -12,6 +13,30 @@
 #include <QtTest>
 
 using namespace kit;
+
+namespace {
+
+// Every element of every page, as text.
+QStringList pagesText(Report &report)
+{
+    report.generate();
+    QStringList out;
+    const auto doc = report.document();
+    for (int page = 0; page < doc->pageCount(); ++page) {
+        for (const PageElement &e : doc->elements(page)) {
+            out << QString("%1 %2 %3 %4 %5 %6 %7")
+                       .arg(page)
+                       .arg(e.itemName, e.text)
+                       .arg(e.rectMm.x())
+                       .arg(e.rectMm.y())
+                       .arg(e.rectMm.width())
+                       .arg(e.font.pointSizeF());
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 class TestReportEngine : public QObject {
     Q_OBJECT
@@ -188,6 +213,39 @@ private slots:
         QCOMPARE(textsNamed(*doc, 2, "txtValor").first(), QString("10,0"));
         QCOMPARE(textsNamed(*doc, 1, "calcQtde"), textsNamed(*doc, 3, "calcQtde"));
         QCOMPARE(textsNamed(*doc, 3, "varContinua"), QStringList());
+    }
+
+    // What a layout changes between generations comes back as it was taken, an auto-sized
+    // label's box included; a sub-report's child items are its own.
+    void itemStatesComeBack()
+    {
+        SmallReport r;
+        r.addLots(2);
+        auto *title = r.report.findItem<ReportLabel>("lblTitle");
+        title->setAutoSize(true);
+        title->setText("Resumo de teste");
+        auto *value = r.report.findItem<ReportDataText>("txtValor");
+        auto *sum = r.report.findItem<ReportDataCalc>("calcQtde");
+        auto *legendTitle = r.report.findItem<ReportLabel>("lblLegenda");
+        r.report.generate();
+        const QStringList before = pagesText(r.report);
+        const ReportItemStates states = ReportItemStates::of(r.report);
+        const QRectF titleBox = title->geometryMm();
+
+        title->setText("Outro título, bem mais comprido");
+        title->setFont(QFont("Arial", 9));
+        value->setFieldName("QTDE");
+        value->setGeometryMm(100, 1, 10, 4);
+        sum->setFieldName("VALOR");
+        r.report.findItem("shpFrame")->setVisible(false);
+        legendTitle->setText("Legenda mudada");
+        states.restore();
+
+        QCOMPARE(title->geometryMm(), titleBox);
+        QCOMPARE(title->font().pointSizeF(), 14.0);
+        QCOMPARE(legendTitle->text(), QString("Legenda mudada"));
+        legendTitle->setText("Legenda");
+        QCOMPARE(pagesText(r.report), before);
     }
 
     void theSummaryMovesWhenItDoesNotFit_data()
