@@ -8,7 +8,9 @@ ReportItemStates ReportItemStates::of(const Report &report)
 {
     ReportItemStates states;
     for (int kind = ReportBand::Title; kind <= ReportBand::Footer; ++kind) {
-        for (ReportItem *item : report.band(ReportBand::Kind(kind))->items()) {
+        ReportBand *band = report.band(ReportBand::Kind(kind));
+        states.m_bands.emplace_back(band, band->isVisible());
+        for (ReportItem *item : band->items()) {
             State s;
             s.item = item;
             s.geometry = item->geometryMm();
@@ -51,4 +53,6 @@ void ReportItemStates::restore() const
         s.item->setGeometryMm(s.geometry);
         s.item->setVisible(s.visible);
     }
+    for (const auto &[band, visible] : m_bands)
+        band->setVisible(visible);
 }

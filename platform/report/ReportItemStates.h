@@ -1,7 +1,7 @@
 #pragma once
 // What a layout's code changes on a report's items between generations (where they are, whether
-// they print, their font, a label's text, the field a data item reads), taken at one moment and
-// put back later: a report that rearranges its items while it prints (a table continued in
+// they print, their font, a label's text, the field a data item reads) and whether its bands
+// print, taken at one moment and put back later: a report that rearranges its items while it prints (a table continued in
 // further columns, sizes fitted to the day's figures) starts every generation from the same
 // arrangement, whatever the last one left.
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 class Report;
+class ReportBand;
 class ReportItem;
 
 class ReportItemStates {
@@ -20,7 +21,7 @@ public:
     // arranges itself). The items must outlive the states.
     static ReportItemStates of(const Report &report);
     void restore() const;
-    bool isEmpty() const { return m_states.empty(); }
+    bool isEmpty() const { return m_bands.empty(); }
 
 private:
     struct State {
@@ -35,4 +36,5 @@ private:
         QString fieldName;  // a data text's or a sum's field
     };
     std::vector<State> m_states;
+    std::vector<std::pair<ReportBand *, bool>> m_bands;  // each band and whether it prints
 };

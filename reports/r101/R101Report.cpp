@@ -16,39 +16,23 @@ void setShapeWidth(Report &report, const QString &name, double width)
         shape->setWidth(width);
 }
 
-// The origin group's title and its grey row over the printed origin columns: `accumulated` is
-// the sum of their frames' widths, `originEnd` where the last of them ends (mm, 0 for none).
-void fitOriginTitle(Report &report, double accumulated, double originEnd)
-{
-    const double width = accumulated - accumulated * 1.5 / 100;
-    ReportItem *title = report.findItem(QStringLiteral("ppTitProc"));
-    ReportItem *band = report.findItem(QStringLiteral("ppTipoCondenacoes"));
-    ReportItem *titleLabel = report.findItem(QStringLiteral("ppLblProcedencia"));
-    if (title && band && titleLabel) {
-        title->setWidth(width);
-        band->setWidth(width);
-        // 98.5 % of the frames' widths, which overlap, can fall short of the last column's edge by
-        // up to a millimetre: the title and its grey row then reach that edge. They are never
-        // narrower than the 98.5 %, even where the columns end sooner (TOTAL alone in slot 8,
-        // whose frame starts left of the title).
-        if (originEnd - title->leftMm() > title->widthMm()) {
-            title->setWidthMm(originEnd - title->leftMm());
-            band->setWidthMm(originEnd - band->leftMm());
-        }
-        titleLabel->setLeft(title->left() + title->width() / 2 - titleLabel->width() / 2);
-    }
-}
-
 }  // namespace
 
 R101Report::R101Report(Connection *connection)
     : data(connection),
-      lotsPipeline(&data.cds_Relatorio),
+      lotsPipeline(&data),
       legendPipeline(&data.cdsLegendaHabilitacao),
+      noLotsPipeline({QStringLiteral("LINHA_PRODUCAO"), QStringLiteral("P_DATA_ABATE"), QStringLiteral("SIF"),
+                      QStringLiteral("USUARIO")}),
       logoSource([](double codigoEmpresa) { return LogotipoEmpresa(codigoEmpresa); })
 {
     R101Layout::build(ppRelatorio, &lotsPipeline, &legendPipeline);
-    ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
+    m_designed = ReportItemStates::of(ppRelatorio);
+    ppRelatorio.beforePrint = [this] {
+        startPrinting();
+        ppRelatorioBeforePrint();
+    };
+    ppRelatorio.printAgain = [this](int printed) { return printNextTable(printed); };
     ppRelatorio.headerBand()->beforePrint = [this] { ppHeaderBand1BeforePrint(); };
     ppRelatorio.detailBand()->beforePrint = [this] { ppDetailBand1BeforePrint(); };
     ppRelatorio.summaryBand()->beforePrint = [this] { ppSummaryBand1BeforePrint(); };
@@ -69,8 +53,11 @@ void R101Report::MontaColunas()
 {
     Report &r = ppRelatorio;
     // Every run starts from the designed layout: an earlier run's TOTAL widening, in whichever
-    // slot it fell, and its captions must not leak into this one.
+    // slot it fell, and its captions must not leak into this one, nor what a table printed after
+    // the main one moved.
+    m_designed.restore();
     R101Layout::restoreDesignedSlots(r);
+    m_headerColumns.clear();
 
     data.openHeaderRows(chosenLine(), chosenDate());
     double accumulated = 0;
@@ -90,6 +77,7 @@ void R101Report::MontaColunas()
     for (rows.first(); !rows.eof(); rows.next(), ++p) {
         const QString cabecalho = rows.value(QStringLiteral("CABECALHO")).toString();
         const bool origin = rows.value(QStringLiteral("TIPO_GRUPO")).toString() != QLatin1String("M");
+        m_headerColumns.append({p, cabecalho, origin});
         auto *caption = r.findItem<ReportLabel>(QStringLiteral("lblMtv%1").arg(p));
         auto *captionFrame = r.findItem<ReportShape>(QStringLiteral("rtlbl%1").arg(p));
         if (p <= 18 && caption)
@@ -117,7 +105,67 @@ void R101Report::MontaColunas()
             originEnd = captionFrame->geometryMm().right();
     }
 
-    fitOriginTitle(r, accumulated, originEnd);
+    R101Layout::fitOriginTitle(r, accumulated, originEnd);
+    m_planned = ReportItemStates::of(r);
+}
+
+int R101Report::tableCount() const
+{
+    const int past = int(m_headerColumns.size()) - R101Layout::SlotCount;
+    return past <= 0 ? 1 : 1 + (past + R101Layout::ContinuationSlots - 1) / R101Layout::ContinuationSlots;
+}
+
+QList<int> R101Report::headerRowsOf(int table) const
+{
+    const int first = table == 0 ? 1 : R101Layout::SlotCount + 1 + (table - 1) * R101Layout::ContinuationSlots;
+    const int last = table == 0 ? R101Layout::SlotCount : first + R101Layout::ContinuationSlots - 1;
+    QList<int> rows;
+    for (int p = first; p <= last && p <= m_headerColumns.size(); ++p)
+        rows << p;
+    return rows;
+}
+
+void R101Report::startPrinting()
+{
+    m_table = 0;
+    ppRelatorio.setPipeline(&lotsPipeline);
+    if (m_planned.isEmpty())
+        return;  // no column plan yet: the layout prints as it stands
+    m_planned.restore();
+    const DataSet &lots = data.cds_Relatorio;
+    if (lots.active() && lots.isEmpty() && data.lineWithoutLots) {
+        // One page with the title block and the sentence in place of the table: an operator who
+        // chose a day without slaughter reads so, instead of a blank page.
+        const R101ReportData::LineTitle &line = *data.lineWithoutLots;
+        noLotsPipeline.clear();
+        noLotsPipeline.addRow({line.linhaProducao, QVariant(chosenDate()), line.sif, line.usuario});
+        ppRelatorio.setPipeline(&noLotsPipeline);
+        R101Layout::showNoLots(ppRelatorio);
+        return;
+    }
+    arrangeTable(0);
+}
+
+bool R101Report::printNextTable(int printed)
+{
+    // The last page's footer is still to come: the items stay as the last table has them until
+    // the next generation starts from the column plan's arrangement again.
+    if (m_planned.isEmpty() || ppRelatorio.pipeline() != &lotsPipeline || printed >= tableCount())
+        return false;
+    m_table = printed;
+    arrangeTable(m_table);
+    return true;
+}
+
+void R101Report::arrangeTable(int table)
+{
+    if (table > 0) {
+        m_planned.restore();
+        QList<R101Layout::TableColumn> columns;
+        for (int p : headerRowsOf(table))
+            columns << m_headerColumns[p - 1];
+        R101Layout::showContinuation(ppRelatorio, columns);
+    }
 }
 
 void R101Report::PreencheQuantidades()
@@ -162,16 +210,22 @@ void R101Report::ppDetailBand1BeforePrint() {}
 
 void R101Report::ppSummaryBand1BeforePrint()
 {
-    DataSet &lots = data.cds_Relatorio;
-    for (lots.first(); !lots.eof(); lots.next()) {
-        for (int i = 1; i <= 19; ++i) {
-            lots.edit();
-            lots.fieldByName(QStringLiteral("TOTAL%1").arg(i)).setAsFloat(vTotal[i - 1]);
-            lots.post();
+    // The documented steps, once: before the totals of the last table, which the legend closes.
+    const bool last = m_table >= tableCount() - 1;
+    if (last) {
+        DataSet &lots = data.cds_Relatorio;
+        for (lots.first(); !lots.eof(); lots.next()) {
+            for (int i = 1; i <= 19; ++i) {
+                lots.edit();
+                lots.fieldByName(QStringLiteral("TOTAL%1").arg(i)).setAsFloat(vTotal[i - 1]);
+                lots.post();
+            }
         }
+        data.openLegend(chosenLine(), chosenDate());
     }
-    data.openLegend(chosenLine(), chosenDate());
-    R101Layout::showUnprintedRows(ppRelatorio, unprintedRowsNote());
+    if (ReportItem *legend = ppRelatorio.findItem(QStringLiteral("ppSubReport2")))
+        legend->setVisible(last);
+    R101Layout::showUnprintedRows(ppRelatorio, unprintedRowsNote(), !last);
 }
 
 QString R101Report::unprintedRowsNote()
@@ -179,10 +233,12 @@ QString R101Report::unprintedRowsNote()
     Query &rows = data.Q_SiglasCabecalho;
     if (!rows.active())
         return {};
+    const QList<int> printed = headerRowsOf(m_table);
+    const int lastPrinted = printed.isEmpty() ? 0 : printed.last();
     QStringList parts;
     int p = 1;
     for (rows.first(); !rows.eof(); rows.next(), ++p) {
-        if (p <= R101Layout::SlotCount)
+        if (p <= std::max(lastPrinted, int(R101Layout::SlotCount)))
             continue;
         const QString total = formatReportValue(data.dayTotal(p), QStringLiteral("#,0.0;-#,0.0"), FormatSettings::global());
         // A no-break space: a wrapped note never parts a row's name from its total.

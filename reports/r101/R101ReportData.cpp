@@ -41,6 +41,18 @@ void R101ReportData::loadLots(double idLinhaProducao, const QDate &dataAbate)
     Q_Relatorio.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
     Q_Relatorio.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
     cds_Relatorio.open();
+    lineWithoutLots.reset();
+    if (!cds_Relatorio.isEmpty())
+        return;
+    Query line(Q_Relatorio.connection());
+    line.setSql(R101Statements::linhaSemLotes());
+    line.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    line.open();
+    if (!line.isEmpty()) {
+        lineWithoutLots = LineTitle{line.value(QStringLiteral("LINHA_PRODUCAO")).toString(),
+                                    line.value(QStringLiteral("SIF")).toString(),
+                                    line.value(QStringLiteral("USUARIO")).toString()};
+    }
 }
 
 bool R101ReportData::emissionDateSwitch(double codigoEmpresa)

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <optional>
 
 class Connection;
 
@@ -34,8 +35,18 @@ public:
 
     // Opens the production lines (nothing happens when already open).
     void openLines();
-    // Closes cds_Relatorio, binds the line and date and loads every lot.
+    // Closes cds_Relatorio, binds the line and date and loads every lot. On a day without lots
+    // it also reads the line's title (lineWithoutLots), for the page that says so.
     void loadLots(double idLinhaProducao, const QDate &dataAbate);
+    // What the lot rows would give the title block and the footer: the line, the establishment
+    // and the session's user.
+    struct LineTitle {
+        QString linhaProducao;
+        QString sif;
+        QString usuario;
+    };
+    // Set by loadLots on a day without lots of a line that exists; empty otherwise.
+    std::optional<LineTitle> lineWithoutLots;
     // True when the company prints the emission date (DATA_EMISSAO_RELATORIO = 1); a missing
     // row or null reads as 0. The query is freed on every path.
     bool emissionDateSwitch(double codigoEmpresa);

@@ -506,8 +506,9 @@ private slots:
             QVERIFY2(text.contains(QString::fromUtf8(word)), qPrintable(text));
     }
 
-    // Header rows past the 18 printed columns are named under the totals with their day totals;
-    // a day whose rows all have their column prints as it always did.
+    // Header rows past the main table's 18 columns are named under its totals with their day
+    // totals and the page their continuation starts on; the legend closes the last table, right
+    // under its totals. A day whose rows all have their column prints as it always did.
     void unprintedRowsAreNamedUnderTheTotals_data()
     {
         QTest::addColumn<int>("origins");
@@ -526,36 +527,50 @@ private slots:
         SessionFixture session(plant.fx);
         auto report = reportFor(session, plant.line);
         run(*report);
-        const QList<PageElement> page = [&] {
-            report->ppRelatorio.generate();
-            const auto document = report->ppRelatorio.document();
-            return document->elements(document->pageCount() - 1);
-        }();
-        QStringList printed;
-        double noteBottom = 0, totalsBottom = 0, legendTop = 1e9;
-        for (const PageElement &e : page) {
-            if (e.itemName == "ppLblNaoExibidas") {
-                printed << e.text;
-                noteBottom = std::max(noteBottom, e.rectMm.top() + lineHeightMm(e.font));
-            } else if (e.itemName == "ppShape2") {
-                totalsBottom = e.rectMm.bottom();
-            } else if (e.itemName == "ppLabelLegenda") {
-                legendTop = e.rectMm.top();
+        report->ppRelatorio.generate();
+        const auto document = report->ppRelatorio.document();
+        QCOMPARE(document->pageCount(), note.isEmpty() ? 1 : 2);
+        struct Summary {
+            QStringList note, continues;
+            double noteBottom = 0, noteTop = 0, noteRight = 0, continuesLeft = 0, totalsBottom = 0, legendTop = 1e9;
+        };
+        auto summaryOf = [&](int page) {
+            Summary out;
+            for (const PageElement &e : document->elements(page)) {
+                if (e.itemName == "ppLblNaoExibidas") {
+                    out.note << e.text;
+                    out.noteTop = e.rectMm.top();
+                    out.noteBottom = std::max(out.noteBottom, e.rectMm.top() + lineHeightMm(e.font));
+                    out.noteRight = e.rectMm.left() + textWidthMm(e.font, e.text);
+                } else if (e.itemName == "ppVarContinuacao") {
+                    out.continues << e.text;
+                    out.continuesLeft = e.rectMm.left();
+                } else if (e.itemName == "ppShape2") {
+                    out.totalsBottom = e.rectMm.bottom();
+                } else if (e.itemName == "ppLabelLegenda") {
+                    out.legendTop = e.rectMm.top();
+                }
             }
-        }
-        QCOMPARE(printed.join(' '), note);
-        QVERIFY(totalsBottom > 0);
+            return out;
+        };
         const std::unique_ptr<Report> designed = designedLayout();
         const double designedGap = designed->findItem("ppSubReport2")->topMm() + designed->findItem("ppLabelLegenda")->topMm()
             - designed->findItem("ppShape2")->geometryMm().bottom();
-        if (note.isEmpty()) {
-            // As designed: the legend right under the totals.
-            QVERIFY(qAbs(legendTop - totalsBottom - designedGap) < 1e-3);
-        } else {
-            // Under the totals, with the legend moved below it.
-            QVERIFY(noteBottom > totalsBottom && noteBottom < legendTop);
-            QVERIFY(legendTop - totalsBottom > designedGap);
+
+        const Summary main = summaryOf(0);
+        QCOMPARE(main.note.join(' '), note);
+        QVERIFY(main.totalsBottom > 0);
+        if (!note.isEmpty()) {
+            // Under the totals, the page of the continuation right after the note on its line.
+            QVERIFY(main.noteTop > main.totalsBottom);
+            QCOMPARE(main.continues, QStringList{"— continuam na página 2."});
+            QVERIFY(main.continuesLeft > main.noteRight);
+            QCOMPARE(main.legendTop, 1e9);
         }
+        // The legend right under the last table's totals, as designed.
+        const Summary last = summaryOf(document->pageCount() - 1);
+        QVERIFY(last.note.isEmpty() && last.continues.isEmpty());
+        QVERIFY(qAbs(last.legendTop - last.totalsBottom - designedGap) < 1e-3);
         // The next run of a day that fits puts everything back.
         if (!note.isEmpty()) {
             report->ppRelatorio.findItem<ReportLabel>("ppLblNaoExibidas")->setText("x");
@@ -664,18 +679,52 @@ private slots:
         QVERIFY(!pdfText(pdf).contains("Emissão:"));
     }
 
-    void noLotsGiveOneBlankPage()
+    // A day without lots prints one page that says so: the title block and the footer as every
+    // page has them, the sentence in place of the table; the next day with lots prints its table.
+    void aDayWithoutLotsSaysSo()
     {
-        Plant plant(0, false);
+        Plant plant(2);
         SessionFixture session(plant.fx);
+        QDate day = PlantFixture::defaultDay().addDays(1);
         auto report = reportFor(session, plant.line);
+        report->chosenDate = [&day] { return day; };
         run(*report);
         QCOMPARE(report->data.cds_Relatorio.recordCount(), 0);
         report->ppRelatorio.generate();
-        QCOMPARE(report->ppRelatorio.document()->pageCount(), 1);
+        const auto document = report->ppRelatorio.document();
+        QCOMPARE(document->pageCount(), 1);
+        QMap<QString, QString> texts;
+        for (const PageElement &e : document->elements(0)) {
+            if (e.kind == PageElement::Text)
+                texts[e.itemName] += e.text;
+        }
+        QCOMPARE(texts.value("ppLabel1"), QString("Resumo Desclassificações Rastreabilidade"));
+        QCOMPARE(texts.value("ppDBText6"), QString("1 - Abate Bovinos"));
+        QCOMPARE(texts.value("ppDBText10"), QString("16/12/2026"));
+        QCOMPARE(texts.value("ppDBText21"), QString("Serviço de Inspeção Federal - 1204 - Araguaína-TO"));
+        QCOMPARE(texts.value("ppLabel25"), QString("R101"));
+        QCOMPARE(texts.value("ppLblNenhumLote"), QString("Nenhum lote abatido nesta linha nesta data."));
+        QCOMPARE(texts.value("ppDBText7"), QString("TESTE"));
+        QCOMPARE(texts.value("ppSystemVariable3"), QString("1"));
+        for (const char *table : {"ppLabel10", "lblMtv1", "ppLblDesclassificacoes", "ppLabel7", "txtTot1", "ppLabelLegenda"})
+            QVERIFY2(!texts.contains(table), table);
+
         QTemporaryDir dir;
-        report->ppRelatorio.exportPdf(dir.filePath("blank.pdf"));
-        QVERIFY(pdfText(dir.filePath("blank.pdf")).trimmed().isEmpty());
+        report->ppRelatorio.exportPdf(dir.filePath("sem-lotes.pdf"));
+        const QString text = pdfText(dir.filePath("sem-lotes.pdf"));
+        for (const char *words : {"Resumo Desclassificações Rastreabilidade", "Linha Produção: 1 - Abate Bovinos",
+                                  "Data do Abate: 16/12/2026", "Nenhum lote abatido nesta linha nesta data.", "Usuário: TESTE"})
+            QVERIFY2(text.contains(QString::fromUtf8(words)), qPrintable(text));
+
+        day = PlantFixture::defaultDay();
+        run(*report);
+        const QStringList reused = pagesOf(report->ppRelatorio);
+        auto fresh = reportFor(session, plant.line);
+        fresh->chosenDate = [&day] { return day; };
+        run(*fresh);
+        QCOMPARE(reused, pagesOf(fresh->ppRelatorio));
+        QCOMPARE(reused.filter(" lblMtv1 ").size(), 1);
+        QVERIFY(reused.filter("ppLblNenhumLote").isEmpty());
     }
 };
 

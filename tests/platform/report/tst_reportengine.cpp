@@ -238,6 +238,7 @@ private slots:
         value->setGeometryMm(100, 1, 10, 4);
         sum->setFieldName("VALOR");
         r.report.findItem("shpFrame")->setVisible(false);
+        r.report.detailBand()->setVisible(false);
         legendTitle->setText("Legenda mudada");
         states.restore();
 
