@@ -307,7 +307,8 @@ void buildSummary(ReportBand *s, ReportPipeline *legend)
     note->setWordWrap(true);
     note->setVisible(false);
     // Where the columns the note names continue; placed after the note by showUnprintedRows.
-    auto *continues = text<ReportSystemVariable>(s, QStringLiteral("ppVarContinuacao"), 0.529, kNoteTop, 40, kTextHeight, arial(7));
+    auto *continues =
+        text<ReportSystemVariable>(s, QStringLiteral("ppVarContinuacao"), 0.529, kNoteTop, 40, kTextHeight, arial(7));
     continues->setVariable(ReportSystemVariable::NextPageNumber);
     continues->setDisplayFormat(QStringLiteral("— continuam na página %1."));
     continues->setAutoSize(true);

@@ -5,9 +5,26 @@
 #include "platform/report/ReportValueFormat.h"
 #include "platform/ui/FormatSettings.h"
 #include "reports/r101/R101Layout.h"
+#include "reports/r101/R101TableFit.h"
 #include "session/ServerLookups.h"
 
+#include <algorithm>
+
 namespace {
+
+const QString kCountMask = QStringLiteral("#,0.0;-#,0.0");
+const QString kHeadMask = QStringLiteral("#,0;-#,0");
+
+// The figures of a column that can be the widest as printed: Arial's digits are all as wide, so
+// those of the largest and of the smallest value.
+QStringList widestFigures(const QList<double> &values, const QString &mask)
+{
+    if (values.isEmpty())
+        return {};
+    const auto [smallest, largest] = std::minmax_element(values.begin(), values.end());
+    const FormatSettings &format = FormatSettings::global();
+    return {format.formatFloat(mask, *largest), format.formatFloat(mask, *smallest)};
+}
 
 // Width of a shape, or nothing when the name is missing or not a shape.
 void setShapeWidth(Report &report, const QString &name, double width)
@@ -22,8 +39,8 @@ R101Report::R101Report(Connection *connection)
     : data(connection),
       lotsPipeline(&data),
       legendPipeline(&data.cdsLegendaHabilitacao),
-      noLotsPipeline({QStringLiteral("LINHA_PRODUCAO"), QStringLiteral("P_DATA_ABATE"), QStringLiteral("SIF"),
-                      QStringLiteral("USUARIO")}),
+      noLotsPipeline(
+          {QStringLiteral("LINHA_PRODUCAO"), QStringLiteral("P_DATA_ABATE"), QStringLiteral("SIF"), QStringLiteral("USUARIO")}),
       logoSource([](double codigoEmpresa) { return LogotipoEmpresa(codigoEmpresa); })
 {
     R101Layout::build(ppRelatorio, &lotsPipeline, &legendPipeline);
@@ -166,6 +183,103 @@ void R101Report::arrangeTable(int table)
             columns << m_headerColumns[p - 1];
         R101Layout::showContinuation(ppRelatorio, columns);
     }
+    R101TableFit::apply(ppRelatorio, tableTexts(table));
+}
+
+R101TableFit::Table R101Report::tableTexts(int table) const
+{
+    using Column = R101TableFit::Column;
+    const DataSet &lots = data.cds_Relatorio;
+    const FormatSettings &format = FormatSettings::global();
+    R101TableFit::Table out;
+
+    // Lote, Recebidos, Habilitação.
+    QStringList lotNumbers, destinations;
+    QList<double> received;
+    const int lote = lots.fieldByName(QStringLiteral("LOTE")).index();
+    const int recebidos = lots.fieldByName(QStringLiteral("TOTAL_RECEBIDO")).index();
+    const int destino = lots.fieldByName(QStringLiteral("DESTINO")).index();
+    QString longestLot;
+    for (int row = 0; row < lots.recordCount(); ++row) {
+        const QString number = lots.valueAt(row, lote).toString();
+        if (number.size() > longestLot.size())
+            longestLot = number;
+        const QString habilitacao = lots.valueAt(row, destino).toString();
+        if (!destinations.contains(habilitacao))
+            destinations << habilitacao;
+        const QVariant head = lots.valueAt(row, recebidos);
+        if (!head.isNull())
+            received << head.toDouble();
+    }
+    double receivedTotal = 0;
+    for (double head : received)
+        receivedTotal += head;
+    out.columns << Column{Column::Fixed,
+                          QStringLiteral("ppShape27"),
+                          QStringLiteral("ppDBText1"),
+                          QString(),
+                          QStringLiteral("ppLabel10"),
+                          QStringLiteral("ppShape4"),
+                          {longestLot},
+                          QString()};
+    out.columns << Column{Column::Fixed,
+                          QStringLiteral("ppShape28"),
+                          QStringLiteral("ppDBText2"),
+                          QStringLiteral("ppDBCalc1"),
+                          QStringLiteral("ppLabel11"),
+                          QStringLiteral("ppShape5"),
+                          widestFigures(received, kHeadMask),
+                          format.formatFloat(kHeadMask, receivedTotal)};
+    out.columns << Column{Column::Fixed,
+                          QStringLiteral("ppShape29"),
+                          QStringLiteral("ppDBText3"),
+                          QString(),
+                          QStringLiteral("ppLabel13"),
+                          QStringLiteral("ppShape6"),
+                          destinations,
+                          QString()};
+
+    // The count columns: the main table's slots as the plan filled them (slots 1 to 9 print even
+    // unfilled), a continuation's from slot 9 on.
+    QList<std::pair<int, int>> printed;  // slot, header row
+    if (table == 0) {
+        const int last = std::max(9, int(std::min<qsizetype>(R101Layout::SlotCount, m_headerColumns.size())));
+        for (int n = 1; n <= last; ++n)
+            printed.append({n, n});
+    } else {
+        const QList<int> rows = headerRowsOf(table);
+        for (int j = 0; j < rows.size(); ++j)
+            printed.append({R101Layout::FirstContinuationSlot + j, rows[j]});
+    }
+    QStringList firstRow = {QStringLiteral("ppLabel10"), QStringLiteral("ppLabel11"), QStringLiteral("ppLabel13")};
+    for (const auto &[slot, headerRow] : printed) {
+        const QString n = QString::number(slot);
+        Column c;
+        c.kind = table == 0 && slot <= 8 ? Column::Reason : Column::Other;
+        c.cellFrame = QStringLiteral("rtTxt") + n;
+        c.lotText = QStringLiteral("txtSigla") + n;
+        c.totalText = QStringLiteral("txtTot") + n;
+        // Slot 4's caption spans slots 4 to 6 over "Sequestro"; slot 6's sits in a grey cell.
+        c.caption = slot == 4 ? QStringLiteral("ppLabel8") : QStringLiteral("lblMtv") + n;
+        c.captionFrame = slot == 4 ? QStringLiteral("ppShape8")
+            : slot == 6            ? QStringLiteral("ppShape10")
+                                   : QStringLiteral("rtlbl") + n;
+        const QList<double> counts = data.counts(headerRow);
+        c.lotTexts = widestFigures(counts, kCountMask);
+        double total = 0;
+        for (double count : counts)
+            total += count;
+        c.total = format.formatFloat(kCountMask, total);
+        out.columns << c;
+        if (table > 0 || (slot != 5 && slot != 6))
+            firstRow << QStringLiteral("lblMtv") + n;
+    }
+    out.captionRows << firstRow;
+    out.captionRows << QStringList{QStringLiteral("ppLabel8"), QStringLiteral("lblMtv5"), QStringLiteral("lblMtv6")};
+    out.captionRows << QStringList{QStringLiteral("ppLabel6"), QStringLiteral("ppLblDesclassificacoes"),
+                                   QStringLiteral("ppLblProcedencia")};
+    out.totalsRowLabels << QStringLiteral("ppLabel7");
+    return out;
 }
 
 void R101Report::PreencheQuantidades()

@@ -9,6 +9,7 @@
 #include "reports/r101/R101Layout.h"
 #include "reports/r101/R101LotsPipeline.h"
 #include "reports/r101/R101ReportData.h"
+#include "reports/r101/R101TableFit.h"
 
 #include <QDate>
 #include <QImage>
@@ -78,6 +79,8 @@ private:
     // After a table's totals: the next table's arrangement, or back to the column plan's.
     bool printNextTable(int printed);
     void arrangeTable(int table);
+    // What table `table` prints that can need room: its columns' widest texts, its totals.
+    R101TableFit::Table tableTexts(int table) const;
 
     // The layout as built, and as the column plan left it.
     ReportItemStates m_designed;

@@ -49,9 +49,9 @@ void R101ReportData::loadLots(double idLinhaProducao, const QDate &dataAbate)
     line.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
     line.open();
     if (!line.isEmpty()) {
-        lineWithoutLots = LineTitle{line.value(QStringLiteral("LINHA_PRODUCAO")).toString(),
-                                    line.value(QStringLiteral("SIF")).toString(),
-                                    line.value(QStringLiteral("USUARIO")).toString()};
+        lineWithoutLots =
+            LineTitle{line.value(QStringLiteral("LINHA_PRODUCAO")).toString(), line.value(QStringLiteral("SIF")).toString(),
+                      line.value(QStringLiteral("USUARIO")).toString()};
     }
 }
 
@@ -201,12 +201,21 @@ double R101ReportData::count(int row, int headerRow) const
 
 double R101ReportData::dayTotal(int headerRow) const
 {
+    double total = 0;
+    for (double count : counts(headerRow))
+        total += count;
+    return total;
+}
+
+QList<double> R101ReportData::counts(int headerRow) const
+{
     const Field *field = cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(headerRow));
     const int aside = field ? -1 : asideIndex(headerRow);
-    double total = 0;
+    QList<double> out;
+    out.reserve(cds_Relatorio.recordCount());
     for (int row = 0; row < cds_Relatorio.recordCount(); ++row)
-        total += field ? cds_Relatorio.valueAt(row, field->index()).toDouble() : countsWithoutColumn.value(row).value(aside);
-    return total;
+        out << (field ? cds_Relatorio.valueAt(row, field->index()).toDouble() : countsWithoutColumn.value(row).value(aside));
+    return out;
 }
 
 void R101ReportData::openLegend(double idLinhaProducao, const QDate &dataAbate)

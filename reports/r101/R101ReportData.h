@@ -66,6 +66,8 @@ public:
     double count(int row, int headerRow) const;
     // The sum of a header row's counts over the day's lots.
     double dayTotal(int headerRow) const;
+    // A header row's counts, one per lot row in cds_Relatorio's order.
+    QList<double> counts(int headerRow) const;
     // Closes, binds and reopens the legend.
     void openLegend(double idLinhaProducao, const QDate &dataAbate);
 

@@ -26,13 +26,14 @@ constexpr double kReasonTitleLead = 42.326 - 42.065;
 // The main table's items over its count columns that a continuation has no use for, or places
 // anew.
 const char *const kMainTableItems[] = {
-    "ppShape8",  "ppLabel8",         "ppShape10", "ppShape11",         "ppShape12",
-    "ppTituloDesclass", "ppLblDesclassificacoes", "ppTitProc", "ppLblProcedencia", "ppTipoCondenacoes",
+    "ppShape8",  "ppLabel8",         "ppShape10",         "ppShape11", "ppShape12", "ppTituloDesclass", "ppLblDesclassificacoes",
+    "ppTitProc", "ppLblProcedencia", "ppTipoCondenacoes",
 };
 
 // The title block, which every page carries, the table or not.
 const char *const kTitleBlock[] = {
-    "ppImage1", "ppLabel1", "ppShape30", "ppLabel5", "ppDBText6", "ppLabel12", "ppDBText10", "ppDBText21", "ppShape31", "ppLabel25",
+    "ppImage1",  "ppLabel1",   "ppShape30",  "ppLabel5",  "ppDBText6",
+    "ppLabel12", "ppDBText10", "ppDBText21", "ppShape31", "ppLabel25",
 };
 
 void setVisible(Report &report, const char *name, bool visible)

@@ -492,11 +492,23 @@ private slots:
         QCOMPARE(whole("lblMtv2"), QString("ContusãoTraseiroEs"));
         QCOMPARE(whole("lblMtv8"), QString("InspeçãoVisceral"));
         QCOMPARE(whole("ppLblProcedencia"), QString("TotalporHabilitação"));
-        // Captions that fit print as designed: one line at 7 pt.
+        // The captions of the first caption row print at one size, the one the tightest needs
+        // after the reason columns lent it what width they could spare; the others on one line.
+        const double rowSize = captions.value("lblMtv2").first().font.pointSizeF();
+        QVERIFY2(rowSize < 7.0, qPrintable(QString::number(rowSize)));
+        for (const char *name : {"lblMtv1", "lblMtv2", "lblMtv3", "lblMtv4", "lblMtv7", "lblMtv8", "lblMtv9"}) {
+            for (const PageElement &line : captions.value(name))
+                QVERIFY2(line.font.pointSizeF() == rowSize, name);
+        }
         QCOMPARE(captions.value("lblMtv1").size(), 1);
-        QCOMPARE(captions.value("lblMtv1").first().font.pointSizeF(), 7.0);
         QCOMPARE(captions.value("lblMtv9").first().text, QString("TOTAL"));
-        QCOMPARE(captions.value("lblMtv9").first().font.pointSizeF(), 7.0);
+        for (const PageElement &e : page) {
+            if (e.itemName == "ppLabel10" || e.itemName == "ppLabel11" || e.itemName == "ppLabel13")
+                QCOMPARE(e.font.pointSizeF(), rowSize);
+            // The second caption row fits at its own size.
+            if (e.itemName == "ppLabel8")
+                QCOMPARE(e.font.pointSizeF(), 7.0);
+        }
 
         // A reader of the PDF finds every word of them.
         QTemporaryDir dir;
@@ -646,6 +658,26 @@ private slots:
         }
         QVERIFY(texts.contains(FormatSettings::global().formatFloat("#,0", received)));
         QVERIFY2(checked >= 17, qPrintable(QString::number(checked)));  // every count column of the lot and its total
+
+        // Shrunk where the page has no width left to give, but one size per column of lot rows
+        // and one for the whole totals row, which the page walk then prints as it is.
+        QMap<QString, QSet<double>> sizes;
+        const QList<PageElement> elements = document->elements(document->pageCount() - 1);
+        int text = 0;
+        for (const PageElement &e : elements) {
+            if (e.kind != PageElement::Text)
+                continue;
+            const PlacedText &t = recorder.figures[text++];
+            const bool total = e.itemName.startsWith("txtTot") || e.itemName == "ppDBCalc1" || e.itemName == "ppLabel7";
+            if (total || e.itemName.startsWith("txtSigla") || e.itemName.startsWith("ppDBText")) {
+                sizes[total ? QString("totals") : e.itemName] << e.font.pointSizeF();
+                QVERIFY2(t.scale == 1, qPrintable(e.itemName + " " + e.text));
+            }
+        }
+        QVERIFY(sizes.value("totals").size() == 1 && *sizes.value("totals").begin() < 7.0);
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.key()));
+        QVERIFY(*sizes.value("txtSigla12").begin() < 7.0);
     }
 
     void pdfReadsAsThePlantExpects()
