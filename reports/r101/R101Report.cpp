@@ -347,6 +347,20 @@ QString R101Report::unprintedRowsNote()
     Query &rows = data.Q_SiglasCabecalho;
     if (!rows.active())
         return {};
+    auto named = [](const QString &caption, double total) {
+        // A no-break space: a wrapped note never parts a row's name from its total.
+        return caption + QChar(0x00A0) + formatReportValue(total, kCountMask, FormatSettings::global());
+    };
+    if (m_table >= tableCount() - 1) {
+        // After the last table: what a day of more than 22 header rows has beyond the 22.
+        QStringList parts;
+        for (const R101ReportData::RowPastTheCut &extra : data.rowsPastTheCut())
+            parts << named(extra.caption, extra.dayTotal);
+        if (parts.isEmpty())
+            return {};
+        return QStringLiteral("Sem coluna neste relatório, que imprime até 22 colunas por dia: ")
+            + parts.join(QStringLiteral(" · ")) + QStringLiteral(" — constam da planilha.");
+    }
     const QList<int> printed = headerRowsOf(m_table);
     const int lastPrinted = printed.isEmpty() ? 0 : printed.last();
     QStringList parts;
@@ -354,9 +368,7 @@ QString R101Report::unprintedRowsNote()
     for (rows.first(); !rows.eof(); rows.next(), ++p) {
         if (p <= std::max(lastPrinted, int(R101Layout::SlotCount)))
             continue;
-        const QString total = formatReportValue(data.dayTotal(p), QStringLiteral("#,0.0;-#,0.0"), FormatSettings::global());
-        // A no-break space: a wrapped note never parts a row's name from its total.
-        parts << rows.value(QStringLiteral("CABECALHO")).toString() + QChar(0x00A0) + total;
+        parts << named(rows.value(QStringLiteral("CABECALHO")).toString(), data.dayTotal(p));
     }
     if (parts.isEmpty())
         return {};

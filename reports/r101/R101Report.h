@@ -62,7 +62,9 @@ public:
     void ppSummaryBand1BeforePrint();
 
     // "Não exibidas por falta de espaço: ..." naming every header row that the table being
-    // printed has no column for, with its day total; empty when the table is the last one.
+    // printed has no column for, with its day total. Under the last table, the origins and
+    // TOTAL a day of more than 22 header rows has beyond the 22, which only the workbook shows
+    // (with the legend open); empty when there are none.
     QString unprintedRowsNote();
 
     // The tables the day's header rows print in: the main one (rows 1 to 18) and, for the rows

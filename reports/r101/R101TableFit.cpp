@@ -235,7 +235,8 @@ void fitSizes(Report &report, const Table &table, const std::vector<Measured> &c
         if (!m.total || !m.total->isVisible())
             continue;
         totals.push_back(m.total);
-        points = std::min({points, m.total->font().pointSizeF(), fittingPoints(m.total->font(), m.column->total, m.total->widthMm())});
+        points =
+            std::min({points, m.total->font().pointSizeF(), fittingPoints(m.total->font(), m.column->total, m.total->widthMm())});
     }
     for (const QString &name : table.totalsRowLabels) {
         if (auto *label = report.findItem<ReportTextItem>(name); label && label->isVisible())

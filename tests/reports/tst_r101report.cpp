@@ -593,6 +593,39 @@ private slots:
         }
     }
 
+    // A day of more header rows than the report keeps (fifteen origins: 24 rows, 22 kept): the
+    // continuation prints what the data set holds, and the note under the last table names
+    // what the paper does not have, with its day totals, where the workbook has it.
+    void aDayOfMoreThan22HeaderRowsSaysWhatItLoses()
+    {
+        Plant plant(15);
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        run(*report);
+        QCOMPARE(report->data.Q_SiglasCabecalho.recordCount(), 22);
+        QCOMPARE(report->tableCount(), 2);
+        report->ppRelatorio.generate();
+        const auto document = report->ppRelatorio.document();
+        QStringList notes, continues;
+        for (int page = 0; page < document->pageCount(); ++page) {
+            QString note;
+            for (const PageElement &e : document->elements(page)) {
+                if (e.itemName == "ppLblNaoExibidas")
+                    note += (note.isEmpty() ? "" : " ") + e.text;
+                if (e.itemName == "ppVarContinuacao")
+                    continues << e.text;
+            }
+            notes << note;
+        }
+        QCOMPARE(notes.size(), 2);
+        QCOMPARE(notes[0],
+                 QString("Não exibidas por falta de espaço: D10\u00A01,0 · D11\u00A01,0 · D12\u00A01,0 · D13\u00A01,0"));
+        QCOMPARE(continues, QStringList{"— continuam na página 2."});
+        QCOMPARE(notes[1],
+                 QString("Sem coluna neste relatório, que imprime até 22 colunas por dia: D14\u00A01,0 · TOTAL\u00A015,0 — "
+                         "constam da planilha."));
+    }
+
     // The widest figures a day gives: a lot of 99.999 head with 99.999,0 in every column, and the
     // totals of a 12,000-lot day (18.370 head, 17.994,0 in a column). Every output draws through
     // the one page walk; there, each figure must print whole, legible and inside its frame.

@@ -132,7 +132,8 @@ bool isTotal(const QString &item)
 QMap<QString, double> totalsRowHeights(const QString &pdf, int page)
 {
     const QString words = poppler("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-bbox", pdf, "-"});
-    static const QRegularExpression word("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    static const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>");
     QList<std::tuple<double, double, QString>> all;  // yMin, height, text
     double rowTop = -1;
     for (auto it = word.globalMatch(words); it.hasNext();) {
@@ -217,7 +218,8 @@ private slots:
         }
         auto dayTotal = [&](int p) { return day.data().dayTotal(p); };
         const QStringList totalsStart{"TOTAL", format.formatFloat("#,0", received)};
-        QCOMPARE(printedRows.value("TOTAL"), (QList<QStringList>{expected(totalsStart, 1, 18, dayTotal), expected(totalsStart, 19, 22, dayTotal)}));
+        QCOMPARE(printedRows.value("TOTAL"),
+                 (QList<QStringList>{expected(totalsStart, 1, 18, dayTotal), expected(totalsStart, 19, 22, dayTotal)}));
 
         // "continuam na página N": N is the page the continuation starts on, under its captions.
         const auto document = [&] {
@@ -275,7 +277,8 @@ private slots:
         QCOMPARE(pdfPages(exported), pages);
         QCOMPARE(pdfPages(printed), pages);
         // The last page closes the continuation with its totals and the legend.
-        const QString last = poppler("pdftotext", {"-f", QString::number(pages), "-l", QString::number(pages), "-layout", printed, "-"});
+        const QString last =
+            poppler("pdftotext", {"-f", QString::number(pages), "-l", QString::number(pages), "-layout", printed, "-"});
         QVERIFY2(last.contains("Legenda") && last.contains("TOTAL"), qPrintable(last));
     }
 
