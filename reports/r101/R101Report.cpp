@@ -183,7 +183,8 @@ void R101Report::arrangeTable(int table)
             columns << m_headerColumns[p - 1];
         R101Layout::showContinuation(ppRelatorio, columns);
     }
-    R101TableFit::apply(ppRelatorio, tableTexts(table));
+    if (data.cds_Relatorio.active())
+        R101TableFit::apply(ppRelatorio, tableTexts(table));
 }
 
 R101TableFit::Table R101Report::tableTexts(int table) const
@@ -194,7 +195,7 @@ R101TableFit::Table R101Report::tableTexts(int table) const
     R101TableFit::Table out;
 
     // Lote, Recebidos, Habilitação.
-    QStringList lotNumbers, destinations;
+    QStringList destinations;
     QList<double> received;
     const int lote = lots.fieldByName(QStringLiteral("LOTE")).index();
     const int recebidos = lots.fieldByName(QStringLiteral("TOTAL_RECEBIDO")).index();
