@@ -458,9 +458,12 @@ QStringList TF_PesquisaGlobal7Report::chosenValues(bool multi)
                         .arg(cdsMain->fieldCount()));
             return cdsMain->field(valueField)->asString();
         };
+        // An empty grid (nothing found, or no search run) gives no value: OK there chooses no row.
+        if (!cdsMain->active() || cdsMain->isEmpty())
+            return values;
         if (!multi) {
             values << valueOfRow();
-        } else if (cdsMain->active()) {
+        } else {
             cdsMain->first();
             if (cdsMain->recordCount() == 1) {
                 values << valueOfRow();
@@ -510,23 +513,26 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
         inform(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
-    // The searches of an opening run without the caller's help: when its default positions
-    // chose no field or operator, they list the rows without a text condition instead of
-    // refusing every time the dialog opens. A search the user asks for says what is missing.
+    // No field or operator chosen (the caller's default positions lie outside the lists): as in
+    // the single-selection dialog, the search says what is missing and runs nothing. The
+    // opening's search leaves the grid empty, so that no row the user never searched for is
+    // listed, let alone returned; the boxes' searches of the opening stay silent, so the
+    // opening says it once.
     const QString missing = missingSearchCriterion();
-    if (!missing.isEmpty() && !m_opening) {
-        inform(missing);
+    if (!missing.isEmpty()) {
+        if (m_opening)
+            cdsMain->close();
+        if (!(m_opening && vAtualizandoCheck))
+            inform(missing);
         return;
     }
-    if (missing.isEmpty() && !searchValueAccepted())
+    if (!searchValueAccepted())
         return;
     MontaSQL();
     {
         AppServices::HourglassCursor hourglass;
         LookupStatement::Condition condition;
-        // A condition that holds for every row keeps the active condition after it valid.
-        QStringList lines = missing.isEmpty() ? withSearchCondition(query.sql(), &condition)
-                                              : LookupStatement::withWhereLine(query.sql(), QStringLiteral("WHERE 1 = 1"));
+        QStringList lines = withSearchCondition(query.sql(), &condition);
         if (activeFilterShown()) {
             const QString &flag = parametrosPesquisa.nomeCampoAtivo;
             if (chkAtivos->isChecked() && !chkInativos->isChecked())
@@ -536,7 +542,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
             else
                 lines << QString();
         }
-        reload(lines, missing.isEmpty() ? &condition : nullptr);
+        reload(lines, &condition);
     }
     if (!vAtualizandoCheck)
         applyRowCountRule();

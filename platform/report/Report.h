@@ -9,8 +9,9 @@
 // header (with the title below it on the first page), one detail band per row, the summary after
 // the last row, and the footer at the bottom of the page. A band that does not fit above the
 // footer starts a new page. A pipeline with no rows gives one blank page. Without a pipeline the
-// detail band prints once. An exception from any beforePrint stops the generation, leaves the
-// previous pages in place and reaches the caller.
+// detail band prints once. A report may print its rows again after its summary (printAgain): a
+// table too wide for the page continues there. An exception from any beforePrint stops the
+// generation, leaves the previous pages in place and reaches the caller.
 
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportUnits.h"
@@ -84,6 +85,13 @@ public:
 
     // Runs at the start of every generation, before the pipeline is opened.
     std::function<void()> beforePrint;
+    // Runs after each printing of the summary, given how many times the rows have been printed
+    // in this generation (1 after the first). Returning true prints the rows and the summary once
+    // more, from the first row, starting on a new page under the header: the report rearranges
+    // its items here for what follows (the columns of a table that did not fit, say), and the
+    // header of the new page shows them. Page numbers run on; sums start again from zero.
+    // Unset, or returning false, ends the generation.
+    std::function<bool(int timesPrinted)> printAgain;
 
     // The report's caption: the title of the PDF files and print jobs it makes (its name when
     // empty). The creator names who made them: the module the report belongs to.

@@ -97,10 +97,27 @@ void ReportGenerator::generate()
     }
     startPage();
     printBodyBand(m_report.titleBand());
-    forEachRow(m_report, [this] { printDetail(m_report); });
-    printBodyBand(m_report.summaryBand());
+    for (int printed = 1;; ++printed) {
+        forEachRow(m_report, [this] { printDetail(m_report); });
+        printBodyBand(m_report.summaryBand());
+        if (!m_report.printAgain || !m_report.printAgain(printed))
+            break;
+        // The rows once more, on a page of their own, under the header as the report now has it.
+        newPage();
+        for (ReportDataCalc *calc : m_calcs)
+            calc->m_value = 0;
+        if (pipeline)
+            pipeline->first();
+    }
     finishPage();
     m_document->finish();
+}
+
+QString ReportGenerator::pageNumberText(const ReportSystemVariable *variable) const
+{
+    const int number = m_pageNumber + (variable->variable() == ReportSystemVariable::NextPageNumber ? 1 : 0);
+    const QString text = QString::number(number);
+    return variable->displayFormat().isEmpty() ? text : variable->displayFormat().arg(text);
 }
 
 void ReportGenerator::handOver()
@@ -343,10 +360,10 @@ void ReportGenerator::place(const Block &block, double y)
     std::vector<quint32> texts;
     for (const PendingOp &p : block.ops) {
         QRectF r = p.rect;
-        QString pageNumberText;
+        QString numberText;
         if (p.pageNumber) {
-            pageNumberText = QString::number(m_pageNumber);
-            const double width = p.pageNumber->autoSize() ? textWidthMm(p.pageNumber->font(), pageNumberText) : 0.0;
+            numberText = pageNumberText(p.pageNumber);
+            const double width = p.pageNumber->autoSize() ? textWidthMm(p.pageNumber->font(), numberText) : 0.0;
             const QRectF textRect = p.pageNumber->textRectMm(width).translated(p.origin);
             r = QRectF(textRect.left(), r.top(), textRect.width(), r.height());
         }
@@ -360,7 +377,7 @@ void ReportGenerator::place(const Block &block, double y)
         op.style = p.style;
         op.kind = p.kind;
         if (p.kind == PageElement::Text)
-            texts.push_back(m_document->internPageText(p.pageNumber ? pageNumberText : p.text));
+            texts.push_back(m_document->internPageText(p.pageNumber ? numberText : p.text));
         ops.push_back(op);
     }
     m_document->addBand(m_document->internLayout(ops), float(y), texts);
@@ -370,7 +387,10 @@ void ReportGenerator::addItem(Block &block, ReportItem *item, double originX, Re
 {
     if (auto *textItem = qobject_cast<const ReportTextItem *>(item)) {
         auto *variable = qobject_cast<const ReportSystemVariable *>(item);
-        if (variable && variable->variable() == ReportSystemVariable::PageNumber) {
+        if (variable
+            && (variable->variable() == ReportSystemVariable::PageNumber
+                || variable->variable() == ReportSystemVariable::NextPageNumber)) {
+            // A page number is only known where its band lands (place()).
             addText(block, textItem, QStringLiteral("0"), originX, frames);
             PendingOp &op = block.ops.back();
             op.pageNumber = variable;
@@ -540,7 +560,8 @@ QString ReportGenerator::textOf(const ReportTextItem *item, ReportPipeline *pipe
             return variable->displayFormat().isEmpty() ? m_format.formatDate(m_now.date())
                                                        : m_format.formatWithMask(variable->displayFormat(), m_now);
         case ReportSystemVariable::PageNumber:
-            return QString::number(m_pageNumber);
+        case ReportSystemVariable::NextPageNumber:
+            return pageNumberText(variable);
         }
     }
     return {};

@@ -97,6 +97,8 @@ private:
                      const QRectF &cell) const;
     void addFittedText(Block &block, const ReportTextItem *item, const QString &text, const QRectF &cell, quint32 name);
     QString textOf(const ReportTextItem *item, ReportPipeline *pipeline) const;
+    // A page number variable's text on the page being generated.
+    QString pageNumberText(const ReportSystemVariable *variable) const;
     const CachedStyle &styleFor(const ReportItem *item, int role, const DisplayStyle &style);
 
     static std::vector<ReportDataCalc *> calcsOf(const Report &report);

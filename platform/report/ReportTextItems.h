@@ -120,13 +120,16 @@ public:
         PrintDateTime,  // date and time the generation started: short date + long time
         PrintDate,
         PageNumber,
+        NextPageNumber,  // the number of the page after the one it prints on ("continues on page N")
     };
     Q_ENUM(Variable)
 
     explicit ReportSystemVariable(ReportBand *band, const QString &name = {});
     Variable variable() const { return m_variable; }
     void setVariable(Variable variable) { m_variable = variable; }
-    // Optional date mask ("dd/mm/yyyy hh:nn"); empty uses the module's format settings.
+    // Optional date mask ("dd/mm/yyyy hh:nn"); empty uses the module's format settings. For a
+    // page number, a text in which "%1" stands for the number ("continua na página %1"); empty
+    // prints the number alone.
     QString displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString &format) { m_displayFormat = format; }
 

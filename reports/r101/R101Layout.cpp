@@ -12,15 +12,17 @@
 
 namespace {
 
+using namespace R101Layout;
+
 const QColor kGrey(238, 238, 238);
-constexpr double kPrintableWidth = 284.3;
-constexpr double kCaptionTop = 37.041;
-constexpr double kCaptionHeight = 4.763;
-constexpr double kSecondRowTop = 41.539;
-constexpr double kSecondRowHeight = 5.027;
-constexpr double kDetailHeight = 4.763;
-constexpr double kTextTop = 0.794;
-constexpr double kTextHeight = 3.2;
+constexpr double kPrintableWidth = PrintableWidth;
+constexpr double kCaptionTop = CaptionTop;
+constexpr double kCaptionHeight = CaptionHeight;
+constexpr double kSecondRowTop = SecondRowTop;
+constexpr double kSecondRowHeight = SecondRowHeight;
+constexpr double kDetailHeight = DetailHeight;
+constexpr double kTextTop = TextTop;
+constexpr double kTextHeight = TextHeight;
 // The origin group's title and second-row band as designed; the column plan narrows them.
 constexpr double kOriginTitleX = 173.038;
 constexpr double kOriginTitleWidth = 111.654;
@@ -141,8 +143,11 @@ void buildGroupTitles(ReportBand *h, const QFont &caption)
     shape(h, QStringLiteral("ppShape1"), 11.377, 31.75, 31.214, 5.556, true);
     label(h, QStringLiteral("ppLabel6"), QStringLiteral("Animais"), 11.377, 32.8, 31.214, 3.2, caption, Qt::AlignHCenter);
     shape(h, QStringLiteral("ppTituloDesclass"), 42.065, 31.75, 130.969, 5.556, true);
-    label(h, QStringLiteral("ppLblDesclassificacoes"), QStringLiteral("Desclassificações"), 84.137, 32.8, 29.104, 3.2, caption,
-          Qt::AlignHCenter);
+    auto *reasonTitle = label(h, QStringLiteral("ppLblDesclassificacoes"), QStringLiteral("Desclassificações"), 84.137, 32.8,
+                              29.104, 3.2, caption, Qt::AlignHCenter);
+    // Over slots 1 to 8 it always fits; over a continuation's few reason columns it prints
+    // smaller inside its title rather than across it.
+    reasonTitle->setCell(h->report()->findItem(QStringLiteral("ppTituloDesclass")));
     shape(h, QStringLiteral("ppTitProc"), kOriginTitleX, 31.75, kOriginTitleWidth, 5.556, true);
     auto *originTitle = label(h, QStringLiteral("ppLblProcedencia"), QStringLiteral("Total por Habilitação"), 196.586, 32.8,
                               25.658, 3.2, caption, Qt::AlignHCenter);
@@ -301,6 +306,17 @@ void buildSummary(ReportBand *s, ReportPipeline *legend)
         label(s, QStringLiteral("ppLblNaoExibidas"), QString(), 0.529, kNoteTop, kPrintableWidth - 0.529, kTextHeight, arial(7));
     note->setWordWrap(true);
     note->setVisible(false);
+    // Where the columns the note names continue; placed after the note by showUnprintedRows.
+    auto *continues =
+        text<ReportSystemVariable>(s, QStringLiteral("ppVarContinuacao"), 0.529, kNoteTop, 40, kTextHeight, arial(7));
+    continues->setVariable(ReportSystemVariable::NextPageNumber);
+    continues->setDisplayFormat(QStringLiteral("— continuam na página %1."));
+    continues->setAutoSize(true);
+    continues->setVisible(false);
+    // A day without lots says so where the table would be (showNoLots).
+    auto *noLots = label(s, QStringLiteral("ppLblNenhumLote"), QStringLiteral("Nenhum lote abatido nesta linha nesta data."), 0,
+                         kTextTop, kPrintableWidth, 4.2, arial(9, true));
+    noLots->setVisible(false);
     auto *sub = new ReportSubReport(s, QStringLiteral("ppSubReport2"));
     sub->setGeometryMm(0, kLegendTop, kPrintableWidth, 5.027);
     sub->setKeepTogether(true);
@@ -340,17 +356,57 @@ void restoreDesignedSlots(Report &report)
     place(QStringLiteral("ppLblProcedencia"), 196.586, 32.8, 25.658, 3.2);
 }
 
-void showUnprintedRows(Report &report, const QString &note)
+void showUnprintedRows(Report &report, const QString &note, bool continues)
 {
     auto *label = report.findItem<ReportLabel>(QStringLiteral("ppLblNaoExibidas"));
+    auto *where = report.findItem<ReportSystemVariable>(QStringLiteral("ppVarContinuacao"));
     ReportItem *legend = report.findItem(QStringLiteral("ppSubReport2"));
-    if (!label || !legend)
+    if (!label || !where || !legend)
         return;
     label->setText(note);
     label->setVisible(!note.isEmpty());
+    where->setVisible(!note.isEmpty() && continues);
+    double bottom = note.isEmpty() ? kDetailHeight : label->topMm() + label->heightForTextMm(note);
+    if (where->isVisible()) {
+        // Right after the note's last line, or under it when the page number would not fit there
+        // (measured for a page number of four digits).
+        const QStringList lines = label->linesFor(note);
+        const double lineHeight = lineHeightMm(label->font());
+        const double space = textWidthMm(label->font(), QStringLiteral(" "));
+        const double lastLine = textWidthMm(label->font(), lines.last()) + space;
+        const double needed = textWidthMm(where->font(), where->displayFormat().arg(QStringLiteral("9999")));
+        double left = label->leftMm() + lastLine;
+        double top = label->topMm() + (lines.size() - 1) * lineHeight;
+        if (lastLine + needed > label->widthMm()) {
+            left = label->leftMm();
+            top += lineHeight;
+            bottom = std::max(bottom, top + lineHeight);
+        }
+        where->setGeometryMm(left, top, needed, label->heightMm());
+    }
     // The legend moves down by the room the note takes, and back when there is none.
-    const double room = note.isEmpty() ? 0.0 : label->topMm() - kDetailHeight + label->heightForTextMm(note);
-    legend->setTopMm(kLegendTop + room);
+    legend->setTopMm(kLegendTop + bottom - kDetailHeight);
+}
+
+void fitOriginTitle(Report &report, double accumulated, double originEnd)
+{
+    const double width = accumulated - accumulated * 1.5 / 100;
+    ReportItem *title = report.findItem(QStringLiteral("ppTitProc"));
+    ReportItem *band = report.findItem(QStringLiteral("ppTipoCondenacoes"));
+    ReportItem *titleLabel = report.findItem(QStringLiteral("ppLblProcedencia"));
+    if (title && band && titleLabel) {
+        title->setWidth(width);
+        band->setWidth(width);
+        // 98.5 % of the frames' widths, which overlap, can fall short of the last column's edge by
+        // up to a millimetre: the title and its grey row then reach that edge. They are never
+        // narrower than the 98.5 %, even where the columns end sooner (TOTAL alone in slot 8,
+        // whose frame starts left of the title).
+        if (originEnd - title->leftMm() > title->widthMm()) {
+            title->setWidthMm(originEnd - title->leftMm());
+            band->setWidthMm(originEnd - band->leftMm());
+        }
+        titleLabel->setLeft(title->left() + title->width() / 2 - titleLabel->width() / 2);
+    }
 }
 
 QStringList slotItemNames(int slot)

@@ -5,9 +5,26 @@
 #include "platform/report/ReportValueFormat.h"
 #include "platform/core/FormatSettings.h"
 #include "reports/r101/R101Layout.h"
+#include "reports/r101/R101TableFit.h"
 #include "session/ServerLookups.h"
 
+#include <algorithm>
+
 namespace {
+
+const QString kCountMask = QStringLiteral("#,0.0;-#,0.0");
+const QString kHeadMask = QStringLiteral("#,0;-#,0");
+
+// The figures of a column that can be the widest as printed: Arial's digits are all as wide, so
+// those of the largest and of the smallest value.
+QStringList widestFigures(const QList<double> &values, const QString &mask)
+{
+    if (values.isEmpty())
+        return {};
+    const auto [smallest, largest] = std::minmax_element(values.begin(), values.end());
+    const FormatSettings &format = FormatSettings::global();
+    return {format.formatFloat(mask, *largest), format.formatFloat(mask, *smallest)};
+}
 
 // Width of a shape, or nothing when the name is missing or not a shape.
 void setShapeWidth(Report &report, const QString &name, double width)
@@ -16,37 +33,23 @@ void setShapeWidth(Report &report, const QString &name, double width)
         shape->setWidth(width);
 }
 
-// The origin group's title and its grey row over the printed origin columns: `accumulated` is
-// the sum of their frames' widths, `originEnd` where the last of them ends (mm, 0 for none).
-void fitOriginTitle(Report &report, double accumulated, double originEnd)
-{
-    const double width = accumulated - accumulated * 1.5 / 100;
-    ReportItem *title = report.findItem(QStringLiteral("ppTitProc"));
-    ReportItem *band = report.findItem(QStringLiteral("ppTipoCondenacoes"));
-    ReportItem *titleLabel = report.findItem(QStringLiteral("ppLblProcedencia"));
-    if (title && band && titleLabel) {
-        title->setWidth(width);
-        band->setWidth(width);
-        // 98.5 % of the frames' widths, which overlap, misses the last column's edge by up to a
-        // millimetre: the title and its grey row end where their last column ends.
-        if (originEnd > title->leftMm()) {
-            title->setWidthMm(originEnd - title->leftMm());
-            band->setWidthMm(originEnd - band->leftMm());
-        }
-        titleLabel->setLeft(title->left() + title->width() / 2 - titleLabel->width() / 2);
-    }
-}
-
 }  // namespace
 
 R101Report::R101Report(Connection *connection)
     : data(connection),
-      lotsPipeline(&data.cds_Relatorio),
+      lotsPipeline(&data),
       legendPipeline(&data.cdsLegendaHabilitacao),
+      noLotsPipeline(
+          {QStringLiteral("LINHA_PRODUCAO"), QStringLiteral("P_DATA_ABATE"), QStringLiteral("SIF"), QStringLiteral("USUARIO")}),
       logoSource([](double codigoEmpresa) { return LogotipoEmpresa(codigoEmpresa); })
 {
     R101Layout::build(ppRelatorio, &lotsPipeline, &legendPipeline);
-    ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
+    m_designed = ReportItemStates::of(ppRelatorio);
+    ppRelatorio.beforePrint = [this] {
+        startPrinting();
+        ppRelatorioBeforePrint();
+    };
+    ppRelatorio.printAgain = [this](int printed) { return printNextTable(printed); };
     ppRelatorio.headerBand()->beforePrint = [this] { ppHeaderBand1BeforePrint(); };
     ppRelatorio.detailBand()->beforePrint = [this] { ppDetailBand1BeforePrint(); };
     ppRelatorio.summaryBand()->beforePrint = [this] { ppSummaryBand1BeforePrint(); };
@@ -67,8 +70,11 @@ void R101Report::MontaColunas()
 {
     Report &r = ppRelatorio;
     // Every run starts from the designed layout: an earlier run's TOTAL widening, in whichever
-    // slot it fell, and its captions must not leak into this one.
+    // slot it fell, and its captions must not leak into this one, nor what a table printed after
+    // the main one moved.
+    m_designed.restore();
     R101Layout::restoreDesignedSlots(r);
+    m_headerColumns.clear();
 
     data.openHeaderRows(chosenLine(), chosenDate());
     double accumulated = 0;
@@ -88,6 +94,7 @@ void R101Report::MontaColunas()
     for (rows.first(); !rows.eof(); rows.next(), ++p) {
         const QString cabecalho = rows.value(QStringLiteral("CABECALHO")).toString();
         const bool origin = rows.value(QStringLiteral("TIPO_GRUPO")).toString() != QLatin1String("M");
+        m_headerColumns.append({p, cabecalho, origin});
         auto *caption = r.findItem<ReportLabel>(QStringLiteral("lblMtv%1").arg(p));
         auto *captionFrame = r.findItem<ReportShape>(QStringLiteral("rtlbl%1").arg(p));
         if (p <= 18 && caption)
@@ -115,7 +122,165 @@ void R101Report::MontaColunas()
             originEnd = captionFrame->geometryMm().right();
     }
 
-    fitOriginTitle(r, accumulated, originEnd);
+    R101Layout::fitOriginTitle(r, accumulated, originEnd);
+    m_planned = ReportItemStates::of(r);
+}
+
+int R101Report::tableCount() const
+{
+    const int past = int(m_headerColumns.size()) - R101Layout::SlotCount;
+    return past <= 0 ? 1 : 1 + (past + R101Layout::ContinuationSlots - 1) / R101Layout::ContinuationSlots;
+}
+
+QList<int> R101Report::headerRowsOf(int table) const
+{
+    const int first = table == 0 ? 1 : R101Layout::SlotCount + 1 + (table - 1) * R101Layout::ContinuationSlots;
+    const int last = table == 0 ? R101Layout::SlotCount : first + R101Layout::ContinuationSlots - 1;
+    QList<int> rows;
+    for (int p = first; p <= last && p <= m_headerColumns.size(); ++p)
+        rows << p;
+    return rows;
+}
+
+void R101Report::startPrinting()
+{
+    m_table = 0;
+    ppRelatorio.setPipeline(&lotsPipeline);
+    if (m_planned.isEmpty())
+        return;  // no column plan yet: the layout prints as it stands
+    m_planned.restore();
+    const DataSet &lots = data.cds_Relatorio;
+    if (lots.active() && lots.isEmpty() && data.lineWithoutLots) {
+        // One page with the title block and the sentence in place of the table: an operator who
+        // chose a day without slaughter reads so, instead of a blank page.
+        const R101ReportData::LineTitle &line = *data.lineWithoutLots;
+        noLotsPipeline.clear();
+        noLotsPipeline.addRow({line.linhaProducao, QVariant(chosenDate()), line.sif, line.usuario});
+        ppRelatorio.setPipeline(&noLotsPipeline);
+        R101Layout::showNoLots(ppRelatorio);
+        return;
+    }
+    arrangeTable(0);
+}
+
+bool R101Report::printNextTable(int printed)
+{
+    // The last page's footer is still to come: the items stay as the last table has them until
+    // the next generation starts from the column plan's arrangement again.
+    if (m_planned.isEmpty() || ppRelatorio.pipeline() != &lotsPipeline || printed >= tableCount())
+        return false;
+    m_table = printed;
+    arrangeTable(m_table);
+    return true;
+}
+
+void R101Report::arrangeTable(int table)
+{
+    if (table > 0) {
+        m_planned.restore();
+        QList<R101Layout::TableColumn> columns;
+        for (int p : headerRowsOf(table))
+            columns << m_headerColumns[p - 1];
+        R101Layout::showContinuation(ppRelatorio, columns);
+    }
+    if (data.cds_Relatorio.active())
+        R101TableFit::apply(ppRelatorio, tableTexts(table));
+}
+
+R101TableFit::Table R101Report::tableTexts(int table) const
+{
+    using Column = R101TableFit::Column;
+    const DataSet &lots = data.cds_Relatorio;
+    const FormatSettings &format = FormatSettings::global();
+    R101TableFit::Table out;
+
+    // Lote, Recebidos, Habilitação.
+    QStringList destinations;
+    QList<double> received;
+    const int lote = lots.fieldByName(QStringLiteral("LOTE")).index();
+    const int recebidos = lots.fieldByName(QStringLiteral("TOTAL_RECEBIDO")).index();
+    const int destino = lots.fieldByName(QStringLiteral("DESTINO")).index();
+    QString longestLot;
+    for (int row = 0; row < lots.recordCount(); ++row) {
+        const QString number = lots.valueAt(row, lote).toString();
+        if (number.size() > longestLot.size())
+            longestLot = number;
+        const QString habilitacao = lots.valueAt(row, destino).toString();
+        if (!destinations.contains(habilitacao))
+            destinations << habilitacao;
+        const QVariant head = lots.valueAt(row, recebidos);
+        if (!head.isNull())
+            received << head.toDouble();
+    }
+    double receivedTotal = 0;
+    for (double head : received)
+        receivedTotal += head;
+    out.columns << Column{Column::Fixed,
+                          QStringLiteral("ppShape27"),
+                          QStringLiteral("ppDBText1"),
+                          QString(),
+                          QStringLiteral("ppLabel10"),
+                          QStringLiteral("ppShape4"),
+                          {longestLot},
+                          QString()};
+    out.columns << Column{Column::Fixed,
+                          QStringLiteral("ppShape28"),
+                          QStringLiteral("ppDBText2"),
+                          QStringLiteral("ppDBCalc1"),
+                          QStringLiteral("ppLabel11"),
+                          QStringLiteral("ppShape5"),
+                          widestFigures(received, kHeadMask),
+                          format.formatFloat(kHeadMask, receivedTotal)};
+    out.columns << Column{Column::Fixed,
+                          QStringLiteral("ppShape29"),
+                          QStringLiteral("ppDBText3"),
+                          QString(),
+                          QStringLiteral("ppLabel13"),
+                          QStringLiteral("ppShape6"),
+                          destinations,
+                          QString()};
+
+    // The count columns: the main table's slots as the plan filled them (slots 1 to 9 print even
+    // unfilled), a continuation's from slot 9 on.
+    QList<std::pair<int, int>> printed;  // slot, header row
+    if (table == 0) {
+        const int last = std::max(9, int(std::min<qsizetype>(R101Layout::SlotCount, m_headerColumns.size())));
+        for (int n = 1; n <= last; ++n)
+            printed.append({n, n});
+    } else {
+        const QList<int> rows = headerRowsOf(table);
+        for (int j = 0; j < rows.size(); ++j)
+            printed.append({R101Layout::FirstContinuationSlot + j, rows[j]});
+    }
+    QStringList firstRow = {QStringLiteral("ppLabel10"), QStringLiteral("ppLabel11"), QStringLiteral("ppLabel13")};
+    for (const auto &[slot, headerRow] : printed) {
+        const QString n = QString::number(slot);
+        Column c;
+        c.kind = table == 0 && slot <= 8 ? Column::Reason : Column::Other;
+        c.cellFrame = QStringLiteral("rtTxt") + n;
+        c.lotText = QStringLiteral("txtSigla") + n;
+        c.totalText = QStringLiteral("txtTot") + n;
+        // Slot 4's caption spans slots 4 to 6 over "Sequestro"; slot 6's sits in a grey cell.
+        c.caption = slot == 4 ? QStringLiteral("ppLabel8") : QStringLiteral("lblMtv") + n;
+        c.captionFrame = slot == 4 ? QStringLiteral("ppShape8")
+            : slot == 6            ? QStringLiteral("ppShape10")
+                                   : QStringLiteral("rtlbl") + n;
+        const QList<double> counts = data.counts(headerRow);
+        c.lotTexts = widestFigures(counts, kCountMask);
+        double total = 0;
+        for (double count : counts)
+            total += count;
+        c.total = format.formatFloat(kCountMask, total);
+        out.columns << c;
+        if (table > 0 || (slot != 5 && slot != 6))
+            firstRow << QStringLiteral("lblMtv") + n;
+    }
+    out.captionRows << firstRow;
+    out.captionRows << QStringList{QStringLiteral("ppLabel8"), QStringLiteral("lblMtv5"), QStringLiteral("lblMtv6")};
+    out.captionRows << QStringList{QStringLiteral("ppLabel6"), QStringLiteral("ppLblDesclassificacoes"),
+                                   QStringLiteral("ppLblProcedencia")};
+    out.totalsRowLabels << QStringLiteral("ppLabel7");
+    return out;
 }
 
 void R101Report::PreencheQuantidades()
@@ -160,16 +325,22 @@ void R101Report::ppDetailBand1BeforePrint() {}
 
 void R101Report::ppSummaryBand1BeforePrint()
 {
-    DataSet &lots = data.cds_Relatorio;
-    for (lots.first(); !lots.eof(); lots.next()) {
-        for (int i = 1; i <= 19; ++i) {
-            lots.edit();
-            lots.fieldByName(QStringLiteral("TOTAL%1").arg(i)).setAsFloat(vTotal[i - 1]);
-            lots.post();
+    // The documented steps, once: before the totals of the last table, which the legend closes.
+    const bool last = m_table >= tableCount() - 1;
+    if (last) {
+        DataSet &lots = data.cds_Relatorio;
+        for (lots.first(); !lots.eof(); lots.next()) {
+            for (int i = 1; i <= 19; ++i) {
+                lots.edit();
+                lots.fieldByName(QStringLiteral("TOTAL%1").arg(i)).setAsFloat(vTotal[i - 1]);
+                lots.post();
+            }
         }
+        data.openLegend(chosenLine(), chosenDate());
     }
-    data.openLegend(chosenLine(), chosenDate());
-    R101Layout::showUnprintedRows(ppRelatorio, unprintedRowsNote());
+    if (ReportItem *legend = ppRelatorio.findItem(QStringLiteral("ppSubReport2")))
+        legend->setVisible(last);
+    R101Layout::showUnprintedRows(ppRelatorio, unprintedRowsNote(), !last);
 }
 
 QString R101Report::unprintedRowsNote()
@@ -177,14 +348,28 @@ QString R101Report::unprintedRowsNote()
     Query &rows = data.Q_SiglasCabecalho;
     if (!rows.active())
         return {};
+    auto named = [](const QString &caption, double total) {
+        // A no-break space: a wrapped note never parts a row's name from its total.
+        return caption + QChar(0x00A0) + formatReportValue(total, kCountMask, FormatSettings::global());
+    };
+    if (m_table >= tableCount() - 1) {
+        // After the last table: what a day of more than 22 header rows has beyond the 22.
+        QStringList parts;
+        for (const R101ReportData::RowPastTheCut &extra : data.rowsPastTheCut())
+            parts << named(extra.caption, extra.dayTotal);
+        if (parts.isEmpty())
+            return {};
+        return QStringLiteral("Sem coluna neste relatório, que imprime até 22 colunas por dia: ")
+            + parts.join(QStringLiteral(" · ")) + QStringLiteral(" — constam da planilha.");
+    }
+    const QList<int> printed = headerRowsOf(m_table);
+    const int lastPrinted = printed.isEmpty() ? 0 : printed.last();
     QStringList parts;
     int p = 1;
     for (rows.first(); !rows.eof(); rows.next(), ++p) {
-        if (p <= R101Layout::SlotCount)
+        if (p <= std::max(lastPrinted, int(R101Layout::SlotCount)))
             continue;
-        const QString total = formatReportValue(data.dayTotal(p), QStringLiteral("#,0.0;-#,0.0"), FormatSettings::global());
-        // A no-break space: a wrapped note never parts a row's name from its total.
-        parts << rows.value(QStringLiteral("CABECALHO")).toString() + QChar(0x00A0) + total;
+        parts << named(rows.value(QStringLiteral("CABECALHO")).toString(), data.dayTotal(p));
     }
     if (parts.isEmpty())
         return {};

@@ -4,8 +4,12 @@
 // both run a report through it.
 
 #include "platform/report/Report.h"
-#include "platform/report/DataSetPipeline.h"
+#include "platform/report/ReportItemStates.h"
+#include "platform/report/ReportPipeline.h"
+#include "reports/r101/R101Layout.h"
+#include "reports/r101/R101LotsPipeline.h"
 #include "reports/r101/R101ReportData.h"
+#include "reports/r101/R101TableFit.h"
 
 #include <QDate>
 #include <QImage>
@@ -24,8 +28,10 @@ public:
     R101ReportData data;
     // The report's rows, one per lot of cds_Relatorio (the main pipeline, ppBDEPipeline1), and
     // the legend sub-report's rows over cdsLegendaHabilitacao (ppBDEPipeline3).
-    DataSetPipeline lotsPipeline;
+    R101LotsPipeline lotsPipeline;
     DataSetPipeline legendPipeline;
+    // On a day without lots, the one row the page that says so prints its title block from.
+    MemoryPipeline noLotsPipeline;
     Report ppRelatorio;
 
     // The report prints its emission date and time.
@@ -55,11 +61,36 @@ public:
     void ppDetailBand1BeforePrint();
     void ppSummaryBand1BeforePrint();
 
-    // "Não exibidas por falta de espaço: ..." naming every header row past the printed columns
-    // with its day total; empty when every header row has its column.
+    // "Não exibidas por falta de espaço: ..." naming every header row that the table being
+    // printed has no column for, with its day total. Under the last table, the origins and
+    // TOTAL a day of more than 22 header rows has beyond the 22, which only the workbook shows
+    // (with the legend open); empty when there are none.
     QString unprintedRowsNote();
 
+    // The tables the day's header rows print in: the main one (rows 1 to 18) and, for the rows
+    // past it, continuation tables of at most R101Layout::ContinuationSlots columns each, printed
+    // one after the other over the same lots (see Report::printAgain). 1 before a column plan.
+    int tableCount() const;
+    // The header rows (from 1) table `table` (from 0) prints.
+    QList<int> headerRowsOf(int table) const;
+
 private:
+    // At the start of every generation: the arrangement the column plan left, then the main
+    // table's (or, without lots, the page that says so).
+    void startPrinting();
+    // After a table's totals: the next table's arrangement, or back to the column plan's.
+    bool printNextTable(int printed);
+    void arrangeTable(int table);
+    // What table `table` prints that can need room: its columns' widest texts, its totals.
+    R101TableFit::Table tableTexts(int table) const;
+
+    // The layout as built, and as the column plan left it.
+    ReportItemStates m_designed;
+    ReportItemStates m_planned;
+    // Every header row of the column plan: its caption and its group.
+    QList<R101Layout::TableColumn> m_headerColumns;
+    // The table being printed (0: the main one).
+    int m_table = 0;
     // The company whose logo the image holds; NaN before the first fetch.
     double m_logoCompany = std::numeric_limits<double>::quiet_NaN();
 };

@@ -3,6 +3,9 @@
 #include "platform/data/Connection.h"
 #include "reports/r101/R101Statements.h"
 
+#include <QSet>
+#include <algorithm>
+
 R101ReportData::R101ReportData(Connection *connection)
     : Q_LinhaProducao(connection),
       dsp_LinhaProducao(&Q_LinhaProducao, QStringLiteral("dsp_LinhaProducao")),
@@ -41,6 +44,18 @@ void R101ReportData::loadLots(double idLinhaProducao, const QDate &dataAbate)
     Q_Relatorio.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
     Q_Relatorio.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
     cds_Relatorio.open();
+    lineWithoutLots.reset();
+    if (!cds_Relatorio.isEmpty())
+        return;
+    Query line(Q_Relatorio.connection());
+    line.setSql(R101Statements::linhaSemLotes());
+    line.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    line.open();
+    if (!line.isEmpty()) {
+        lineWithoutLots =
+            LineTitle{line.value(QStringLiteral("LINHA_PRODUCAO")).toString(), line.value(QStringLiteral("SIF")).toString(),
+                      line.value(QStringLiteral("USUARIO")).toString()};
+    }
 }
 
 bool R101ReportData::emissionDateSwitch(double codigoEmpresa)
@@ -63,6 +78,9 @@ void R101ReportData::openHeaderRows(double idLinhaProducao, const QDate &dataAba
 }
 
 namespace {
+
+// The most header rows the header query keeps.
+constexpr int kHeaderRowLimit = 22;
 
 // A header row a count can go to: the key it matches and its position.
 struct Target {
@@ -99,8 +117,10 @@ FigureTargets figureTargets(Query &headerRows, const DataSet &lots)
 }
 
 // The day's figures by lot id, one per header row, read as they come: a busy day has tens of
-// thousands of rows. The statement's parameters are bound.
-QHash<qint64, QList<double>> dayFigures(Query &dayCounts, const FigureTargets &targets)
+// thousands of rows. The statement's parameters are bound. With `unmatched`, the origin counts
+// (and TOTAL's) that reach no header row go there, by abbreviation and lot id.
+QHash<qint64, QList<double>> dayFigures(Query &dayCounts, const FigureTargets &targets,
+                                        QHash<QString, QHash<qint64, double>> *unmatched)
 {
     int lotColumn = -1, groupColumn = -1, siglaColumn = -1, condemnationColumn = -1, notSeizedColumn = -1, quantityColumn = -1;
     QHash<qint64, QList<double>> figuresByLot;
@@ -113,10 +133,16 @@ QHash<qint64, QList<double>> dayFigures(Query &dayCounts, const FigureTargets &t
             notSeizedColumn = dayCounts.fieldIndex(QStringLiteral("NAO_APREENDIDAS"));
             quantityColumn = dayCounts.fieldIndex(QStringLiteral("QTDE"));
         }
-        const auto reached = targets.bySigla.constFind(row[siglaColumn].toString());
-        if (reached == targets.bySigla.constEnd())
-            return;
+        const QString sigla = row[siglaColumn].toString();
         const QString group = row[groupColumn].toString();
+        const auto reached = targets.bySigla.constFind(sigla);
+        const bool origin = group == QLatin1String("P");
+        if (reached == targets.bySigla.constEnd()
+            || std::none_of(reached->begin(), reached->end(), [&](const Target &t) { return t.group == group; })) {
+            if (unmatched && origin)
+                (*unmatched)[sigla][qint64(row[lotColumn].toDouble())] += row[quantityColumn].toDouble();
+            return;
+        }
         const qint64 condemnation = qRound64(row[condemnationColumn].toDouble());
         const qint64 notSeized = qRound64(row[notSeizedColumn].toDouble());
         for (const Target &target : *reached) {
@@ -140,7 +166,10 @@ void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &da
     Q_QuantidadesDia.close();
     Q_QuantidadesDia.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
     Q_QuantidadesDia.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
-    const QHash<qint64, QList<double>> figuresByLot = dayFigures(Q_QuantidadesDia, targets);
+    m_pastTheCut.clear();
+    const bool cutPossible = targets.fields.size() >= kHeaderRowLimit;
+    const QHash<qint64, QList<double>> figuresByLot =
+        dayFigures(Q_QuantidadesDia, targets, cutPossible ? &m_pastTheCut : nullptr);
     Q_QuantidadesDia.close();
 
     storeFigures(figuresByLot, targets.fields);
@@ -189,12 +218,65 @@ double R101ReportData::count(int row, int headerRow) const
 
 double R101ReportData::dayTotal(int headerRow) const
 {
+    double total = 0;
+    for (double count : counts(headerRow))
+        total += count;
+    return total;
+}
+
+QList<double> R101ReportData::counts(int headerRow) const
+{
     const Field *field = cds_Relatorio.findField(QStringLiteral("COLUNA%1").arg(headerRow));
     const int aside = field ? -1 : asideIndex(headerRow);
-    double total = 0;
+    QList<double> out;
+    out.reserve(cds_Relatorio.recordCount());
     for (int row = 0; row < cds_Relatorio.recordCount(); ++row)
-        total += field ? cds_Relatorio.valueAt(row, field->index()).toDouble() : countsWithoutColumn.value(row).value(aside);
-    return total;
+        out << (field ? cds_Relatorio.valueAt(row, field->index()).toDouble() : countsWithoutColumn.value(row).value(aside));
+    return out;
+}
+
+QList<R101ReportData::RowPastTheCut> R101ReportData::rowsPastTheCut() const
+{
+    if (m_pastTheCut.isEmpty() || !cdsLegendaHabilitacao.active() || !Q_SiglasCabecalho.active())
+        return {};
+    // The closing TOTAL row sorts last; the rest of the origin rows are the origins kept.
+    QSet<QString> kept;
+    bool totalKept = false;
+    const int siglaColumn = Q_SiglasCabecalho.fieldIndex(QStringLiteral("SIGLA"));
+    const int groupColumn = Q_SiglasCabecalho.fieldIndex(QStringLiteral("TIPO_GRUPO"));
+    const QList<QList<QVariant>> &headerRows = Q_SiglasCabecalho.rows();
+    for (int r = 0; r < headerRows.size(); ++r) {
+        const QString sigla = headerRows[r].value(siglaColumn).toString();
+        if (headerRows[r].value(groupColumn).toString() != QLatin1String("P"))
+            continue;
+        if (sigla == QLatin1String("TOTAL") && r == headerRows.size() - 1)
+            totalKept = true;
+        else
+            kept.insert(sigla);
+    }
+    const int lotId = cds_Relatorio.fieldByName(QStringLiteral("ID_LOTE_ABATE")).index();
+    auto rowOf = [&](const QString &caption, const QString &sigla) {
+        RowPastTheCut row;
+        row.caption = caption;
+        const QHash<qint64, double> byLot = m_pastTheCut.value(sigla);
+        for (int r = 0; r < cds_Relatorio.recordCount(); ++r) {
+            row.counts << byLot.value(qint64(cds_Relatorio.valueAt(r, lotId).toDouble()));
+            row.dayTotal += row.counts.last();
+        }
+        return row;
+    };
+    QList<RowPastTheCut> out;
+    const int siglaField = cdsLegendaHabilitacao.fieldByName(QStringLiteral("SIGLA")).index();
+    for (int r = 0; r < cdsLegendaHabilitacao.recordCount(); ++r) {
+        const QString sigla = cdsLegendaHabilitacao.valueAt(r, siglaField).toString();
+        if (sigla.isEmpty() || sigla == QLatin1String("TOTAL") || kept.contains(sigla))
+            continue;
+        kept.insert(sigla);
+        out << rowOf(sigla.left(20), sigla);
+    }
+    if (!totalKept)
+        out << rowOf(QStringLiteral("TOTAL"), QStringLiteral("TOTAL"));
+    return out;
 }
 
 void R101ReportData::openLegend(double idLinhaProducao, const QDate &dataAbate)

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <optional>
 
 class Connection;
 
@@ -34,8 +35,18 @@ public:
 
     // Opens the production lines (nothing happens when already open).
     void openLines();
-    // Closes cds_Relatorio, binds the line and date and loads every lot.
+    // Closes cds_Relatorio, binds the line and date and loads every lot. On a day without lots
+    // it also reads the line's title (lineWithoutLots), for the page that says so.
     void loadLots(double idLinhaProducao, const QDate &dataAbate);
+    // What the lot rows would give the title block and the footer: the line, the establishment
+    // and the session's user.
+    struct LineTitle {
+        QString linhaProducao;
+        QString sif;
+        QString usuario;
+    };
+    // Set by loadLots on a day without lots of a line that exists; empty otherwise.
+    std::optional<LineTitle> lineWithoutLots;
     // True when the company prints the emission date (DATA_EMISSAO_RELATORIO = 1); a missing
     // row or null reads as 0. The query is freed on every path.
     bool emissionDateSwitch(double codigoEmpresa);
@@ -55,6 +66,21 @@ public:
     double count(int row, int headerRow) const;
     // The sum of a header row's counts over the day's lots.
     double dayTotal(int headerRow) const;
+    // A header row's counts, one per lot row in cds_Relatorio's order.
+    QList<double> counts(int headerRow) const;
+
+    // The header query keeps 22 rows: on a day with more, TOTAL and then the origins of highest
+    // priority are cut (in Oracle's ROWNUM <= 22, before sorting). The day's counts still come
+    // for every origin and for TOTAL; those the header rows lost are kept here, and with the
+    // legend open (which lists every origin of the day) they become the rows past the cut.
+    struct RowPastTheCut {
+        QString caption;
+        QList<double> counts;  // one per lot row
+        double dayTotal = 0;
+    };
+    // The rows past the cut, origins by the legend's order then TOTAL; empty when the day has
+    // at most 22 header rows or the legend is not open.
+    QList<RowPastTheCut> rowsPastTheCut() const;
     // Closes, binds and reopens the legend.
     void openLegend(double idLinhaProducao, const QDate &dataAbate);
 
@@ -64,4 +90,7 @@ private:
     void storeFigures(const QHash<qint64, QList<double>> &figuresByLot, const QList<int> &fields);
     // Where a header row without a COLUNA field is in countsWithoutColumn's rows.
     int asideIndex(int headerRow) const;
+    // The origin counts (and TOTAL's) that reached no header row, by abbreviation and lot id;
+    // kept on a day of 22 header rows only, when some may have been cut.
+    QHash<QString, QHash<qint64, double>> m_pastTheCut;
 };

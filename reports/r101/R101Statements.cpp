@@ -27,6 +27,24 @@ QStringList linhaProducao()
     };
 }
 
+namespace {
+
+// The establishment under the report's title, from the line LP and its company E: "Serviço de
+// Inspeção Federal - <SIF> - <place>", its first line after `lead`, the others aligned under it.
+QStringList sifColumn(const QString &lead, const QString &after)
+{
+    const QString indent(lead.size(), QLatin1Char(' '));
+    return {
+        lead + QStringLiteral("'Serviço de Inspeção Federal - ' ||"),
+        indent + QStringLiteral("CASE WHEN LP.SIF IS NOT NULL AND LP.LOCAL_PRODUCAO IS NOT NULL"),
+        indent + QStringLiteral("     THEN LP.SIF || ' - ' || LP.LOCAL_PRODUCAO"),
+        indent + QStringLiteral("     ELSE NVL(E.SIF, '') || ' - ' ||"),
+        indent + QStringLiteral("          NVL(LP.LOCAL_PRODUCAO, NVL(E.CIDADE, '') || '-' || NVL(E.UF, '')) END SIF") + after,
+    };
+}
+
+}  // namespace
+
 QStringList relatorio()
 {
     QStringList lines = {
@@ -39,13 +57,9 @@ QStringList relatorio()
     for (int i = 1; i <= 19; ++i)
         counts << QStringLiteral("0 TOTAL%1").arg(i);
     lines << QStringLiteral("       ") + counts.join(QStringLiteral(", "));
+    // Nullable operands of a concatenation are wrapped in NVL: Oracle reads NULL as empty there.
+    lines << sifColumn(QStringLiteral("  FROM (SELECT "), QStringLiteral(","));
     lines << QStringList{
-        // Nullable operands of a concatenation are wrapped in NVL: Oracle reads NULL as empty there.
-        QStringLiteral("  FROM (SELECT 'Serviço de Inspeção Federal - ' ||"),
-        QStringLiteral("               CASE WHEN LP.SIF IS NOT NULL AND LP.LOCAL_PRODUCAO IS NOT NULL"),
-        QStringLiteral("                    THEN LP.SIF || ' - ' || LP.LOCAL_PRODUCAO"),
-        QStringLiteral("                    ELSE NVL(E.SIF, '') || ' - ' ||"),
-        QStringLiteral("                         NVL(LP.LOCAL_PRODUCAO, NVL(E.CIDADE, '') || '-' || NVL(E.UF, '')) END SIF,"),
         // Two digits at least, never cut: a busy day has lots past 99, and LPAD to 2 would print
         // lot 123 as "12".
         QStringLiteral(
@@ -70,6 +84,19 @@ QStringList relatorio()
         QStringLiteral(" GROUP BY SIF, LOTE, DESTINO, ID_LINHA_PRODUCAO, P_DATA_ABATE, LINHA_PRODUCAO, USUARIO, ID_LOTE_ABATE"),
         // By number: "100" after "99", not between "10" and "11".
         QStringLiteral(" ORDER BY LENGTH(LOTE), LOTE"),
+    };
+    return lines;
+}
+
+QStringList linhaSemLotes()
+{
+    QStringList lines = {QStringLiteral("SELECT LP.ID_LINHA_PRODUCAO || ' - ' || LP.DESCRICAO LINHA_PRODUCAO,")};
+    lines << sifColumn(QStringLiteral("       "), QStringLiteral(","));
+    lines << QStringList{
+        QStringLiteral("       TRIM(USER) USUARIO"),
+        QStringLiteral("  FROM ZELAN_PCP.LINHA_PRODUCAO LP"),
+        QStringLiteral("  JOIN ZELAN_FIS.EMPRESA E ON E.CODIGO_EMPRESA = LP.CODIGO_EMPRESA"),
+        QStringLiteral(" WHERE LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
     };
     return lines;
 }

@@ -25,6 +25,9 @@ QString dayRange(const QString &column, const QString &param = QStringLiteral("D
 QStringList linhaProducao();
 // One row per slaughter lot of a line and date (:ID_LINHA_PRODUCAO, :DATA_ABATE).
 QStringList relatorio();
+// The line's title, establishment and the session's user, as the lots give them, for a day
+// without lots (:ID_LINHA_PRODUCAO): LINHA_PRODUCAO, SIF, USUARIO.
+QStringList linhaSemLotes();
 // The company's emission-date switch (:codigo_empresa).
 QStringList emissaoRelatorio();
 // The day's column headers: control points, condemnations, origins, TOTAL (:DATA_ABATE,

@@ -283,6 +283,13 @@ R101Workbook R101Workbook::fromReport(R101Report &report, const QDateTime &print
     Query &rows = data.Q_SiglasCabecalho;
     for (rows.first(); !rows.eof(); rows.next())
         book.captions << rows.value(QStringLiteral("CABECALHO")).toString();
+    const int headerRows = int(book.captions.size());
+    // The sheet has no cut: a day of more than 22 header rows gets the columns the printed
+    // report has no room for after the 22 (the legend names every origin of the day).
+    data.openLegend(lineId, book.day);
+    const QList<R101ReportData::RowPastTheCut> pastTheCut = data.rowsPastTheCut();
+    for (const R101ReportData::RowPastTheCut &extra : pastTheCut)
+        book.captions << extra.caption;
 
     DataSet &lots = data.cds_Relatorio;
     int row = 0;
@@ -291,11 +298,13 @@ R101Workbook R101Workbook::fromReport(R101Report &report, const QDateTime &print
         lot.lote = lots.fieldByName(QStringLiteral("LOTE")).asString();
         lot.recebidos = lots.fieldByName(QStringLiteral("TOTAL_RECEBIDO")).value();
         lot.habilitacao = lots.fieldByName(QStringLiteral("DESTINO")).asString();
-        for (int headerRow = 1; headerRow <= book.captions.size(); ++headerRow) {
+        for (int headerRow = 1; headerRow <= headerRows; ++headerRow) {
             // A count column as the lot row holds it; header rows without one, as counted.
             const Field *column = lots.findField(QStringLiteral("COLUNA%1").arg(headerRow));
             lot.counts << (column ? column->value() : QVariant(data.count(row, headerRow)));
         }
+        for (const R101ReportData::RowPastTheCut &extra : pastTheCut)
+            lot.counts << extra.counts.value(row);
         book.lots << lot;
     }
     lots.first();
@@ -317,7 +326,6 @@ R101Workbook R101Workbook::fromReport(R101Report &report, const QDateTime &print
         }
     }
 
-    data.openLegend(lineId, book.day);
     DataSet &legend = data.cdsLegendaHabilitacao;
     for (legend.first(); !legend.eof(); legend.next())
         book.legend << LegendRow{legend.fieldByName(QStringLiteral("SIGLA")).asString(),

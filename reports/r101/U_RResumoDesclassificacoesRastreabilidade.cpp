@@ -63,7 +63,9 @@ TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabi
     openPreview = [this](Report &report) { previewReport(report); };
     chooseWorkbookPath = askWorkbookPath;
 
-    B_Periodo = addSpeedButtonAfter(B_Imprime, B_Imprime, QStringLiteral("B_Periodo"), QStringLiteral("&Período"),
+    // After "&Sair": every inherited control keeps its place on the tool bar (the divider at 135,
+    // "&Sair" at 143), and the form's own button comes after them.
+    B_Periodo = addSpeedButtonAfter(B_Sair, B_Imprime, QStringLiteral("B_Periodo"), QStringLiteral("&Período"),
                                     QStringLiteral("Desclassificações da linha ao longo de um período"));
     B_Periodo->OnClick = [this](QObject *) { B_PeriodoClick(); };
 }

@@ -617,9 +617,10 @@ private slots:
         QCOMPARE(refitted, fitted);
     }
 
-    // Default positions that choose no field or operator: the opening lists the rows under the
-    // active filter without a message; a search the user asks for, a box click included, says
-    // what is missing and keeps the rows.
+    // Default positions that choose no field or operator: as in the single-selection dialog,
+    // the opening's search says what is missing (once) and runs nothing, so the grid stays
+    // empty and OK returns no row, even when the statement has a single row. Once the user
+    // chooses a field and an operator, a search that finds one row accepts it.
     void noCriterionChosen_data()
     {
         QTest::addColumn<int>("defaultField");
@@ -637,25 +638,43 @@ private slots:
         LookupDatabase db;
         ShownMessages messages;
         Dialog d;
-        prepare(d, FlagSql, false);
-        d.parametrosPesquisa.DefaultField = defaultField;
-        d.parametrosPesquisa.DefaultOperator = defaultOperator;
-        QStringList openingErrors, openingBoxes, tail, listed, kept;
-        openDialog(d, [&] {
-            openingErrors = messages.errors;
+        const QString oneRow = FlagSql + QStringLiteral(" WHERE CODIGO = 1");
+        auto prepareOpening = [&] {
+            prepare(d, oneRow, false);
+            d.parametrosPesquisa.DefaultField = defaultField;
+            d.parametrosPesquisa.DefaultOperator = defaultOperator;
+        };
+        prepareOpening();
+        QStringList openingBoxes, listed, afterUserSearch, afterBox;
+        bool stillOpen = false;
+        const auto accepted = openDialog(d, [&] {
             openingBoxes = messages.boxes;
-            tail = d.query.sql().mid(3);
             listed = column(d, QStringLiteral("CODIGO"));
+            stillOpen = d.window()->modalResult() == LookupWindow::mrNone;
             search(d);
             d.chkInativos->setChecked(true);
-            kept = column(d, QStringLiteral("CODIGO"));
+            afterUserSearch = column(d, QStringLiteral("CODIGO"));
+            afterBox = messages.boxes;
+            d.B_OK->click();
         });
-        QCOMPARE(openingErrors, QStringList());
-        QCOMPARE(openingBoxes, QStringList());
-        QCOMPARE(tail, QStringList({Where, "WHERE 1 = 1", OrderBy, " AND ATIVO = 1 "}));
-        QCOMPARE(listed, QStringList({"1", "2", "4", "6"}));
-        QCOMPARE(messages.boxes, QStringList({message, message}));
-        QCOMPARE(kept, listed);
+        QCOMPARE(openingBoxes, QStringList{message});
+        QCOMPARE(listed, QStringList());
+        QVERIFY(stillOpen);
+        // A search the user asks for, a box click included, says what is missing and runs nothing.
+        QCOMPARE(afterBox, QStringList({message, message, message}));
+        QCOMPARE(afterUserSearch, QStringList());
+        QCOMPARE(described(accepted), QString("0 []"));
+        QCOMPARE(messages.errors, QStringList());
+
+        // The user chooses the field and operator: the one row found is accepted at once.
+        prepareOpening();
+        d.Word_Search->setText(QString());
+        const auto chosen = openDialog(d, [&] {
+            d.fieldList->setCurrentIndex(0);
+            d.operatorList->setCurrentIndex(2);  // "Contendo"
+            search(d);
+        });
+        QCOMPARE(described(chosen), QString("1 [1]"));
         QCOMPARE(messages.errors, QStringList());
     }
 

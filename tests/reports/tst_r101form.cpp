@@ -162,6 +162,23 @@ private slots:
         delete form;
     }
 
+    // "&Período" comes after the inherited buttons, which keep their documented places.
+    void thePeriodButtonLeavesTheToolBarInPlace()
+    {
+        std::unique_ptr<TF_RResumoDesclassificacoesRastreabilidade> form(
+            TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QStringList places;
+        for (QWidget *control : std::initializer_list<QWidget *>{form->B_Visualiza, form->B_Imprime, form->exitDivider,
+                                                                 form->B_Sair, form->B_Periodo})
+            places << QStringLiteral("%1 %2").arg(control->objectName()).arg(control->x());
+        QCOMPARE(places,
+                 QStringList({"B_Visualiza 5", "B_Imprime 70", "Template_Separator2 135", "B_Sair 143", "B_Periodo 208"}));
+        QCOMPARE(form->B_Periodo->text(), QString("&Período"));
+        QCOMPARE(form->B_Periodo->size(), form->B_Sair->size());
+    }
+
     void previewAndPrintAreToldApartBySender()
     {
         auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();

@@ -204,12 +204,14 @@ private slots:
             }
         }
         QCOMPARE(r.findItem("rtTxt17")->widthMm(), 11.905);
-        // The origin title and its grey row end where the last origin column ends, not at
-        // 98.5 % of the overlapping frames' widths, which misses that edge.
-        QVERIFY(qAbs(frames * 0.985 - width(r, "ppTitProc")) < 0.05);
+        // The origin title and its grey row are 98.5 % of the frames' widths, reaching the last
+        // origin column's edge where that falls short of it.
         const double lastColumnEnd = r.findItem("rtlbl" + QString::number(lastVisible))->geometryMm().right();
-        for (const char *name : {"ppTitProc", "ppTipoCondenacoes"})
-            QVERIFY2(qAbs(r.findItem(name)->geometryMm().right() - lastColumnEnd) < 1e-9, name);
+        const double w = std::max(frames * 0.985, (lastColumnEnd - 173.038) / 25.4);
+        for (const char *name : {"ppTitProc", "ppTipoCondenacoes"}) {
+            QVERIFY2(qAbs(width(r, name) - w) < 1e-9, name);
+            QVERIFY2(r.findItem(name)->geometryMm().right() >= lastColumnEnd - 1e-9, name);
+        }
         ReportItem *title = r.findItem("ppTitProc");
         ReportItem *label = r.findItem("ppLblProcedencia");
         QVERIFY(qAbs((label->left() + label->width() / 2) - (title->left() + title->width() / 2)) < 1e-9);
@@ -219,6 +221,34 @@ private slots:
             report->data.cds_Relatorio.first();
             QCOMPARE(report->data.cds_Relatorio.fieldByName("COLUNA19").asFloat(), 10.0);
         }
+    }
+
+    // Seven reason rows and no carcass: TOTAL lands in slot 8, whose frame starts left of the
+    // origin title. The title keeps the documented 98.5 % of TOTAL's width instead of ending
+    // where that frame ends, and its caption prints whole and legible in it.
+    void originTitleIsNeverNarrowerThanDocumented()
+    {
+        Plant plant(0, true,
+                    [](PlantFixture &fx, qint64, qint64) { fx.exec("DELETE FROM PONTO_CONTROLE WHERE PONTO_CONTROLE = 'EXP'"); });
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        run(*report);
+        Report &r = report->ppRelatorio;
+        QCOMPARE(caption(r, 8), QString("TOTAL"));
+        const double documented = R101Layout::TotalWidth * 0.985;
+        for (const char *name : {"ppTitProc", "ppTipoCondenacoes"})
+            QVERIFY2(qAbs(width(r, name) - documented) < 1e-9, name);
+        QCOMPARE(r.findItem("ppTitProc")->leftMm(), 173.038);
+
+        r.generate();
+        QString printed;
+        for (const PageElement &e : r.document()->elements(0)) {
+            if (e.itemName == "ppLblProcedencia") {
+                printed += e.text;
+                QVERIFY2(e.font.pointSizeF() >= 5.0, qPrintable(e.text));
+            }
+        }
+        QCOMPARE(printed.remove(' '), QString("TotalporHabilitação"));
     }
 
     // A control point without an order comes after the ordered ones, as the plant's Oracle sorts
@@ -462,11 +492,23 @@ private slots:
         QCOMPARE(whole("lblMtv2"), QString("ContusãoTraseiroEs"));
         QCOMPARE(whole("lblMtv8"), QString("InspeçãoVisceral"));
         QCOMPARE(whole("ppLblProcedencia"), QString("TotalporHabilitação"));
-        // Captions that fit print as designed: one line at 7 pt.
+        // The captions of the first caption row print at one size, the one the tightest needs
+        // after the reason columns lent it what width they could spare; the others on one line.
+        const double rowSize = captions.value("lblMtv2").first().font.pointSizeF();
+        QVERIFY2(rowSize < 7.0, qPrintable(QString::number(rowSize)));
+        for (const char *name : {"lblMtv1", "lblMtv2", "lblMtv3", "lblMtv4", "lblMtv7", "lblMtv8", "lblMtv9"}) {
+            for (const PageElement &line : captions.value(name))
+                QVERIFY2(line.font.pointSizeF() == rowSize, name);
+        }
         QCOMPARE(captions.value("lblMtv1").size(), 1);
-        QCOMPARE(captions.value("lblMtv1").first().font.pointSizeF(), 7.0);
         QCOMPARE(captions.value("lblMtv9").first().text, QString("TOTAL"));
-        QCOMPARE(captions.value("lblMtv9").first().font.pointSizeF(), 7.0);
+        for (const PageElement &e : page) {
+            if (e.itemName == "ppLabel10" || e.itemName == "ppLabel11" || e.itemName == "ppLabel13")
+                QCOMPARE(e.font.pointSizeF(), rowSize);
+            // The second caption row fits at its own size.
+            if (e.itemName == "ppLabel8")
+                QCOMPARE(e.font.pointSizeF(), 7.0);
+        }
 
         // A reader of the PDF finds every word of them.
         QTemporaryDir dir;
@@ -476,8 +518,9 @@ private slots:
             QVERIFY2(text.contains(QString::fromUtf8(word)), qPrintable(text));
     }
 
-    // Header rows past the 18 printed columns are named under the totals with their day totals;
-    // a day whose rows all have their column prints as it always did.
+    // Header rows past the main table's 18 columns are named under its totals with their day
+    // totals and the page their continuation starts on; the legend closes the last table, right
+    // under its totals. A day whose rows all have their column prints as it always did.
     void unprintedRowsAreNamedUnderTheTotals_data()
     {
         QTest::addColumn<int>("origins");
@@ -496,36 +539,50 @@ private slots:
         SessionFixture session(plant.fx);
         auto report = reportFor(session, plant.line);
         run(*report);
-        const QList<PageElement> page = [&] {
-            report->ppRelatorio.generate();
-            const auto document = report->ppRelatorio.document();
-            return document->elements(document->pageCount() - 1);
-        }();
-        QStringList printed;
-        double noteBottom = 0, totalsBottom = 0, legendTop = 1e9;
-        for (const PageElement &e : page) {
-            if (e.itemName == "ppLblNaoExibidas") {
-                printed << e.text;
-                noteBottom = std::max(noteBottom, e.rectMm.top() + lineHeightMm(e.font));
-            } else if (e.itemName == "ppShape2") {
-                totalsBottom = e.rectMm.bottom();
-            } else if (e.itemName == "ppLabelLegenda") {
-                legendTop = e.rectMm.top();
+        report->ppRelatorio.generate();
+        const auto document = report->ppRelatorio.document();
+        QCOMPARE(document->pageCount(), note.isEmpty() ? 1 : 2);
+        struct Summary {
+            QStringList note, continues;
+            double noteBottom = 0, noteTop = 0, noteRight = 0, continuesLeft = 0, totalsBottom = 0, legendTop = 1e9;
+        };
+        auto summaryOf = [&](int page) {
+            Summary out;
+            for (const PageElement &e : document->elements(page)) {
+                if (e.itemName == "ppLblNaoExibidas") {
+                    out.note << e.text;
+                    out.noteTop = e.rectMm.top();
+                    out.noteBottom = std::max(out.noteBottom, e.rectMm.top() + lineHeightMm(e.font));
+                    out.noteRight = e.rectMm.left() + textWidthMm(e.font, e.text);
+                } else if (e.itemName == "ppVarContinuacao") {
+                    out.continues << e.text;
+                    out.continuesLeft = e.rectMm.left();
+                } else if (e.itemName == "ppShape2") {
+                    out.totalsBottom = e.rectMm.bottom();
+                } else if (e.itemName == "ppLabelLegenda") {
+                    out.legendTop = e.rectMm.top();
+                }
             }
-        }
-        QCOMPARE(printed.join(' '), note);
-        QVERIFY(totalsBottom > 0);
+            return out;
+        };
         const std::unique_ptr<Report> designed = designedLayout();
         const double designedGap = designed->findItem("ppSubReport2")->topMm() + designed->findItem("ppLabelLegenda")->topMm()
             - designed->findItem("ppShape2")->geometryMm().bottom();
-        if (note.isEmpty()) {
-            // As designed: the legend right under the totals.
-            QVERIFY(qAbs(legendTop - totalsBottom - designedGap) < 1e-3);
-        } else {
-            // Under the totals, with the legend moved below it.
-            QVERIFY(noteBottom > totalsBottom && noteBottom < legendTop);
-            QVERIFY(legendTop - totalsBottom > designedGap);
+
+        const Summary main = summaryOf(0);
+        QCOMPARE(main.note.join(' '), note);
+        QVERIFY(main.totalsBottom > 0);
+        if (!note.isEmpty()) {
+            // Under the totals, the page of the continuation right after the note on its line.
+            QVERIFY(main.noteTop > main.totalsBottom);
+            QCOMPARE(main.continues, QStringList{"— continuam na página 2."});
+            QVERIFY(main.continuesLeft > main.noteRight);
+            QCOMPARE(main.legendTop, 1e9);
         }
+        // The legend right under the last table's totals, as designed.
+        const Summary last = summaryOf(document->pageCount() - 1);
+        QVERIFY(last.note.isEmpty() && last.continues.isEmpty());
+        QVERIFY(qAbs(last.legendTop - last.totalsBottom - designedGap) < 1e-3);
         // The next run of a day that fits puts everything back.
         if (!note.isEmpty()) {
             report->ppRelatorio.findItem<ReportLabel>("ppLblNaoExibidas")->setText("x");
@@ -534,6 +591,39 @@ private slots:
             QVERIFY(!report->ppRelatorio.findItem("ppLblNaoExibidas")->isVisible());
             QCOMPARE(report->ppRelatorio.findItem("ppSubReport2")->topMm(), designed->findItem("ppSubReport2")->topMm());
         }
+    }
+
+    // A day of more header rows than the report keeps (fifteen origins: 24 rows, 22 kept): the
+    // continuation prints what the data set holds, and the note under the last table names
+    // what the paper does not have, with its day totals, where the workbook has it.
+    void aDayOfMoreThan22HeaderRowsSaysWhatItLoses()
+    {
+        Plant plant(15);
+        SessionFixture session(plant.fx);
+        auto report = reportFor(session, plant.line);
+        run(*report);
+        QCOMPARE(report->data.Q_SiglasCabecalho.recordCount(), 22);
+        QCOMPARE(report->tableCount(), 2);
+        report->ppRelatorio.generate();
+        const auto document = report->ppRelatorio.document();
+        QStringList notes, continues;
+        for (int page = 0; page < document->pageCount(); ++page) {
+            QString note;
+            for (const PageElement &e : document->elements(page)) {
+                if (e.itemName == "ppLblNaoExibidas")
+                    note += (note.isEmpty() ? "" : " ") + e.text;
+                if (e.itemName == "ppVarContinuacao")
+                    continues << e.text;
+            }
+            notes << note;
+        }
+        QCOMPARE(notes.size(), 2);
+        QCOMPARE(notes[0],
+                 QString("Não exibidas por falta de espaço: D10\u00A01,0 · D11\u00A01,0 · D12\u00A01,0 · D13\u00A01,0"));
+        QCOMPARE(continues, QStringList{"— continuam na página 2."});
+        QCOMPARE(notes[1],
+                 QString("Sem coluna neste relatório, que imprime até 22 colunas por dia: D14\u00A01,0 · TOTAL\u00A015,0 — "
+                         "constam da planilha."));
     }
 
     // The widest figures a day gives: a lot of 99.999 head with 99.999,0 in every column, and the
@@ -601,6 +691,26 @@ private slots:
         }
         QVERIFY(texts.contains(FormatSettings::global().formatFloat("#,0", received)));
         QVERIFY2(checked >= 17, qPrintable(QString::number(checked)));  // every count column of the lot and its total
+
+        // Shrunk where the page has no width left to give, but one size per column of lot rows
+        // and one for the whole totals row, which the page walk then prints as it is.
+        QMap<QString, QSet<double>> sizes;
+        const QList<PageElement> elements = document->elements(document->pageCount() - 1);
+        int text = 0;
+        for (const PageElement &e : elements) {
+            if (e.kind != PageElement::Text)
+                continue;
+            const PlacedText &t = recorder.figures[text++];
+            const bool total = e.itemName.startsWith("txtTot") || e.itemName == "ppDBCalc1" || e.itemName == "ppLabel7";
+            if (total || e.itemName.startsWith("txtSigla") || e.itemName.startsWith("ppDBText")) {
+                sizes[total ? QString("totals") : e.itemName] << e.font.pointSizeF();
+                QVERIFY2(t.scale == 1, qPrintable(e.itemName + " " + e.text));
+            }
+        }
+        QVERIFY(sizes.value("totals").size() == 1 && *sizes.value("totals").begin() < 7.0);
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.key()));
+        QVERIFY(*sizes.value("txtSigla12").begin() < 7.0);
     }
 
     void pdfReadsAsThePlantExpects()
@@ -634,18 +744,52 @@ private slots:
         QVERIFY(!pdfText(pdf).contains("Emissão:"));
     }
 
-    void noLotsGiveOneBlankPage()
+    // A day without lots prints one page that says so: the title block and the footer as every
+    // page has them, the sentence in place of the table; the next day with lots prints its table.
+    void aDayWithoutLotsSaysSo()
     {
-        Plant plant(0, false);
+        Plant plant(2);
         SessionFixture session(plant.fx);
+        QDate day = PlantFixture::defaultDay().addDays(1);
         auto report = reportFor(session, plant.line);
+        report->chosenDate = [&day] { return day; };
         run(*report);
         QCOMPARE(report->data.cds_Relatorio.recordCount(), 0);
         report->ppRelatorio.generate();
-        QCOMPARE(report->ppRelatorio.document()->pageCount(), 1);
+        const auto document = report->ppRelatorio.document();
+        QCOMPARE(document->pageCount(), 1);
+        QMap<QString, QString> texts;
+        for (const PageElement &e : document->elements(0)) {
+            if (e.kind == PageElement::Text)
+                texts[e.itemName] += e.text;
+        }
+        QCOMPARE(texts.value("ppLabel1"), QString("Resumo Desclassificações Rastreabilidade"));
+        QCOMPARE(texts.value("ppDBText6"), QString("1 - Abate Bovinos"));
+        QCOMPARE(texts.value("ppDBText10"), QString("16/12/2026"));
+        QCOMPARE(texts.value("ppDBText21"), QString("Serviço de Inspeção Federal - 1204 - Araguaína-TO"));
+        QCOMPARE(texts.value("ppLabel25"), QString("R101"));
+        QCOMPARE(texts.value("ppLblNenhumLote"), QString("Nenhum lote abatido nesta linha nesta data."));
+        QCOMPARE(texts.value("ppDBText7"), QString("TESTE"));
+        QCOMPARE(texts.value("ppSystemVariable3"), QString("1"));
+        for (const char *table : {"ppLabel10", "lblMtv1", "ppLblDesclassificacoes", "ppLabel7", "txtTot1", "ppLabelLegenda"})
+            QVERIFY2(!texts.contains(table), table);
+
         QTemporaryDir dir;
-        report->ppRelatorio.exportPdf(dir.filePath("blank.pdf"));
-        QVERIFY(pdfText(dir.filePath("blank.pdf")).trimmed().isEmpty());
+        report->ppRelatorio.exportPdf(dir.filePath("sem-lotes.pdf"));
+        const QString text = pdfText(dir.filePath("sem-lotes.pdf"));
+        for (const char *words : {"Resumo Desclassificações Rastreabilidade", "Linha Produção: 1 - Abate Bovinos",
+                                  "Data do Abate: 16/12/2026", "Nenhum lote abatido nesta linha nesta data.", "Usuário: TESTE"})
+            QVERIFY2(text.contains(QString::fromUtf8(words)), qPrintable(text));
+
+        day = PlantFixture::defaultDay();
+        run(*report);
+        const QStringList reused = pagesOf(report->ppRelatorio);
+        auto fresh = reportFor(session, plant.line);
+        fresh->chosenDate = [&day] { return day; };
+        run(*fresh);
+        QCOMPARE(reused, pagesOf(fresh->ppRelatorio));
+        QCOMPARE(reused.filter(" lblMtv1 ").size(), 1);
+        QVERIFY(reused.filter("ppLblNenhumLote").isEmpty());
     }
 };
 

@@ -245,6 +245,48 @@ private slots:
         QCOMPARE(sheet.json.value("fitToHeight").toInt(), 0);
     }
 
+    // A day of more header rows than the header query keeps (24: eight reason rows, fifteen
+    // origins and TOTAL): the sheet has the columns past the 22 too, TOTAL last, with every
+    // lot's count and their sums.
+    void headerRowsPastTheCutAreColumnsToo()
+    {
+        PlantFixture fx;
+        fx.addCompany({.codigo = 1, .sif = "1204", .cidade = "Araguaína", .uf = "TO"});
+        fx.setParametros(1, 1);
+        fx.addStandardControlPoints();
+        const qint64 line = fx.addLine({.descricao = "Abate Bovinos"});
+        const qint64 ue = fx.addDestination("UE", "União Europeia", 1);
+        const qint64 oc = fx.addPurchaseOrder(line);
+        const qint64 lot = fx.addLot({.ordemCompra = oc, .destino = ue, .sequencia = 7});
+        fx.addLot({.ordemCompra = oc, .destino = ue, .sequencia = 8});
+        for (int i = 0; i < 15; ++i) {
+            const qint64 d = fx.addDestination(QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0')), QString(), 10 + i);
+            for (int c = 0; c <= i / 7; ++c)
+                fx.addCarcass({.lote = lot, .camara = d, .camaraB = d});
+        }
+        fx.close();
+        SessionFixture session(fx);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("cut.xlsx");
+        R101EntryPoint::exportXlsx(double(line), dayText(PlantFixture::defaultDay()).constData(), path.toUtf8().constData());
+        const auto report = runReport(session.connection(), double(line), PlantFixture::defaultDay(), 1);
+        QCOMPARE(report->data.Q_SiglasCabecalho.recordCount(), 22);
+
+        const Sheet sheet = readBack(path);
+        // Columns D (slot 1) on: the 22 header rows, then D14 and TOTAL.
+        QCOMPARE(sheet.text(cellRef(8, 2 + 22)), QString("D13"));
+        QCOMPARE(sheet.text(cellRef(8, 2 + 23)), QString("D14"));
+        QCOMPARE(sheet.text(cellRef(8, 2 + 24)), QString("TOTAL"));
+        QVERIFY(!sheet.has(cellRef(8, 2 + 25)));
+        // Lot 07 has every carcass: 3 of D14 (6 halves), 24 in all; lot 08 none.
+        QCOMPARE(sheet.value(cellRef(10, 2 + 23)).toDouble(), 3.0);
+        QCOMPARE(sheet.value(cellRef(10, 2 + 24)).toDouble(), 24.0);
+        QCOMPARE(sheet.value(cellRef(11, 2 + 24)).toDouble(), 0.0);
+        QCOMPARE(sheet.cell(cellRef(12, 2 + 24)).value("result").toDouble(), 24.0);
+        QCOMPARE(sheet.text(cellRef(7, 2 + 9)), QString("Total por Habilitação"));
+        QVERIFY(sheet.merged().contains(QStringLiteral("L7:%1").arg(cellRef(7, 2 + 24))));
+    }
+
     void theEmptyDayHasCaptionsAndNoRows()
     {
         PlantFixture fx;

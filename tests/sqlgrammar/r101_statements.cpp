@@ -167,6 +167,7 @@ int run(const QString &outputPath)
     const QList<std::pair<const char *, QStringList>> r101 = {
         {"R101 production lines", R101Statements::linhaProducao()},
         {"R101 lots", R101Statements::relatorio()},
+        {"R101 line of a day without lots", R101Statements::linhaSemLotes()},
         {"R101 emission switch", R101Statements::emissaoRelatorio()},
         {"R101 header rows", R101Statements::siglasCabecalho()},
         {"R101 per-lot count", R101PerLotCounts::statement()},

@@ -4,6 +4,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/report/MeetingFrames.h"
+#include "platform/report/ReportItemStates.h"
 #include "platform/report/ReportValueFormat.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/core/FormatSettings.h"
@@ -12,6 +13,30 @@
 #include <QtTest>
 
 using namespace kit;
+
+namespace {
+
+// Every element of every page, as text.
+QStringList pagesText(Report &report)
+{
+    report.generate();
+    QStringList out;
+    const auto doc = report.document();
+    for (int page = 0; page < doc->pageCount(); ++page) {
+        for (const PageElement &e : doc->elements(page)) {
+            out << QString("%1 %2 %3 %4 %5 %6 %7")
+                       .arg(page)
+                       .arg(e.itemName, e.text)
+                       .arg(e.rectMm.x())
+                       .arg(e.rectMm.y())
+                       .arg(e.rectMm.width())
+                       .arg(e.font.pointSizeF());
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 class TestReportEngine : public QObject {
     Q_OBJECT
@@ -147,6 +172,81 @@ private slots:
         }
         QCOMPARE(pageOf(*doc, "lblTotal"), 1);
         QCOMPARE(textsNamed(*doc, 1, "calcQtde"), QStringList{"8.200"});  // 10 x (1 + ... + 40)
+    }
+
+    // A report that prints its rows again after the summary: each time on new pages, under the
+    // header as the report rearranged it, page numbers running on and sums starting again; a
+    // "next page" variable in the summary names the page the next printing starts on.
+    void rowsPrintAgainAfterTheSummary()
+    {
+        SmallReport r;
+        r.addLots(kRowsPerPage + 6);
+        auto *title = r.report.findItem<ReportLabel>("lblTitle");
+        auto *value = r.report.findItem<ReportDataText>("txtValor");
+        auto *next = new ReportSystemVariable(r.report.summaryBand(), "varContinua");
+        next->setVariable(ReportSystemVariable::NextPageNumber);
+        next->setDisplayFormat("continua na página %1");
+        next->setGeometryMm(100, 0.8, 60, 4);
+        QList<int> asked;
+        r.report.printAgain = [&](int printed) {
+            asked << printed;
+            if (printed == 2)
+                return false;
+            title->setText("Continuação");
+            value->setFieldName("QTDE");
+            next->setVisible(false);
+            return true;
+        };
+        r.report.generate();
+        const auto doc = r.report.document();
+        QCOMPARE(asked, (QList<int>{1, 2}));
+        QCOMPARE(doc->pageCount(), 4);
+        for (int page = 0; page < 4; ++page) {
+            QCOMPARE(textsNamed(*doc, page, "lblTitle"), QStringList{page < 2 ? "Resumo de teste" : "Continuação"});
+            QCOMPARE(textsNamed(*doc, page, "varPagina"), QStringList{QString::number(page + 1)});
+        }
+        QCOMPARE(textsNamed(*doc, 1, "varContinua"), QStringList{"continua na página 3"});
+        // The second printing starts at the first row, at the top of the body.
+        const QList<PageElement> lots = named(*doc, 2, "txtLote");
+        QCOMPARE(lots.first().text, QString("L1"));
+        COMPARE_MM(lots.first().rectMm.top(), kBodyTop + 0.8);
+        QCOMPARE(textsNamed(*doc, 2, "txtValor").first(), QString("10,0"));
+        QCOMPARE(textsNamed(*doc, 1, "calcQtde"), textsNamed(*doc, 3, "calcQtde"));
+        QCOMPARE(textsNamed(*doc, 3, "varContinua"), QStringList());
+    }
+
+    // What a layout changes between generations comes back as it was taken, an auto-sized
+    // label's box included; a sub-report's child items are its own.
+    void itemStatesComeBack()
+    {
+        SmallReport r;
+        r.addLots(2);
+        auto *title = r.report.findItem<ReportLabel>("lblTitle");
+        title->setAutoSize(true);
+        title->setText("Resumo de teste");
+        auto *value = r.report.findItem<ReportDataText>("txtValor");
+        auto *sum = r.report.findItem<ReportDataCalc>("calcQtde");
+        auto *legendTitle = r.report.findItem<ReportLabel>("lblLegenda");
+        r.report.generate();
+        const QStringList before = pagesText(r.report);
+        const ReportItemStates states = ReportItemStates::of(r.report);
+        const QRectF titleBox = title->geometryMm();
+
+        title->setText("Outro título, bem mais comprido");
+        title->setFont(QFont("Arial", 9));
+        value->setFieldName("QTDE");
+        value->setGeometryMm(100, 1, 10, 4);
+        sum->setFieldName("VALOR");
+        r.report.findItem("shpFrame")->setVisible(false);
+        r.report.detailBand()->setVisible(false);
+        legendTitle->setText("Legenda mudada");
+        states.restore();
+
+        QCOMPARE(title->geometryMm(), titleBox);
+        QCOMPARE(title->font().pointSizeF(), 14.0);
+        QCOMPARE(legendTitle->text(), QString("Legenda mudada"));
+        legendTitle->setText("Legenda");
+        QCOMPARE(pagesText(r.report), before);
     }
 
     void theSummaryMovesWhenItDoesNotFit_data()
