@@ -17,4 +17,9 @@ QString reason(const QString &path, const QString &systemMessage = {});
 // is left is to quote the system, so a caller that knows more (a library's own error) says that.
 std::optional<QString> knownReason(const QString &path, const QString &systemMessage = {});
 
+// The reason of a failed call on `path` (the file being written, or its temporary file beside
+// it) from the call's errno: what the system said, not a guess from how the folder looks now. A
+// missing folder is told from one that takes no new files (/proc).
+QString fromErrno(const QString &path, int error);
+
 }  // namespace FileWriteFailure

@@ -81,7 +81,10 @@ private slots:
         QVERIFY(first.failures.isEmpty());
         const int days = int(kFirst.daysTo(kLast)) + 1;
         QCOMPARE(first.reports, days);
-        QCOMPARE(messages.size(), days);
+        // One line per line-day, then the summary.
+        QCOMPARE(messages.size(), days + 1);
+        QCOMPARE(messages.last(),
+                 QStringLiteral("Resumo: 6 arquivo(s) gravado(s), 0 mantido(s), %1 dia(s) sem lotes, 0 falha(s).").arg(days - 3));
         QVERIFY2(messages.first().startsWith(QStringLiteral("[1/%1] linha 1, 28/02/2026: ").arg(days)),
                  qPrintable(messages.first()));
 
@@ -175,7 +178,9 @@ private slots:
         const R101Archive::Result result = archive(out.path(), DemoData::MainLine, false, &messages);
         QCOMPARE(result.failures.size(), 1);
         QVERIFY2(result.failures.first().contains("link simbólico"), qPrintable(result.failures.first()));
-        QVERIFY(messages.last().contains("FALHA"));
+        QCOMPARE(messages.filter("FALHA").size(), 1);
+        QVERIFY2(messages.last().startsWith("Resumo: 2 arquivo(s) gravado(s)") && messages.last().endsWith(", 1 falha(s)."),
+                 qPrintable(messages.last()));
         QCOMPARE(QFileInfo(target).size(), 0);
         QCOMPARE(result.written, 2);  // the other days with lots
         // The failed day is not in the manifest, so the next run tries it again.
@@ -193,7 +198,7 @@ private slots:
         } catch (const ModuleError &e) {
             QVERIFY2(e.message().startsWith("1 de 5 relatório(s) não foram arquivados"), qPrintable(e.message()));
         }
-        QCOMPARE(progress.size(), 5);
+        QCOMPARE(progress.size(), 5 + 1);
         QVERIFY(QFile::exists(out.filePath("manifest.csv")));
     }
 
@@ -272,17 +277,19 @@ private slots:
                 message = e.message();
             }
         };
-        QString expected;
         if (readOnly) {
+            // Known before any report is written: the run cannot even take the folder.
             const ReadOnlyFolder locked(out.filePath("fechada"));
             locked.run([&] { run(locked.path(), nullptr); });
-            expected = "não há permissão para gravar na pasta " + locked.path();
+            QCOMPARE(message,
+                     "O arquivo de relatórios não pode ser gravado na pasta " + locked.path()
+                         + ": não há permissão para gravar na pasta " + locked.path() + ".");
             QVERIFY(QDir(locked.path()).isEmpty());
-        } else {
-            const QString folder = out.filePath("removida");
-            run(folder, [&](const QString &) { QDir(folder).removeRecursively(); });
-            expected = "a pasta " + folder + " não existe";
+            return;
         }
+        const QString folder = out.filePath("removida");
+        run(folder, [&](const QString &) { QDir(folder).removeRecursively(); });
+        const QString expected = "a pasta " + folder + " não existe";
         QVERIFY2(message.startsWith("O manifesto ") && message.contains("não pôde ser gravado: " + expected),
                  qPrintable(message));
     }

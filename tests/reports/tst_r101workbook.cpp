@@ -277,8 +277,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown line") << 999.0 << QByteArray("15/12/2026") << "r.xlsx"
                                       << "A linha de produção 999 não é";
-        QTest::newRow("bad date") << 1.0 << QByteArray("31/02/2026") << "r.xlsx"
-                                  << "não é uma data válida";
+        QTest::newRow("a day that does not exist") << 1.0 << QByteArray("31/02/2026") << "r.xlsx"
+                                                   << "A data 31/02/2026 não existe: o mês 02/2026 tem 28 dias.";
+        QTest::newRow("not a date") << 1.0 << QByteArray("2026-02-15") << "r.xlsx"
+                                    << "não é uma data válida";
+        QTest::newRow("a negative year") << 1.0 << QByteArray("15/11/-2026") << "r.xlsx"
+                                         << "A data 15/11/-2026 está fora das datas aceitas";
         QTest::newRow("empty path") << 1.0 << QByteArray("15/12/2026") << ""
                                     << "precisa de um caminho de saída";
         QTest::newRow("missing folder") << 1.0 << QByteArray("15/12/2026") << "no/such/folder/r.xlsx"

@@ -183,14 +183,13 @@ private slots:
     void aPrintJobShowsItsPagesAndCanBeCancelled_data()
     {
         QTest::addColumn<int>("cancelAt");
-        QTest::addColumn<bool>("earlierFileStays");
-        QTest::newRow("at page 2: the partly written file goes") << 2 << false;
-        QTest::newRow("before page 1: an earlier file of that name stays") << 1 << true;
+        // Either way an earlier file of that name stays: a partly written job never takes it.
+        QTest::newRow("at page 2") << 2;
+        QTest::newRow("before page 1") << 1;
     }
     void aPrintJobShowsItsPagesAndCanBeCancelled()
     {
         QFETCH(int, cancelAt);
-        QFETCH(bool, earlierFileStays);
         SmallReport r;
         r.addLots(2 * kRowsPerPage + 1);
         r.report.setDeviceType(Report::printerDevice());
@@ -229,12 +228,12 @@ private slots:
         for (int page = 1; page <= cancelAt; ++page)
             expected << QString("Imprimindo página %1").arg(page);
         QCOMPARE(announced, expected);
-        QCOMPARE(QFile::exists(file), earlierFileStays);
-        if (earlierFileStays) {
+        {
             QFile earlier(file);
             QVERIFY(earlier.open(QIODevice::ReadOnly));
             QCOMPARE(earlier.readAll(), QByteArray("earlier"));
         }
+        QCOMPARE(QDir(m_dir.path()).entryList({".r101-*"}, QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(!QApplication::activeModalWidget());
         // Printing keeps no pages: the viewers' cache is as it was (none here).
         QVERIFY(!r.report.document());
