@@ -209,8 +209,8 @@ void OutputFile::commit(FolderSync sync)
     m_committed = true;
     m_temporary.clear();
     if (sync == FolderSync::Yes) {
-        const int folder = ::open(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int folder =
+            ::open(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const int error = folder < 0 ? errno : (::fsync(folder) != 0 ? errno : 0);
         if (folder >= 0)
             ::close(folder);

@@ -23,8 +23,7 @@ std::optional<int> of(const QByteArray &pdf)
     const QRegularExpressionMatch ref = pagesRef.match(text.mid(open, close - open));
     if (!ref.hasMatch())
         return std::nullopt;
-    const QRegularExpression object(
-        QStringLiteral("(?:^|[\\r\\n\\s])%1\\s+%2\\s+obj\\b").arg(ref.captured(1), ref.captured(2)));
+    const QRegularExpression object(QStringLiteral("(?:^|[\\r\\n\\s])%1\\s+%2\\s+obj\\b").arg(ref.captured(1), ref.captured(2)));
     const QRegularExpressionMatch found = object.match(text);
     if (!found.hasMatch())
         return std::nullopt;

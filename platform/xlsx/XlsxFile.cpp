@@ -39,7 +39,7 @@ public:
         std::fclose(m_sink);
         const QList<QByteArray> lines = QByteArray(m_text, qsizetype(m_size)).split('\n');
         for (const QByteArray &line : lines) {
-            if (!line.isEmpty() && !line.startsWith("[ERROR][") && !line.startsWith("[WARNING]:"))
+            if (!line.isEmpty() && !line.startsWith("[ERROR]") && !line.startsWith("[WARNING]"))
                 std::fprintf(stderr, "%s\n", line.constData());
         }
         std::free(m_text);

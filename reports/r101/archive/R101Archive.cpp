@@ -365,10 +365,10 @@ void R101Archive::archiveDay(LineReport &report, const QDate &day, int lots, con
                                "de ser listada; um arquivamento com planilhas a grava de novo.")
                     .arg(name));
     }
-    pass.result.workbooksKept += int(workbooks.size());
     if (toWrite.isEmpty()) {
         pass.result.manifest << kept << workbooks;
         pass.result.unchanged += int(kept.size());
+        pass.result.workbooksKept += int(workbooks.size());
         say(prefix + QStringLiteral(": inalterado"));
         return;
     }
@@ -377,6 +377,7 @@ void R101Archive::archiveDay(LineReport &report, const QDate &day, int lots, con
     const QList<Entry> written = writeFiles(report, day, toWrite, pass.folder, notes);
     pass.result.manifest << kept << written << workbooks;
     pass.result.unchanged += int(kept.size());
+    pass.result.workbooksKept += int(workbooks.size());
     pass.result.written += int(written.size());
     say(prefix + QStringLiteral(": gravado ") + notes.join(QStringLiteral(", ")));
 }

@@ -95,7 +95,8 @@ QString R101ArchiveFolder::read(const QString &path, qint64 limit, QByteArray *b
             return QStringLiteral("%1 é um link simbólico").arg(QFileInfo(path).fileName());
         if (errno == ENOENT)
             return QStringLiteral("%1 não existe mais").arg(QFileInfo(path).fileName());
-        return QStringLiteral("%1 não pôde ser lido (%2)").arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("%1 não pôde ser lido (%2)")
+            .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(errno)));
     }
     struct stat info {};
     QString problem;

@@ -13,6 +13,7 @@
 #include "platform/report/TextShaper.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/UserFolders.h"
+#include "tests/fixtures/SmallDisk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,8 @@
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace kit;
 
@@ -349,6 +352,69 @@ private slots:
         } catch (const ModuleError &e) {
             QVERIFY2(e.message().contains("no/such/folder não existe"), qPrintable(e.message()));
         }
+    }
+
+    // A PDF export and a print job sent to a file write as every output does: a FIFO is refused
+    // and stays one, and a full disk leaves the earlier file byte for byte
+    // with the system's reason (not a guess from the folder's rights).
+    void filesAreNeverWrittenInPlace_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("PDF over a FIFO") << false << false;
+        QTest::newRow("print job over a FIFO") << true << false;
+        QTest::newRow("PDF on a full disk") << false << true;
+        QTest::newRow("print job on a full disk") << true << true;
+    }
+    void filesAreNeverWrittenInPlace()
+    {
+        QFETCH(bool, print);
+        QFETCH(bool, fullDisk);
+        SmallReport r;
+        r.addLots(3 * kRowsPerPage);
+        std::unique_ptr<SmallDisk> disk;
+        QString file = m_dir.filePath(print ? "job.fifo" : "pdf.fifo");
+        const QByteArray earlier(20000, 'e');
+        if (fullDisk) {
+            disk = std::make_unique<SmallDisk>(48 * 1024);
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->skipReason()));
+            file = disk->filePath("keep.pdf");
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+            f.close();
+            disk->fill();
+        } else {
+            QFile::remove(file);
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0644) == 0);
+        }
+        QString message;
+        try {
+            if (print) {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFileName(file);
+                r.report.printTo(printer);
+            } else {
+                r.report.exportPdf(file);
+            }
+            QFAIL("the write did not fail");
+        } catch (const ModuleError &e) {
+            message = e.message();
+        }
+        const QString said = print ? QString("Não foi possível imprimir o relatório no arquivo \"%1\": ").arg(file)
+                                   : QString("Não foi possível gravar o arquivo PDF \"%1\": ").arg(file);
+        if (fullDisk) {
+            QCOMPARE(message, said + "o disco está cheio.");
+            QFile kept(file);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), earlier);
+        } else {
+            QCOMPARE(message, said + file + " é um FIFO (pipe nomeado), não um arquivo comum, e não foi substituído.");
+            struct stat info {};
+            QVERIFY(::lstat(QFile::encodeName(file).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+        }
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList({".r101-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The PDF files and print jobs carry the report's caption as their title and the module that
