@@ -87,9 +87,8 @@ void callEverythingFrom(const std::string &where, Run &run)
     report(where, "SetEmpresa", [&] { m.setEmpresa(2); });
     const std::string pdf = run.folder + "/inside.pdf";
     report(where, "R101_ExportPdf", [&] { m.exportPdf(run.line, run.date.c_str(), pdf.c_str()); });
-    report(where, "R101_ExportArchive", [&] {
-        m.exportArchive(run.folder.c_str(), run.first.c_str(), run.last.c_str(), 0, 0, nullptr, nullptr);
-    });
+    report(where, "R101_ExportArchive",
+           [&] { m.exportArchive(run.folder.c_str(), run.first.c_str(), run.last.c_str(), 0, 0, nullptr, nullptr); });
 }
 
 void progress(const char *, void *context)
@@ -143,8 +142,10 @@ int main(int argc, char **argv)
     report("host", "DBSyncXE", [&] { m.dbSyncXE(0, 0, run.settings.c_str()); });
     if (mode == "threads") {
         const std::string a = run.folder + "/thread-a.pdf", b = run.folder + "/thread-b.pdf";
-        std::thread first([&] { report("thread", "R101_ExportPdf", [&] { m.exportPdf(run.line, run.date.c_str(), a.c_str()); }); });
-        std::thread second([&] { report("thread", "R101_ExportPdf", [&] { m.exportPdf(run.line, run.date.c_str(), b.c_str()); }); });
+        std::thread first(
+            [&] { report("thread", "R101_ExportPdf", [&] { m.exportPdf(run.line, run.date.c_str(), a.c_str()); }); });
+        std::thread second(
+            [&] { report("thread", "R101_ExportPdf", [&] { m.exportPdf(run.line, run.date.c_str(), b.c_str()); }); });
         std::thread third([&] { report("thread", "LibExit", [&] { m.libExit(); }); });
         first.join();
         second.join();
@@ -154,9 +155,8 @@ int main(int argc, char **argv)
             run.processEvents = true;
             QTimer::singleShot(0, &app, [&run] { callEverythingFrom("event", run); });
         }
-        report("host", "R101_ExportArchive", [&] {
-            m.exportArchive(run.folder.c_str(), run.first.c_str(), run.last.c_str(), run.line, 1, progress, &run);
-        });
+        report("host", "R101_ExportArchive",
+               [&] { m.exportArchive(run.folder.c_str(), run.first.c_str(), run.last.c_str(), run.line, 1, progress, &run); });
     }
     const std::string after = run.folder + "/after.pdf";
     report("host", "R101_ExportPdf", [&] { m.exportPdf(run.line, run.date.c_str(), after.c_str()); });

@@ -46,8 +46,9 @@ private:
     {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(R101_RULES_HOST_PATH), {mode, QStringLiteral(R101_LIBRARY_PATH), m_settings, m_otherSettings, folder,
-                                                        QString::number(m_line), "16/12/2026", "13/12/2026", "17/12/2026"});
+        p.start(QStringLiteral(R101_RULES_HOST_PATH),
+                {mode, QStringLiteral(R101_LIBRARY_PATH), m_settings, m_otherSettings, folder, QString::number(m_line),
+                 "16/12/2026", "13/12/2026", "17/12/2026"});
         if (!p.waitForFinished(120000))
             qFatal("rules_host did not finish");
         const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -64,7 +65,8 @@ private:
         QVERIFY(manifest.open(QIODevice::ReadOnly));
         const QString line = QString::number(m_line);
         const QStringList rows = QString::fromUtf8(manifest.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(rows.filter(QRegularExpression("^" + line + ",2026-12-1[46],1,1,R101-" + line + "-2026-12-1[46]\\.pdf,")).size(), 2);
+        QCOMPARE(rows.filter(QRegularExpression("^" + line + ",2026-12-1[46],1,1,R101-" + line + "-2026-12-1[46]\\.pdf,")).size(),
+                 2);
         QCOMPARE(rows.filter(QRegularExpression("^" + line + ",2026-12-1[357],0,,,$")).size(), 3);
         QVERIFY(QFileInfo(QDir(folder).filePath("R101-" + line + "-2026-12-14.pdf")).size() > 1000);
         QVERIFY(!QFile::exists(QDir(folder).filePath("inside.pdf")));
@@ -100,8 +102,10 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("where");
-        QTest::newRow("from the progress callback") << "callback" << "callback";
-        QTest::newRow("from an event the callback lets run") << "events" << "event";
+        QTest::newRow("from the progress callback") << "callback"
+                                                    << "callback";
+        QTest::newRow("from an event the callback lets run") << "events"
+                                                             << "event";
     }
     void callsFromInsideARunningArchive()
     {
@@ -113,7 +117,8 @@ private slots:
         for (const char *name : {"LibExit", "DBSyncXE", "SetEmpresa", "R101_ExportPdf", "R101_ExportArchive"}) {
             const QStringList said = lines.filter(where + " " + name + ": ");
             QCOMPARE(said.size(), 1);
-            QVERIFY2(said.first().startsWith(QString("%1 %2: error: %2 foi chamada enquanto R101_ExportArchive %3").arg(where, name, Busy)),
+            QVERIFY2(said.first().startsWith(
+                         QString("%1 %2: error: %2 foi chamada enquanto R101_ExportArchive %3").arg(where, name, Busy)),
                      qPrintable(said.first()));
         }
         QVERIFY(lines.contains("host R101_ExportArchive: ok"));

@@ -28,10 +28,12 @@ private slots:
                                      << "A data final 31/02/2026 não existe: o mês 02/2026 tem 28 dias.";
         QTest::newRow("month 13") << "01/13/2026" << QDate() << noSuchDay << "A data final 01/13/2026 não existe: não há mês 13.";
         QTest::newRow("day 00") << "00/12/2026" << QDate() << noSuchDay << "A data final 00/12/2026 não existe: não há dia 00.";
-        QTest::newRow("a negative year") << "15/11/-2026" << QDate() << range
-                                         << "A data final 15/11/-2026 está fora das datas aceitas: o ano deve estar entre 1900 e 2999.";
-        QTest::newRow("the year 9999") << "31/12/9999" << QDate() << range
-                                       << "A data final 31/12/9999 está fora das datas aceitas: o ano deve estar entre 1900 e 2999.";
+        QTest::newRow("a negative year")
+            << "15/11/-2026" << QDate() << range
+            << "A data final 15/11/-2026 está fora das datas aceitas: o ano deve estar entre 1900 e 2999.";
+        QTest::newRow("the year 9999")
+            << "31/12/9999" << QDate() << range
+            << "A data final 31/12/9999 está fora das datas aceitas: o ano deve estar entre 1900 e 2999.";
         QTest::newRow("the year 1") << "01/01/0001" << QDate() << range
                                     << "A data final 01/01/0001 está fora das datas aceitas: o ano deve estar entre 1900 e 2999.";
         QTest::newRow("1899") << "31/12/1899" << QDate() << range
@@ -41,7 +43,8 @@ private slots:
                                                    "estar entre 1900 e 2999.";
         QTest::newRow("another order") << "2026-11-15" << QDate() << format
                                        << "'2026-11-15' não é uma data final válida: escreva-a como dd/mm/aaaa.";
-        QTest::newRow("letters") << "amanhã" << QDate() << format << "'amanhã' não é uma data final válida: escreva-a como dd/mm/aaaa.";
+        QTest::newRow("letters") << "amanhã" << QDate() << format
+                                 << "'amanhã' não é uma data final válida: escreva-a como dd/mm/aaaa.";
         QTest::newRow("signed day") << "+1/11/2026" << QDate() << format
                                     << "'+1/11/2026' não é uma data final válida: escreva-a como dd/mm/aaaa.";
         QTest::newRow("empty") << "" << QDate() << format << "'' não é uma data final válida: escreva-a como dd/mm/aaaa.";
@@ -72,7 +75,8 @@ private slots:
     void withoutWhichDate()
     {
         const QString text = "31/02/2026";
-        QCOMPARE(DateInput::sentence(DateInput::read(text), text), QString("A data 31/02/2026 não existe: o mês 02/2026 tem 28 dias."));
+        QCOMPARE(DateInput::sentence(DateInput::read(text), text),
+                 QString("A data 31/02/2026 não existe: o mês 02/2026 tem 28 dias."));
         QVERIFY(!DateInput::accepted(QDate(1899, 12, 31)));
         QVERIFY(!DateInput::accepted(QDate()));
     }

@@ -131,12 +131,18 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("FIFO") << "fifo" << "alvo é um FIFO (pipe nomeado), não um arquivo comum, e não foi substituído";
-        QTest::newRow("device") << "device" << "alvo é um dispositivo, não um arquivo comum, e não foi substituído";
-        QTest::newRow("socket") << "socket" << "alvo é um socket, não um arquivo comum";
-        QTest::newRow("folder") << "folder" << "alvo é uma pasta, não um arquivo";
-        QTest::newRow("symbolic link") << "link" << "alvo é um link simbólico";
-        QTest::newRow("write-protected file (mode 444)") << "readonly" << "alvo está protegido contra gravação";
+        QTest::newRow("FIFO") << "fifo"
+                              << "alvo é um FIFO (pipe nomeado), não um arquivo comum, e não foi substituído";
+        QTest::newRow("device") << "device"
+                                << "alvo é um dispositivo, não um arquivo comum, e não foi substituído";
+        QTest::newRow("socket") << "socket"
+                                << "alvo é um socket, não um arquivo comum";
+        QTest::newRow("folder") << "folder"
+                                << "alvo é uma pasta, não um arquivo";
+        QTest::newRow("symbolic link") << "link"
+                                       << "alvo é um link simbólico";
+        QTest::newRow("write-protected file (mode 444)") << "readonly"
+                                                         << "alvo está protegido contra gravação";
     }
     void refusesWhatIsNotARegularWritableFile()
     {
@@ -239,7 +245,8 @@ private slots:
         const ReadOnlyFolder locked(folder);
         QString message;
         locked.run([&] { message = failureOf([&] { writeWhole(path, "new"); }); });
-        QCOMPARE(message, "Não foi possível gravar o arquivo " + path + ": não há permissão para gravar na pasta " + folder + ".");
+        QCOMPARE(message,
+                 "Não foi possível gravar o arquivo " + path + ": não há permissão para gravar na pasta " + folder + ".");
         QCOMPARE(readAll(path), QByteArray("earlier"));
         QCOMPARE(temporaries(folder), QStringList());
     }
@@ -262,8 +269,9 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("r101-abc123.tmp"), dir.filePath(".r101-link12.tmp")));
         QVERIFY(OutputFile::isTemporaryName(".r101-abc123.tmp"));
         QCOMPARE(OutputFile::removeStaleTemporaries(dir.path()), 1);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 QStringList({".r101-abc.tmp", ".r101-abc123.tmp.pdf", ".r101-fifo12.tmp", ".r101-link12.tmp", "r101-abc123.tmp"}));
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList({".r101-abc.tmp", ".r101-abc123.tmp.pdf", ".r101-fifo12.tmp", ".r101-link12.tmp", "r101-abc123.tmp"}));
     }
 };
 
