@@ -178,9 +178,9 @@ int exportFile(ModuleLibrary &module, const QByteArray &settings, Output output,
     try {
         module.dbSyncXE(settings);
         if (output == Output::Pdf)
-            module.exportPdf(line, date.toLatin1(), file.toUtf8());
+            module.exportPdf(line, date.toUtf8(), file.toUtf8());
         else
-            module.exportXlsx(line, date.toLatin1(), file.toUtf8());
+            module.exportXlsx(line, date.toUtf8(), file.toUtf8());
         module.unload();
         std::printf("%s\n", qPrintable(file));
         return 0;

@@ -6,6 +6,7 @@
 #include "platform/core/Errors.h"
 #include "platform/report/FontContextRules.h"
 #include "platform/report/GlyphComposer.h"
+#include "platform/report/PdfPageCount.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPageWalk.h"
 #include "platform/report/ReportPainter.h"
@@ -352,6 +353,30 @@ private slots:
         } catch (const ModuleError &e) {
             QVERIFY2(e.message().contains("no/such/folder não existe"), qPrintable(e.message()));
         }
+    }
+
+    // The page count the archive takes from a file is the one an independent reader (poppler)
+    // finds, in the files of both PDF writers (cairo's export, Qt's print to a file); a file
+    // where it cannot be found gives none.
+    void pageCountsFromTheFile()
+    {
+        SmallReport r;
+        r.addLots(2 * kRowsPerPage + 1);
+        const QString exported = m_dir.filePath("count-exported.pdf");
+        r.report.exportPdf(exported);
+        QPrinter printer(QPrinter::HighResolution);
+        const QString printed = m_dir.filePath("count-printed.pdf");
+        printer.setOutputFileName(printed);
+        QVERIFY(r.report.printTo(printer));
+        for (const QString &file : {exported, printed}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            QCOMPARE(PdfPageCount::of(bytes), std::optional<int>(pdfPages(file)));
+            QCOMPARE(pdfPages(file), 3);
+            QCOMPARE(PdfPageCount::of(bytes.left(bytes.indexOf("/Catalog"))), std::nullopt);
+        }
+        QCOMPARE(PdfPageCount::of("PK\x03\x04 not a PDF"), std::nullopt);
     }
 
     // A PDF export and a print job sent to a file write as every output does: a FIFO is refused
