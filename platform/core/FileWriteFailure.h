@@ -1,7 +1,9 @@
 #pragma once
 // Why a file could not be written, said so that an operator can act on it: the folder does not
 // exist, there is no permission to write there, the disk is full. Every output that writes a
-// file (PDF, printing to a file, the workbook) names the reason with this.
+// file (PDF, printing to a file, the workbook) names the reason with this: OutputFile from the
+// errno of the call that failed (fromErrno), which is the system's own reason; reason() guesses
+// from how the file system looks when all a caller has is a message.
 
 #include <QString>
 #include <optional>
