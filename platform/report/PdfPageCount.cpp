@@ -23,15 +23,22 @@ std::optional<int> of(const QByteArray &pdf)
     const QRegularExpressionMatch ref = pagesRef.match(text.mid(open, close - open));
     if (!ref.hasMatch())
         return std::nullopt;
-    const QRegularExpression object(QStringLiteral("(?:^|[\\r\\n\\s])%1\\s+%2\\s+obj\\b").arg(ref.captured(1), ref.captured(2)));
-    const QRegularExpressionMatch found = object.match(text);
-    if (!found.hasMatch())
+    // "N G obj", as its own word: not the tail of a longer number.
+    const QString object = QStringLiteral("%1 %2 obj").arg(ref.captured(1), ref.captured(2));
+    qsizetype start = -1;
+    for (qsizetype found = text.indexOf(object); found >= 0; found = text.indexOf(object, found + 1)) {
+        if (found == 0 || text.at(found - 1).isSpace()) {
+            start = found + object.size();
+            break;
+        }
+    }
+    if (start < 0)
         return std::nullopt;
-    qsizetype end = text.indexOf(QStringLiteral("endobj"), found.capturedEnd());
+    qsizetype end = text.indexOf(QStringLiteral("endobj"), start);
     if (end < 0)
         end = text.size();
     static const QRegularExpression count(QStringLiteral("/Count\\s+(\\d{1,9})\\b"));
-    const QRegularExpressionMatch pages = count.match(text.mid(found.capturedEnd(), end - found.capturedEnd()));
+    const QRegularExpressionMatch pages = count.match(text.mid(start, end - start));
     if (!pages.hasMatch())
         return std::nullopt;
     return pages.captured(1).toInt();
