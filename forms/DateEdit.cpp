@@ -1,6 +1,7 @@
 #include "forms/DateEdit.h"
 
 #include "forms/DateEditText.h"
+#include "platform/core/DateInput.h"
 #include "platform/ui/AppServices.h"
 
 #include <QCalendarWidget>
@@ -105,6 +106,8 @@ void TDateEdit::showCalendar()
         m_calendar->setObjectName(QStringLiteral("calendarPopup"));
         m_calendar->setWindowFlags(Qt::Popup);
         m_calendar->setGridVisible(true);
+        // Only the years the module accepts can be picked, as only those can be typed.
+        m_calendar->setDateRange(DateInput::firstDay(), DateInput::lastDay());
         connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate &date) {
             setDate(date);
             m_calendar->hide();

@@ -1,5 +1,7 @@
 #include "forms/DateEditText.h"
 
+#include "platform/core/DateInput.h"
+
 #include <QStringList>
 
 namespace {
@@ -30,30 +32,26 @@ namespace DateEditText {
 QDate parse(const QString &text)
 {
     const Parts p = split(text);
-    return p.complete ? QDate(p.year, p.month, p.day) : QDate();
+    const QDate date = p.complete ? QDate(p.year, p.month, p.day) : QDate();
+    return DateInput::accepted(date) ? date : QDate();
 }
 
 QString refusal(const QString &text, const QDate &kept)
 {
     const Parts p = split(text);
-    if (p.complete && QDate(p.year, p.month, p.day).isValid())
-        return {};
-    const QString keptText = kept.isValid() ? kept.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vazia");
     const QString typed = text.trimmed();
     QString why;
-    if (!p.complete)
+    if (!p.complete) {
         why = QStringLiteral("A data está incompleta: digite o dia, o mês e o ano, no formato dd/mm/aaaa.");
-    else if (p.month < 1 || p.month > 12)
-        why = QStringLiteral("A data %1 não existe: não há mês %2.")
-                  .arg(typed, QString::number(p.month).rightJustified(2, QLatin1Char('0')));
-    else if (p.day < 1)
-        why = QStringLiteral("A data %1 não existe: não há dia 00.").arg(typed);
-    else if (p.year < 1)
-        why = QStringLiteral("A data %1 não existe: não há ano 0.").arg(typed);
-    else
-        why = QStringLiteral("A data %1 não existe: o mês %2/%3 tem %4 dias.")
-                  .arg(typed, QString::number(p.month).rightJustified(2, QLatin1Char('0')), QString::number(p.year))
-                  .arg(QDate(p.year, p.month, 1).daysInMonth());
+    } else if (p.year < DateInput::FirstYear || p.year > DateInput::LastYear) {
+        why = QStringLiteral("A data %1 está fora das datas aceitas: %2.").arg(typed, DateInput::rangeDetail());
+    } else {
+        const QString detail = DateInput::dayProblem(p.year, p.month, p.day);
+        if (detail.isEmpty())
+            return {};
+        why = QStringLiteral("A data %1 não existe: %2.").arg(typed, detail);
+    }
+    const QString keptText = kept.isValid() ? kept.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vazia");
     return why + QStringLiteral(" A data anterior, %1, foi mantida.").arg(keptText);
 }
 

@@ -29,16 +29,37 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+// The settings file, which must be a regular file: it is opened without blocking, so a FIFO or a
+// device given by mistake is an error at once, not a host that waits for good.
 QByteArray readSettings(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível ler o arquivo de configurações %1.").arg(path).toStdString());
+    auto failure = [&path](const QString &why) {
+        return std::runtime_error(
+            QStringLiteral("Não foi possível ler o arquivo de configurações %1: %2.").arg(path, why).toStdString());
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw failure(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw failure(QStringLiteral("ele não é um arquivo comum (um FIFO, um dispositivo ou uma pasta)"));
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw failure(f.errorString());
+    }
     return f.readAll();
 }
 
@@ -157,9 +178,9 @@ int exportFile(ModuleLibrary &module, const QByteArray &settings, Output output,
     try {
         module.dbSyncXE(settings);
         if (output == Output::Pdf)
-            module.exportPdf(line, date.toLatin1(), file.toUtf8());
+            module.exportPdf(line, date.toUtf8(), file.toUtf8());
         else
-            module.exportXlsx(line, date.toLatin1(), file.toUtf8());
+            module.exportXlsx(line, date.toUtf8(), file.toUtf8());
         module.unload();
         std::printf("%s\n", qPrintable(file));
         return 0;

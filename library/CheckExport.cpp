@@ -1,10 +1,11 @@
 // The preflight's entry point, R101_Check (r101.h): the checks a plant's DBA runs before go-live,
 // on a session of their own.
 
+#include "library/HostCall.h"
 #include "library/ModuleApplication.h"
 #include "library/ModuleLifecycle.h"
 #include "platform/core/Errors.h"
-#include "platform/core/FormatSettings.h"
+#include "platform/core/DateInput.h"
 #include "r101/r101.h"
 #include "reports/r101/R101Preflight.h"
 
@@ -16,18 +17,15 @@ extern "C" {
 R101_EXPORT int R101_Check(const char *settings, double id_linha_producao, const char *date,
                            void (*write_line)(const char *line, void *context), void *context)
 {
+    const HostCall call("R101_Check", HostCall::Kind::Run);
     if (ModuleLifecycle::released())
         throw ModuleError(QStringLiteral("R101_Check foi chamada depois de LibExit: o módulo já foi liberado."));
     if (!settings)
         throw ModuleError(
             QStringLiteral("R101_Check precisa do texto das configurações de conexão (foi passado um ponteiro nulo)."));
     QDate day;
-    if (date && *date) {
-        day = FormatSettings::global().parseDate(QString::fromUtf8(date));
-        if (!day.isValid())
-            throw ModuleError(
-                QStringLiteral("'%1' não é uma data válida: escreva-a como dd/mm/aaaa.").arg(QString::fromUtf8(date)));
-    }
+    if (date && *date)
+        day = DateInput::require(QString::fromUtf8(date));
     // The checks need Qt's SQL drivers, which need an application object.
     ModuleApplication::instance()->ensureGuiApplication();
     R101Preflight preflight([write_line, context](const R101Preflight::Check &check) {

@@ -1,5 +1,6 @@
 #include "lookup/LookupStatement.h"
 
+#include "platform/core/DateInput.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FormatSettings.h"
 
@@ -156,6 +157,13 @@ QString typedValueProblem(ValueKind kind, const QString &operador, const QString
     if (kind == ValueKind::Number)
         return QStringLiteral("\"%1\" não é um número: o campo %2 é numérico. Escreva o valor como 1234,5 ou 1.234,5.")
             .arg(text, fieldName);
+    // A day that does not exist, or one outside the years the module takes, is said as such: no
+    // statement is sent for it.
+    const DateInput::Reading reading = DateInput::read(text);
+    if (reading.problem == DateInput::Problem::NoSuchDay)
+        return QStringLiteral("A data \"%1\" não existe: %2.").arg(text, reading.detail);
+    if (reading.problem == DateInput::Problem::OutOfRange)
+        return QStringLiteral("A data \"%1\" está fora das datas aceitas: %2.").arg(text, reading.detail);
     return QStringLiteral(
                "\"%1\" não é uma data: o campo %2 é uma data. Escreva o valor como dd/mm/aaaa, por exemplo 15/12/2026.")
         .arg(text, fieldName);

@@ -21,8 +21,31 @@
  * Calling any entry point but LibExit after LibExit throws the same way; a second LibExit
  * does nothing.
  *
- * Threads and events: every entry point must be called on the host's GUI thread. The module
- * creates a QApplication only when the host has none (at DBSyncXE). When the process has no
+ * Threads and re-entry, checked at every entry point before it touches any of the module's
+ * objects: every call must come from the thread that made the first call (the host's GUI
+ * thread); a call from any other thread throws an error naming the rule. While an export runs
+ * (R101_ExportPdf, R101_ExportXlsx, R101_ExportPeriodPdf, R101_ExportPeriodXlsx,
+ * R101_ExportArchive, R101_Check), a call of any entry point from inside it (from the archive's
+ * progress callback, or from an event of the host that the callback lets run) throws an error
+ * saying the module is busy, LibExit and DBSyncXE included: the running export goes on, to its
+ * end or its own error, on objects that are all still alive. LibExit is not deferred: call it
+ * again once the export has returned. The report form is not an export: its modal event loop
+ * does not make the module busy.
+ *
+ * Output files: every file an export writes (PDF, workbook, the archive's reports and manifest)
+ * is written under a short temporary name in the target's folder (".r101-XXXXXX.tmp"), flushed
+ * to the disk and only then renamed over the target, so a failing call leaves no file behind and
+ * an existing file unchanged, byte for byte. An existing target must be a regular file the user
+ * may write: a symbolic link, a device (such as /dev/null), a FIFO, a socket, a folder or a file
+ * nobody may write (mode 444, also for root) is refused and left as it was. The error names the
+ * reason the system gave (no space left, no permission in the folder, a read-only disk, a name
+ * too long), in Portuguese.
+ *
+ * Dates are "dd/mm/yyyy" of the years 1900 to 2999; a date outside them, or one that does not
+ * exist (31/02/2026), throws before any statement is sent.
+ *
+ * Application object: the module creates a QApplication only when the host has none (at
+ * DBSyncXE). When the process has no
  * display either (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), that QApplication uses Qt's
  * offscreen platform: DBSyncXE, SetEmpresa, R101_ExportPdf, R101_ExportXlsx, R101_Check and LibExit work, and opening the
  * report form throws an error naming the missing display. A host whose own application object
@@ -130,7 +153,14 @@ typedef void (*R101_ArchiveProgress)(const char *message, void *context);
  * keeps the files whose manifest row still matches their SHA-256 and redoes the rest. Each
  * line-day is reported to `progress` (may be NULL) with `context`. A failing day is reported
  * there with its reason and the run goes on; at the end the call throws, after writing the
- * manifest, when any day failed. Needs DBSyncXE first; errors as above.
+ * manifest, when any day failed. The last line handed to `progress` is a summary: files written,
+ * kept, days without lots, failures. A run holds the folder alone (an flock on its hidden file
+ * ".r101-arquivamento.lock"): a second run on a folder in use throws at once and writes nothing.
+ * A run without workbooks keeps the rows of the workbooks an earlier run left while they still
+ * match; the manifest is rebuilt from the files the run verified (one row per file, the pages
+ * counted in the PDF). Temporary files a killed run left are removed at the start. A file under a
+ * report's name that is not a regular file (a FIFO) fails its day and is never waited on. The
+ * period is at most 5 years (1827 days). Needs DBSyncXE first; errors as above.
  */
 R101_EXPORT void R101_ExportArchive(const char *folder, const char *first_date, const char *last_date, double id_linha_producao,
                                     int32_t with_workbooks, R101_ArchiveProgress progress, void *context);

@@ -1,5 +1,6 @@
 #include "platform/core/FormatSettings.h"
 
+#include "platform/core/DateInput.h"
 #include "platform/core/ZoneFreeDate.h"
 
 #include <QMutex>
@@ -274,19 +275,8 @@ QString FormatSettings::formatWithMask(const QString &mask, const QDateTime &dat
 
 QDate FormatSettings::parseDate(const QString &text) const
 {
-    // The short date format is day, month, year in that order with the locale's separator.
-    const QStringList parts = text.trimmed().split(dateSeparator);
-    if (parts.size() != 3)
-        return {};
-    bool okD = false, okM = false, okY = false;
-    const int day = parts[0].toInt(&okD);
-    const int month = parts[1].toInt(&okM);
-    int year = parts[2].toInt(&okY);
-    if (!okD || !okM || !okY)
-        return {};
-    if (parts[2].size() <= 2)
-        year += 2000;
-    return QDate(year, month, day);
+    // Day, month, year in that order with the locale's separator, of the years the module takes.
+    return DateInput::read(text, *this).date;
 }
 
 double toDayNumber(const QDateTime &dateTime)

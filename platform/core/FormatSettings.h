@@ -39,7 +39,8 @@ public:
     QString formatDateTime(const QDateTime &dateTime) const;  // short date + " " + long time
     // Formats with a mask in the toolkit's notation (d, dd, m, mm, yy, yyyy, h, hh, n, nn, s, ss).
     QString formatWithMask(const QString &mask, const QDateTime &dateTime) const;
-    // Reads a date written with shortDateFormat; an invalid QDate when the text is not one.
+    // Reads a date written with shortDateFormat; an invalid QDate when the text is not one or its
+    // year is not one the module accepts (DateInput says which it is).
     QDate parseDate(const QString &text) const;
 };
 

@@ -1,8 +1,9 @@
 // The report's outputs: the printer (after its dialog) and PDF files. Both paint each page as
 // the generation finishes it and let it go, so a report of thousands of pages costs no more
 // memory than one of ten; the pages cached for the viewers are left as they are. A print job
-// goes through Qt's printer, shows its progress and can be cancelled between pages; the PDF
-// export is written by ReportPdfWriter (cairo) and runs to the end.
+// goes through Qt's printer (a job printed to a file through Qt's PDF writer onto an OutputFile),
+// shows its progress and can be cancelled between pages; the PDF export is written by
+// ReportPdfWriter (cairo) and runs to the end. Every file is written through OutputFile.
 
 #include "platform/report/Report.h"
 
@@ -12,10 +13,9 @@
 #include "platform/report/ReportPainter.h"
 #include "platform/report/ReportPdfWriter.h"
 #include "platform/report/PrintProgress.h"
-#include "platform/core/FileWriteFailure.h"
+#include "platform/core/OutputFile.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPainter>
@@ -23,7 +23,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <functional>
 #include <memory>
 
@@ -137,12 +136,6 @@ bool Report::printTo(QPrinter &printer)
     const bool allPages = printer.printRange() != QPrinter::PageRange || ranges.isEmpty();
     const QString outputFile = printer.outputFileName();
     const QString printerName = printer.printerName();
-    auto failure = [outputFile, printerName] {
-        if (outputFile.isEmpty())
-            return QStringLiteral("A impressora \"%1\" não conseguiu imprimir o relatório.").arg(printerName);
-        return QStringLiteral("Não foi possível imprimir o relatório no arquivo \"%1\": %2.")
-            .arg(outputFile, FileWriteFailure::reason(outputFile));
-    };
     auto wanted = [&](int page) { return allPages || ranges.contains(page); };
     // A first pass counts the pages and keeps none of them: the progress knows the job's size
     // from its first page, and a generation that fails does so before anything is printed.
@@ -151,18 +144,38 @@ bool Report::printTo(QPrinter &printer)
     for (int page = 1; page <= total; ++page)
         pages += wanted(page) ? 1 : 0;
     PrintProgress progress(pages);
-    const QString file = printer.outputFileName();
-    PageOutput output(printer, failure);
-    // The print system drops the job where it can; a partly written output file goes too. A job
-    // stopped before its first page never opened the file, and a file of that name from before
-    // stays.
+
+    // Printing to a file is a PDF written as every output of the module is (OutputFile): a job
+    // that fails or is cancelled leaves no partial file and a file of that name from before as
+    // it was. The printer's set-up (paper, resolution, pages) is the dialog's.
+    std::unique_ptr<OutputFile> file;
+    std::unique_ptr<QPdfWriter> pdf;
+    if (!outputFile.isEmpty()) {
+        file = std::make_unique<OutputFile>(outputFile, [](const QString &path, const QString &reason) {
+            return QStringLiteral("Não foi possível imprimir o relatório no arquivo \"%1\": %2.").arg(path, reason);
+        });
+        file->start();
+        pdf = std::make_unique<QPdfWriter>(file.get());
+        pdf->setResolution(printer.resolution());
+        pdf->setTitle(pdfTitle());
+        pdf->setCreator(m_creator);
+        pdf->setPageLayout(printer.pageLayout());
+    }
+    auto failure = [&] {
+        if (file)
+            return QStringLiteral("Não foi possível imprimir o relatório no arquivo \"%1\": %2.")
+                .arg(outputFile, file->writeFailure());
+        return QStringLiteral("A impressora \"%1\" não conseguiu imprimir o relatório.").arg(printerName);
+    };
+    PageOutput output(pdf ? static_cast<QPagedPaintDevice &>(*pdf) : static_cast<QPagedPaintDevice &>(printer), failure);
+    // The print system drops the job where it can. A job stopped before its first page has sent
+    // nothing.
     auto dropJob = [&] {
         if (!output.started())
             return;
-        printer.abort();
+        if (!pdf)
+            printer.abort();
         output.abandon();
-        if (!file.isEmpty())
-            QFile::remove(file);
     };
     bool cancelled = false;
     try {
@@ -181,6 +194,8 @@ bool Report::printTo(QPrinter &printer)
             return false;
         }
         output.finish();
+        if (file)
+            file->commit();
     } catch (...) {
         dropJob();
         throw;
@@ -192,44 +207,40 @@ int Report::exportPdf(const QString &fileName)
 {
     int pages = 0;
     // Every failure names the file and why it could not be written.
-    auto failure = [&](const QString &systemMessage) {
-        return ModuleError(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2.")
-                               .arg(fileName, FileWriteFailure::reason(fileName, systemMessage)));
+    const auto wording = [](const QString &path, const QString &reason) {
+        return QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2.").arg(path, reason);
     };
-    // The file is written aside and takes the name only when complete: a generation that fails
-    // half-way leaves no partial file, and a file of that name from before stays.
-    auto write = [&](const std::function<void(QIODevice &)> &pages) {
-        QSaveFile file(fileName);
-        file.setDirectWriteFallback(true);
-        if (!file.open(QIODevice::WriteOnly))
-            throw failure(file.errorString());
+    // Written through OutputFile: a generation that fails half-way leaves no partial file, and a
+    // file of that name from before stays byte for byte.
+    auto write = [&](const std::function<void(OutputFile &)> &pages) {
+        OutputFile file(fileName, wording);
+        file.start();
         pages(file);
-        if (!file.commit())
-            throw failure(file.errorString());
+        file.commit();
     };
     try {
-        write([&](QIODevice &file) {
+        write([&](OutputFile &file) {
             const QSizeF points = pageSize().sizePoints();
             ReportPdfWriter writer(file, m_orientation == QPageLayout::Landscape ? points.transposed() : points, pdfTitle(),
                                    m_creator);
             ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
                 if (!writer.paintPage(document, index))
-                    throw failure(file.errorString());
+                    file.failWriting();
                 pages = index + 1;
                 return true;
             });
             if (!writer.finish())
-                throw failure(file.errorString());
+                file.failWriting();
         });
     } catch (const ReportPdfWriter::UnsupportedFont &) {
         // A font cairo cannot be given as Qt shaped it: Qt's own engine writes the file.
-        write([&](QIODevice &file) {
+        write([&](OutputFile &file) {
             QPdfWriter writer(&file);
             writer.setResolution(1200);
             writer.setTitle(pdfTitle());
             writer.setCreator(m_creator);
             applyPageLayout(writer, *this);
-            PageOutput output(writer, [&] { return QString(failure(file.errorString()).message()); });
+            PageOutput output(writer, [&] { return wording(fileName, file.writeFailure()); });
             ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
                 output.paint(document, index);
                 pages = index + 1;

@@ -2,32 +2,57 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/FileWriteFailure.h"
+#include "platform/core/OutputFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <QList>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
-QString systemText(int error)
-{
-    return error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
-}
+// libxlsxwriter says what went wrong on standard error, in English ("[ERROR][packager.c:1532]:
+// Error adding file to zip ..."), besides its error code. The module says it in its own
+// message, so while the library works its stdio stream for standard error (glibc lets a program
+// set stderr) is a buffer; what others printed through it meanwhile (a Qt warning) goes on to
+// the real standard error afterwards, the library's own lines do not. The module makes its
+// calls on one thread, so this covers its own writes only.
+class LibraryMessages {
+public:
+    LibraryMessages()
+    {
+        std::fflush(stderr);
+        m_sink = ::open_memstream(&m_text, &m_size);
+        if (m_sink) {
+            m_saved = stderr;
+            stderr = m_sink;
+        }
+    }
+    ~LibraryMessages()
+    {
+        if (!m_sink)
+            return;
+        stderr = m_saved;
+        std::fclose(m_sink);
+        const QList<QByteArray> lines = QByteArray(m_text, qsizetype(m_size)).split('\n');
+        for (const QByteArray &line : lines) {
+            if (!line.isEmpty() && !line.startsWith("[ERROR]") && !line.startsWith("[WARNING]"))
+                std::fprintf(stderr, "%s\n", line.constData());
+        }
+        std::free(m_text);
+    }
+    LibraryMessages(const LibraryMessages &) = delete;
+    LibraryMessages &operator=(const LibraryMessages &) = delete;
 
-// Files the user creates get the usual permissions (the temporary file starts private).
-void giveUsualPermissions(const QString &path)
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
-}
+private:
+    FILE *m_sink = nullptr;
+    FILE *m_saved = nullptr;
+    char *m_text = nullptr;
+    size_t m_size = 0;
+};
 
 }  // namespace
 
@@ -72,36 +97,30 @@ void write(const QString &path, const std::function<void(lxw_workbook *)> &fill)
 {
     if (path.isEmpty())
         throw ModuleError(QStringLiteral("Informe o arquivo em que a planilha deve ser gravada."));
-    const QFileInfo target(path);
-    auto failure = [&](const QString &why) {
-        return ModuleError(QStringLiteral("A planilha não pôde ser gravada em %1: %2.").arg(path, why));
-    };
-    if (target.isDir())
-        throw failure(FileWriteFailure::reason(path));
-
-    // The temporary file removes itself however this ends, unless it took the target's name.
-    QTemporaryFile part(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
-    if (!part.open())
-        throw failure(FileWriteFailure::reason(path, part.errorString()));
-    const QString partPath = part.fileName();
-    part.close();
-
-    std::unique_ptr<lxw_workbook, void (*)(lxw_workbook *)> workbook(workbook_new(QFile::encodeName(partPath).constData()),
-                                                                     lxw_workbook_free);
-    if (!workbook)
-        throw failure(reason(LXW_ERROR_MEMORY_MALLOC_FAILED));
-    fill(workbook.get());
-    errno = 0;
-    // Closing writes the file and frees the workbook, whatever its outcome.
-    const lxw_error closed = workbook_close(workbook.release());
-    if (closed != LXW_NO_ERROR)
-        throw failure(FileWriteFailure::knownReason(path, systemText(errno)).value_or(reason(closed)));
-
-    giveUsualPermissions(partPath);
-    if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+    OutputFile file(path, [](const QString &target, const QString &why) {
+        return QStringLiteral("A planilha não pôde ser gravada em %1: %2.").arg(target, why);
+    });
+    // The library writes the temporary file the writer made; the writer renames it once complete.
+    file.start();
+    {
+        const LibraryMessages quiet;
+        std::unique_ptr<lxw_workbook, void (*)(lxw_workbook *)> workbook(
+            workbook_new(QFile::encodeName(file.temporaryPath()).constData()), lxw_workbook_free);
+        if (!workbook)
+            file.fail(reason(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        fill(workbook.get());
+        errno = 0;
+        // Closing writes the file and frees the workbook, whatever its outcome.
+        const lxw_error closed = workbook_close(workbook.release());
         const int error = errno;
-        throw failure(FileWriteFailure::reason(path, systemText(error)));
+        if (closed != LXW_NO_ERROR) {
+            // The library's own temporary files (in the system's temporary folder) are its to
+            // name; a failed write of the workbook itself is the file system's reason.
+            const bool ownFiles = closed == LXW_ERROR_CREATING_TMPFILE || closed == LXW_ERROR_READING_TMPFILE;
+            file.fail(!ownFiles && error ? FileWriteFailure::fromErrno(path, error) : reason(closed));
+        }
     }
+    file.commit();
 }
 
 }  // namespace XlsxFile

@@ -1,10 +1,12 @@
 #pragma once
 // A workbook file written with libxlsxwriter, as both of the module's workbooks (the day's and
-// the period's) write theirs: beside the target under a temporary name and renamed over it once
-// complete, so a failure never leaves a half-written workbook and an existing file stays as it
-// was until then. Every failure is a sentence naming the file and why it could not be written:
-// the file system's reason when it shows one (the folder does not exist, no permission, a
-// read-only disk, the disk is full), else what libxlsxwriter's error means, in Portuguese.
+// the period's) write theirs: through OutputFile, as every output of the module, so it is
+// written under a temporary name beside the target and renamed over it once complete and
+// flushed; a failure never leaves a half-written workbook, an existing file stays as it was, and
+// the target must be a regular file the user may write. Every failure is a sentence naming the
+// file and why it could not be written: the file system's reason (the folder does not exist, no
+// permission, a read-only disk, the disk is full), else what libxlsxwriter's error means, in
+// Portuguese; the library's own English text never reaches standard error.
 
 #include <QString>
 #include <functional>

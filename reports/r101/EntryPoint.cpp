@@ -1,5 +1,6 @@
 #include "reports/r101/EntryPoint.h"
 
+#include "platform/core/DateInput.h"
 #include "platform/core/Errors.h"
 #include "platform/ui/AppServices.h"
 #include "platform/core/FileWriteFailure.h"
@@ -69,10 +70,7 @@ void runHeadless(double idLinhaProducao, const char *date, const char *outputPat
         throw ModuleError(
             QStringLiteral("A exportação em %1 precisa de uma data e de um caminho de saída (foi passado um ponteiro nulo).")
                 .arg(kind));
-    const QString dateText = QString::fromUtf8(date);
-    const QDate day = FormatSettings::global().parseDate(dateText);
-    if (!day.isValid())
-        throw ModuleError(QStringLiteral("'%1' não é uma data válida: escreva-a como dd/mm/aaaa.").arg(dateText));
+    const QDate day = DateInput::require(QString::fromUtf8(date));
     if (QString::fromUtf8(outputPath).isEmpty())
         throw ModuleError(QStringLiteral("A exportação em %1 precisa de um caminho de saída.").arg(kind));
 

@@ -1,5 +1,6 @@
 #include "reports/r101/HeadlessInput.h"
 
+#include "platform/core/DateInput.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/Query.h"
@@ -19,11 +20,8 @@ QDate parseDate(const char *text, const QString &which)
 {
     if (!text)
         throw ModuleError(QStringLiteral("Falta a data %1 (foi passado um ponteiro nulo).").arg(which));
-    const QString dateText = QString::fromUtf8(text);
-    const QDate day = FormatSettings::global().parseDate(dateText);
-    if (!day.isValid())
-        throw ModuleError(QStringLiteral("'%1' não é uma data %2 válida: escreva-a como dd/mm/aaaa.").arg(dateText, which));
-    return day;
+    // A date outside the years the module accepts never reaches a statement.
+    return DateInput::require(QString::fromUtf8(text), which);
 }
 
 void requireVisibleLine(Connection *connection, double idLinhaProducao)

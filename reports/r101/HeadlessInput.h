@@ -13,7 +13,8 @@ namespace HeadlessInput {
 // The session's main connection; a ModuleError when the module is not loaded.
 Connection *sessionConnection();
 // The date `text` names ("dd/mm/yyyy"); `which` says which date it is in the message
-// ("inicial", "final"). A null pointer or a text that is no date is a ModuleError.
+// ("inicial", "final"). A null pointer, a text that is no date, a day that does not exist or a
+// year outside 1900 to 2999 is a ModuleError (DateInput).
 QDate parseDate(const char *text, const QString &which);
 // A ModuleError unless the line is an active slaughter line the session may see, as the report
 // form lists them.

@@ -5,7 +5,9 @@
 #include "forms/DateEditText.h"
 #include "platform/ui/AppServices.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -37,7 +39,12 @@ private slots:
         QTest::newRow("31 April") << "31/04/2026" << QDate() << "o mês 04/2026 tem 30 dias";
         QTest::newRow("day 00") << "00/05/2026" << QDate() << "A data 00/05/2026 não existe: não há dia 00.";
         QTest::newRow("month 13") << "10/13/2026" << QDate() << "não há mês 13";
-        QTest::newRow("year 0") << "10/10/0000" << QDate() << "não há ano 0";
+        QTest::newRow("year 0") << "10/10/0000" << QDate()
+                                << "A data 10/10/0000 está fora das datas aceitas: o ano deve estar entre 1900 e 2999.";
+        QTest::newRow("before 1900") << "31/12/1899" << QDate() << "o ano deve estar entre 1900 e 2999";
+        QTest::newRow("after 2999") << "01/01/3000" << QDate() << "o ano deve estar entre 1900 e 2999";
+        QTest::newRow("the first accepted day") << "01/01/1900" << QDate(1900, 1, 1) << QString();
+        QTest::newRow("the last accepted day") << "31/12/2999" << QDate(2999, 12, 31) << QString();
         QTest::newRow("incomplete") << "1/2/2026" << QDate() << "A data está incompleta";
     }
     void typedTexts()
@@ -91,6 +98,14 @@ private slots:
         QVERIFY(!box->takeRefusal());
         QTest::qWait(0);
         QCOMPARE(messages.size(), 1);
+
+        // The calendar offers the same years as can be typed.
+        box->calendarButton()->click();
+        auto *calendar = box->findChild<QCalendarWidget *>("calendarPopup");
+        QVERIFY(calendar);
+        QCOMPARE(calendar->minimumDate(), QDate(1900, 1, 1));
+        QCOMPARE(calendar->maximumDate(), QDate(2999, 12, 31));
+        calendar->hide();
     }
 };
 

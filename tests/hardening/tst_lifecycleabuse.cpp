@@ -218,6 +218,9 @@ private slots:
         QVERIFY(failureOf([&] { lib.exportPdf(double(line), "15/12/2026", nullptr); }).contains(QStringLiteral("ponteiro nulo")));
         QVERIFY(failureOf([&] {
                     lib.exportPdf(double(line), "31/02/2026", pdf.constData());
+                }).contains(QStringLiteral("A data 31/02/2026 não existe")));
+        QVERIFY(failureOf([&] {
+                    lib.exportPdf(double(line), "31-02-2026", pdf.constData());
                 }).contains(QStringLiteral("não é uma data válida")));
         QVERIFY(failureOf([&] { lib.exportPdf(std::nan(""), "15/12/2026", pdf.constData()); }).contains(QStringLiteral("linha")));
         QVERIFY(!failureOf([&] { lib.exportPdf(double(line), "15/12/2026", "/nonexistent/folder/r101.pdf"); }).isEmpty());

@@ -1,6 +1,8 @@
 // r101-host's period commands with the real libr101.so, each one process and one session: the
 // period's PDF and workbook, the archive with its progress, a second archive run over the same
-// folder, an archive with a failing day, and the mistakes an operator makes on the command line.
+// folder, an archive with a failing day, and the mistakes an operator makes on the command line;
+// then every file output of the host over what is not a file to replace (a FIFO, a device, a
+// file of mode 444), dates no plant has and a settings file that is a FIFO.
 
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
@@ -12,6 +14,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,10 +119,12 @@ private slots:
         const QString day16 = QStringLiteral("R101-%1-2026-12-16").arg(m_line);
         QCOMPARE(files, QStringList({day14 + ".pdf", day14 + ".xlsx", day16 + ".pdf", day16 + ".xlsx", "manifest.csv"}));
 
-        // The second run keeps every file.
+        // The second run keeps every file, and says so in its last line.
         r = host({"--archive", folder, "--from", "13/12/2026", "--to", "16/12/2026", "--xlsx"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QCOMPARE(r.err.count("inalterado"), 2);
+        QVERIFY2(r.err.trimmed().endsWith("Resumo: 0 arquivo(s) gravado(s), 4 mantido(s), 2 dia(s) sem lotes, 0 falha(s)."),
+                 qPrintable(r.err));
 
         // Mistakes: a line that is not a number, no --to.
         r = host({"--archive", folder, "--from", "13/12/2026", "--to", "16/12/2026", "--line", "../1"});
@@ -160,6 +168,119 @@ private slots:
         QVERIFY2(rows.contains(QStringLiteral(",2026-12-13,0,,,")) && rows.contains("," + day14 + ",")
                      && rows.contains(",2026-12-15,0,,,") && !rows.contains("2026-12-16"),
                  qPrintable(rows));
+    }
+
+    // Every file the host writes is refused over what is not a regular file it may write, with
+    // exit status 1 and the reason, and the entry is left as it was (a device node stands for
+    // /dev/null, which root would otherwise replace).
+    void outputsReplaceOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QStringList>("command");  // "{file}" is the target
+        QTest::addColumn<QString>("target");
+        const QString line = QString::number(m_line);
+        const QStringList pdf{"--pdf", "{file}", "--line", line, "--date", "16/12/2026"};
+        const QStringList xlsx{"--xlsx", "{file}", "--line", line, "--date", "16/12/2026"};
+        const QStringList periodPdf{"--period", "13/12/2026", "17/12/2026", "--pdf", "{file}", "--line", line};
+        const QStringList periodXlsx{"--period", "13/12/2026", "17/12/2026", "--xlsx", "{file}", "--line", line};
+        QTest::newRow("PDF over a device") << pdf << "device";
+        QTest::newRow("PDF over a FIFO") << pdf << "fifo";
+        QTest::newRow("workbook over a file of mode 444") << xlsx << "readonly";
+        QTest::newRow("workbook over a device") << xlsx << "device";
+        QTest::newRow("period PDF over a FIFO") << periodPdf << "fifo";
+        QTest::newRow("period PDF over a file of mode 444") << periodPdf << "readonly";
+        QTest::newRow("period workbook over a device") << periodXlsx << "device";
+        QTest::newRow("period workbook over a FIFO") << periodXlsx << "fifo";
+    }
+    void outputsReplaceOnlyRegularFiles()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("alvo");
+        const QByteArray name = QFile::encodeName(file);
+        if (target == "device") {
+            if (::geteuid() != 0)
+                QSKIP("only root may make a device node (a copy of /dev/null)");
+            QVERIFY(::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+        } else if (target == "fifo") {
+            QVERIFY(::mkfifo(name.constData(), 0644) == 0);
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+            f.close();
+            QVERIFY(::chmod(name.constData(), 0444) == 0);
+        }
+        struct stat before {};
+        QVERIFY(::lstat(name.constData(), &before) == 0);
+        command.replaceInStrings("{file}", file);
+        const Run r = host(command);
+        QCOMPARE(r.code, 1);
+        const QString reason = target == "device" ? "é um dispositivo, não um arquivo comum, e não foi substituído"
+            : target == "fifo"                    ? "é um FIFO (pipe nomeado), não um arquivo comum, e não foi substituído"
+                                                  : "está protegido contra gravação e não foi substituído";
+        QVERIFY2(r.err.contains(file + " " + reason) || r.err.contains("arquivo " + file + " " + reason), qPrintable(r.err));
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+        struct stat after {};
+        QVERIFY(::lstat(name.constData(), &after) == 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"alvo"});
+    }
+
+    // Dates no plant has are refused before any statement is sent, in Portuguese, never with the
+    // engine's text quoting the statement; the archive over thousands of years writes nothing.
+    void datesNoPlantHas_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("message");
+        const QString line = QString::number(m_line);
+        QTest::newRow("a negative year") << QStringList{"--pdf", "{dir}/r.pdf", "--line", line, "--date", "15/11/-2026"}
+                                         << "A data 15/11/-2026 está fora das datas aceitas: o ano deve estar entre 1900 e 2999.";
+        QTest::newRow("31 February") << QStringList{"--xlsx", "{dir}/r.xlsx", "--line", line, "--date", "31/02/2026"}
+                                     << "A data 31/02/2026 não existe: o mês 02/2026 tem 28 dias.";
+        QTest::newRow("a period to the year 9999")
+            << QStringList{"--period", "01/12/9999", "31/12/9999", "--pdf", "{dir}/p.pdf", "--line", line}
+            << "A data inicial 01/12/9999 está fora das datas aceitas";
+        QTest::newRow("the archive from the year 1")
+            << QStringList{"--archive", "{dir}/arquivo", "--from", "01/01/0001", "--to", "30/12/9999"}
+            << "A data inicial 01/01/0001 está fora das datas aceitas";
+        QTest::newRow("the archive over six years")
+            << QStringList{"--archive", "{dir}/arquivo", "--from", "01/01/2020", "--to", "31/12/2025", "--line", line}
+            << "tem 2192 dias; o arquivo de relatórios cobre no máximo 5 anos (1.827 dias)";
+        QTest::newRow("the preflight's date")
+            << QStringList{"--check", "--date", "31/12/9999"} << "A data 31/12/9999 está fora das datas aceitas";
+    }
+    void datesNoPlantHas()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        command.replaceInStrings("{dir}", dir.path());
+        const Run r = host(command);
+        QVERIFY2(r.code != 0 && r.err.contains(message), qPrintable(r.err));
+        QVERIFY2(!r.err.contains("Comando:") && !r.err.contains("SELECT"), qPrintable(r.err));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A settings file that is a FIFO (no writer) is an error at once, not a host waiting for good.
+    void aSettingsFileThatIsAFifo()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("plant.settings");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
+        QProcess p;
+        p.start(QStringLiteral(R101_HOST_PATH),
+                {"--library", R101_LIBRARY_PATH, "--settings", fifo, "--pdf", dir.filePath("r.pdf"), "--line", "1", "--date",
+                 "16/12/2026"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(QString::fromUtf8(p.readAllStandardError())
+                     .contains("Não foi possível ler o arquivo de configurações " + fifo
+                               + ": ele não é um arquivo comum (um FIFO, um dispositivo ou uma pasta)."),
+                 "the host did not refuse the FIFO");
     }
 };
 

@@ -166,20 +166,35 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("letters") << int(ValueKind::Number) << "doze";
-        QTest::newRow("a decimal point") << int(ValueKind::Number) << "12.5";
-        QTest::newRow("misplaced thousands") << int(ValueKind::Number) << "12.34";
-        QTest::newRow("infinity") << int(ValueKind::Number) << "1e999";
-        QTest::newRow("no such day") << int(ValueKind::Date) << "30/02/2026";
-        QTest::newRow("another order") << int(ValueKind::Date) << "2026-12-15";
-        QTest::newRow("a time") << int(ValueKind::Date) << "15/12/2026 08:00";
+        QTest::addColumn<QString>("reason");  // a part of the sentence
+        QTest::newRow("letters") << int(ValueKind::Number) << "doze"
+                                 << "o campo CAMPO";
+        QTest::newRow("a decimal point") << int(ValueKind::Number) << "12.5"
+                                         << "o campo CAMPO";
+        QTest::newRow("misplaced thousands") << int(ValueKind::Number) << "12.34"
+                                             << "o campo CAMPO";
+        QTest::newRow("infinity") << int(ValueKind::Number) << "1e999"
+                                  << "o campo CAMPO";
+        QTest::newRow("no such day") << int(ValueKind::Date) << "30/02/2026"
+                                     << "não existe: o mês 02/2026 tem 28 dias";
+        QTest::newRow("another order") << int(ValueKind::Date) << "2026-12-15"
+                                       << "o campo CAMPO";
+        QTest::newRow("a time") << int(ValueKind::Date) << "15/12/2026 08:00"
+                                << "o campo CAMPO";
+        QTest::newRow("a negative year") << int(ValueKind::Date) << "15/11/-2026"
+                                         << "fora das datas aceitas";
+        QTest::newRow("the year 9999") << int(ValueKind::Date) << "31/12/9999"
+                                       << "o ano deve estar entre 1900 e 2999";
+        QTest::newRow("the year 1899") << int(ValueKind::Date) << "31/12/1899"
+                                       << "fora das datas aceitas";
     }
     void valuesNotOfTheFieldsKindAreRefused()
     {
         QFETCH(int, kind);
         QFETCH(QString, text);
+        QFETCH(QString, reason);
         const QString problem = typedValueProblem(ValueKind(kind), QStringLiteral("="), text, QStringLiteral("CAMPO"));
-        QVERIFY2(problem.contains(QStringLiteral("o campo CAMPO")), qPrintable(problem));
+        QVERIFY2(problem.contains(reason), qPrintable(problem));
         QVERIFY_THROWS_EXCEPTION(
             ModuleError,
             searchCondition(QStringLiteral("CAMPO"), CaseOption::Identico, QStringLiteral("="), text, ValueKind(kind)));

@@ -287,9 +287,22 @@ private slots:
         QTest::newRow("day <>") << "DATA"
                                 << "<>"
                                 << "15/12/26" << QStringList{"3", "4", "1000"} << "";
-        QTest::newRow("not a day") << "DATA"
-                                   << "="
-                                   << "31/02/2026" << QStringList{} << "\"31/02/2026\" não é uma data: o campo DATA";
+        QTest::newRow("not a date") << "DATA"
+                                    << "="
+                                    << "amanhã" << QStringList{} << "\"amanhã\" não é uma data: o campo DATA";
+        QTest::newRow("a day that does not exist")
+            << "DATA"
+            << "="
+            << "31/02/2026" << QStringList{} << "A data \"31/02/2026\" não existe: o mês 02/2026 tem 28 dias.";
+        // Years no plant has: refused before any statement, not sent to fail in the engine.
+        QTest::newRow("a negative year")
+            << "DATA"
+            << "<"
+            << "15/11/-2026" << QStringList{}
+            << "A data \"15/11/-2026\" está fora das datas aceitas: o ano deve estar entre 1900 e 2999.";
+        QTest::newRow("the year 9999") << "DATA"
+                                       << ">="
+                                       << "31/12/9999" << QStringList{} << "A data \"31/12/9999\" está fora das datas aceitas";
     }
     void typedSearchOnNumbersAndDates()
     {

@@ -1,13 +1,16 @@
 // The archive of every day's R101 report: files and manifest on a first run, a second run that
 // keeps what still matches and redoes the rest, days without lots, a failing day among good
 // ones, a manifest or a folder that tries to send a file elsewhere, a manifest too big to read
-// and one that cannot be written.
+// and one that cannot be written; a folder another run holds, a FIFO under a report's name, a
+// run without workbooks over a folder with them, a hand-edited manifest, what a killed run left,
+// and the longest period.
 
 #include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/plantdb/DemoData.h"
 #include "reports/r101/archive/R101Archive.h"
 #include "reports/r101/archive/R101ArchiveEntryPoint.h"
+#include "reports/r101/archive/R101ArchiveFolder.h"
 #include "reports/r101/R101Report.h"
 #include "tests/fixtures/DemoSession.h"
 #include "tests/fixtures/ReadOnlyFolder.h"
@@ -16,6 +19,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +36,27 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool isFifo(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+void replaceWithFifo(const QString &path)
+{
+    QFile::remove(path);
+    if (::mkfifo(QFile::encodeName(path).constData(), 0644) != 0)
+        qFatal("no FIFO at %s", qPrintable(path));
+}
+
+// Everything in a folder but the run's lock file.
+QStringList contents(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeAll(R101ArchiveFolder::lockName());
+    return names;
 }
 
 // The lots the daily report lists for a line and day.
@@ -81,7 +110,10 @@ private slots:
         QVERIFY(first.failures.isEmpty());
         const int days = int(kFirst.daysTo(kLast)) + 1;
         QCOMPARE(first.reports, days);
-        QCOMPARE(messages.size(), days);
+        // One line per line-day, then the summary.
+        QCOMPARE(messages.size(), days + 1);
+        QCOMPARE(messages.last(),
+                 QStringLiteral("Resumo: 6 arquivo(s) gravado(s), 0 mantido(s), %1 dia(s) sem lotes, 0 falha(s).").arg(days - 3));
         QVERIFY2(messages.first().startsWith(QStringLiteral("[1/%1] linha 1, 28/02/2026: ").arg(days)),
                  qPrintable(messages.first()));
 
@@ -175,7 +207,9 @@ private slots:
         const R101Archive::Result result = archive(out.path(), DemoData::MainLine, false, &messages);
         QCOMPARE(result.failures.size(), 1);
         QVERIFY2(result.failures.first().contains("link simbólico"), qPrintable(result.failures.first()));
-        QVERIFY(messages.last().contains("FALHA"));
+        QCOMPARE(messages.filter("FALHA").size(), 1);
+        QVERIFY2(messages.last().startsWith("Resumo: 2 arquivo(s) gravado(s)") && messages.last().endsWith(", 1 falha(s)."),
+                 qPrintable(messages.last()));
         QCOMPARE(QFileInfo(target).size(), 0);
         QCOMPARE(result.written, 2);  // the other days with lots
         // The failed day is not in the manifest, so the next run tries it again.
@@ -193,7 +227,7 @@ private slots:
         } catch (const ModuleError &e) {
             QVERIFY2(e.message().startsWith("1 de 5 relatório(s) não foram arquivados"), qPrintable(e.message()));
         }
-        QCOMPARE(progress.size(), 5);
+        QCOMPARE(progress.size(), 5 + 1);
         QVERIFY(QFile::exists(out.filePath("manifest.csv")));
     }
 
@@ -272,17 +306,19 @@ private slots:
                 message = e.message();
             }
         };
-        QString expected;
         if (readOnly) {
+            // Known before any report is written: the run cannot even take the folder.
             const ReadOnlyFolder locked(out.filePath("fechada"));
             locked.run([&] { run(locked.path(), nullptr); });
-            expected = "não há permissão para gravar na pasta " + locked.path();
+            QCOMPARE(message,
+                     "O arquivo de relatórios não pode ser gravado na pasta " + locked.path()
+                         + ": não há permissão para gravar na pasta " + locked.path() + ".");
             QVERIFY(QDir(locked.path()).isEmpty());
-        } else {
-            const QString folder = out.filePath("removida");
-            run(folder, [&](const QString &) { QDir(folder).removeRecursively(); });
-            expected = "a pasta " + folder + " não existe";
+            return;
         }
+        const QString folder = out.filePath("removida");
+        run(folder, [&](const QString &) { QDir(folder).removeRecursively(); });
+        const QString expected = "a pasta " + folder + " não existe";
         QVERIFY2(message.startsWith("O manifesto ") && message.contains("não pôde ser gravado: " + expected),
                  qPrintable(message));
     }
@@ -314,6 +350,166 @@ private slots:
         QCOMPARE(manifest.size(), int(kFirst.daysTo(kLast)));
         QVERIFY(std::none_of(manifest.begin(), manifest.end(), [&](const R101Archive::Entry &e) { return e.file == touched; }));
         QVERIFY2(messages.filter(touched + " não confere mais").size() == 1, qPrintable(messages.join('\n')));
+    }
+
+    // Another run holds the folder (its lock file, as another process holds it): this one fails
+    // at once and writes nothing; once that run is over the folder is free again.
+    void aFolderInUseIsRefused()
+    {
+        QTemporaryDir out;
+        const int other = ::open(QFile::encodeName(out.filePath(R101ArchiveFolder::lockName())).constData(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) == 0);
+        QString message;
+        try {
+            archive(out.path(), DemoData::MainLine);
+        } catch (const ModuleError &e) {
+            message = e.message();
+        }
+        QCOMPARE(message,
+                 "A pasta " + out.path() + " está sendo usada por outro arquivamento; espere que ele termine e tente de novo.");
+        QCOMPARE(contents(out.path()), QStringList());
+        ::close(other);
+        QVERIFY(archive(out.path(), DemoData::MainLine).failures.isEmpty());
+        QVERIFY(QFile::exists(out.filePath("manifest.csv")));
+    }
+
+    // A FIFO under a report's name is never opened to wait for a writer: the day it belongs to
+    // fails with the reason, a workbook of a run without workbooks leaves the manifest with a
+    // word, and both stay FIFOs.
+    void aFifoInTheFolderIsNeverWaitedOn()
+    {
+        QTemporaryDir out;
+        QVERIFY(archive(out.path(), DemoData::MainLine, true).failures.isEmpty());
+        const QString pdf = R101Archive::fileName(DemoData::MainLine, kLast, "pdf");
+        const QString xlsx = R101Archive::fileName(DemoData::MainLine, kLast.addDays(-1), "xlsx");
+        replaceWithFifo(out.filePath(pdf));
+        replaceWithFifo(out.filePath(xlsx));
+
+        QStringList messages;
+        const R101Archive::Result again = archive(out.path(), DemoData::MainLine, false, &messages);
+        QCOMPARE(again.failures.size(), 1);
+        QVERIFY2(again.failures.first().contains(pdf + " existe e não é um arquivo comum; não foi substituído"),
+                 qPrintable(again.failures.first()));
+        QVERIFY2(messages.filter(xlsx + " não confere mais").size() == 1, qPrintable(messages.join('\n')));
+        QCOMPARE(again.unchanged, 2);
+        QCOMPARE(again.workbooksKept, 1);  // the third day's workbook is still as written
+        QVERIFY(isFifo(out.filePath(pdf)));
+        QVERIFY(isFifo(out.filePath(xlsx)));
+        const QList<R101Archive::Entry> manifest = R101Archive::parseManifest(readAll(out.filePath("manifest.csv")));
+        QVERIFY(std::none_of(manifest.begin(), manifest.end(),
+                             [&](const R101Archive::Entry &e) { return e.file == pdf || e.file == xlsx; }));
+
+        // A FIFO named like an earlier manifest's row of a day outside the run is dropped too.
+        const R101Archive::Result other =
+            R101Archive(session->connection()).run({out.path(), kFirst, kFirst, DemoData::MainLine, false});
+        QVERIFY(other.failures.isEmpty());
+        QVERIFY(isFifo(out.filePath(pdf)));
+    }
+
+    // A run without workbooks over a folder that has them keeps listing those that still hold
+    // and says so in its summary; a run with workbooks writes the one that went missing.
+    void aRunWithoutWorkbooksKeepsTheirRows()
+    {
+        QTemporaryDir out;
+        QVERIFY(archive(out.path(), DemoData::MainLine, true).failures.isEmpty());
+        const QByteArray written = readAll(out.filePath("manifest.csv"));
+        QStringList messages;
+        const R101Archive::Result without = archive(out.path(), DemoData::MainLine, false, &messages);
+        QCOMPARE(without.workbooksKept, 3);
+        QCOMPARE(without.unchanged, 3);
+        QCOMPARE(without.written, 0);
+        QCOMPARE(readAll(out.filePath("manifest.csv")), written);
+        QCOMPARE(messages.last(),
+                 QString("Resumo: 0 arquivo(s) gravado(s), 6 mantido(s), 2 dia(s) sem lotes, 0 falha(s); 3 "
+                         "planilha(s) de execuções anteriores continuam no manifesto, embora esta execução "
+                         "não grave planilhas."));
+
+        QVERIFY(QFile::remove(out.filePath(R101Archive::fileName(DemoData::MainLine, kLast, "xlsx"))));
+        const R101Archive::Result with = archive(out.path(), DemoData::MainLine, true);
+        QCOMPARE(with.written, 1);
+        QCOMPARE(with.unchanged, 5);
+        QCOMPARE(R101Archive::parseManifest(readAll(out.filePath("manifest.csv"))).size(),
+                 R101Archive::parseManifest(written).size());
+    }
+
+    // The manifest says what the run verified, not what an earlier one said: rows repeated by
+    // hand appear once, and a page count edited by hand is the file's again, for the run's days
+    // and for the days of other periods.
+    void theManifestIsRebuiltFromTheFiles()
+    {
+        QTemporaryDir out;
+        archive(out.path(), DemoData::MainLine);
+        const QString manifestPath = out.filePath("manifest.csv");
+        const QByteArray truth = readAll(manifestPath);
+        QList<R101Archive::Entry> edited = R101Archive::parseManifest(truth);
+        QVERIFY(
+            std::any_of(edited.begin(), edited.end(), [](const R101Archive::Entry &e) { return e.date == kLast && e.pages; }));
+        for (R101Archive::Entry &e : edited)
+            if (e.pages)
+                e.pages = 999;
+        edited << edited;
+        {
+            QFile f(manifestPath);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(R101Archive::manifestText(edited));
+        }
+        // The last day is the run's; the others are rows of another period now.
+        const R101Archive::Result again =
+            R101Archive(session->connection()).run({out.path(), kLast, kLast, DemoData::MainLine, false});
+        QCOMPARE(again.unchanged, 1);
+        QCOMPARE(readAll(manifestPath), truth);
+    }
+
+    // What a killed run or a killed workbook export left in the folder goes at the start of the
+    // next run; files of other names stay.
+    void leftoversOfAKilledRunAreRemoved()
+    {
+        QTemporaryDir out;
+        const QStringList leftovers{".r101-k1ll3d.tmp", ".R101-1-2026-03-02.xlsx.AbC123.part"};
+        for (const QString &name : leftovers + QStringList{"notas.txt"}) {
+            QFile f(out.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QStringList messages;
+        archive(out.path(), DemoData::MainLine, false, &messages);
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFile::exists(out.filePath(name)), qPrintable(name));
+        QVERIFY(QFile::exists(out.filePath("notas.txt")));
+        QCOMPARE(messages.first(), QString("2 arquivo(s) temporário(s) de uma execução interrompida foram removidos da pasta."));
+        QCOMPARE(contents(out.path()).filter(".r101-"), QStringList());
+    }
+
+    // Five years at most, and only dates of the years the module takes, refused before the
+    // folder is even made.
+    void theLongestPeriod()
+    {
+        QTemporaryDir out;
+        const QString folder = out.filePath("cinco-anos");
+        const QDate first = kLast.addDays(-(R101Archive::MaxDays - 1));
+        const R101Archive::Result longest =
+            R101Archive(session->connection()).run({folder, first, kLast, DemoData::MainLine, false});
+        QCOMPARE(longest.reports, R101Archive::MaxDays);
+        QVERIFY(longest.failures.isEmpty());
+
+        const QString other = out.filePath("longo-demais");
+        try {
+            R101Archive(session->connection()).run({other, first.addDays(-1), kLast, DemoData::MainLine, false});
+            QFAIL("a period of more than five years was archived");
+        } catch (const ModuleError &e) {
+            QVERIFY2(e.message().contains("tem 1828 dias; o arquivo de relatórios cobre no máximo 5 anos (1.827 dias)"),
+                     qPrintable(e.message()));
+        }
+        for (const auto &[from, to] : {std::pair("01/01/0001", "30/12/9999"), std::pair("01/03/2026", "31/12/9999")}) {
+            try {
+                R101ArchiveEntryPoint::archive(other.toUtf8().constData(), from, to, DemoData::MainLine, false, nullptr);
+                QFAIL("a date outside the years the module takes was archived");
+            } catch (const ModuleError &e) {
+                QVERIFY2(e.message().contains("está fora das datas aceitas: o ano deve estar entre 1900 e 2999"),
+                         qPrintable(e.message()));
+            }
+        }
+        QVERIFY(!QFileInfo::exists(other));
     }
 
     void manifestRowsCannotNameOtherFiles()

@@ -15,6 +15,7 @@
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/ReadOnlyFolder.h"
 #include "tests/fixtures/SessionFixture.h"
+#include "tests/fixtures/SmallDisk.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -22,9 +23,33 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace {
+
+// What `work` writes on standard error (the descriptor, as a library's fprintf reaches it).
+QByteArray standardErrorOf(const std::function<void()> &work)
+{
+    std::fflush(stderr);
+    QTemporaryFile capture;
+    if (!capture.open())
+        qFatal("no file to capture standard error in");
+    const int saved = ::dup(2);
+    ::dup2(capture.handle(), 2);
+    work();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
 
 QString columnName(int column)
 {
@@ -319,8 +344,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown line") << 999.0 << QByteArray("15/12/2026") << "r.xlsx"
                                       << "A linha de produção 999 não é";
-        QTest::newRow("bad date") << 1.0 << QByteArray("31/02/2026") << "r.xlsx"
-                                  << "não é uma data válida";
+        QTest::newRow("a day that does not exist") << 1.0 << QByteArray("31/02/2026") << "r.xlsx"
+                                                   << "A data 31/02/2026 não existe: o mês 02/2026 tem 28 dias.";
+        QTest::newRow("not a date") << 1.0 << QByteArray("2026-02-15") << "r.xlsx"
+                                    << "não é uma data válida";
+        QTest::newRow("a negative year") << 1.0 << QByteArray("15/11/-2026") << "r.xlsx"
+                                         << "A data 15/11/-2026 está fora das datas aceitas";
         QTest::newRow("empty path") << 1.0 << QByteArray("15/12/2026") << ""
                                     << "precisa de um caminho de saída";
         QTest::newRow("missing folder") << 1.0 << QByteArray("15/12/2026") << "no/such/folder/r.xlsx"
@@ -414,6 +443,102 @@ private slots:
         SessionFixture session(fx);
         QVERIFY_THROWS_EXCEPTION(ModuleError, R101EntryPoint::exportXlsx(1, nullptr, "/tmp/r.xlsx"));
         QVERIFY_THROWS_EXCEPTION(ModuleError, R101EntryPoint::exportXlsx(1, "15/12/2026", nullptr));
+    }
+
+    // The workbook is written by the rules of the PDF (the one output-file writer): a file
+    // nobody may write, a FIFO or a device is refused and stays as it was, the longest name the
+    // file system allows works, and a full disk leaves the old file and says so, with nothing of
+    // the spreadsheet library's own English on standard error.
+    void theWorkbookFollowsThePdfsRules_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");  // empty: written
+        for (const char *output : {"pdf", "xlsx"}) {
+            const QString o = QString::fromLatin1(output);
+            QTest::addRow("%s over a file of mode 444", output) << o << "readonly"
+                                                                << "está protegido contra gravação";
+            QTest::addRow("%s over a FIFO", output) << o << "fifo"
+                                                    << "é um FIFO (pipe nomeado), não um arquivo comum";
+            QTest::addRow("%s over a device", output) << o << "device"
+                                                      << "é um dispositivo, não um arquivo comum";
+            QTest::addRow("%s with the longest name", output) << o << "long"
+                                                              << "";
+            QTest::addRow("%s on a full disk", output) << o << "full"
+                                                       << "o disco está cheio";
+        }
+    }
+    void theWorkbookFollowsThePdfsRules()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        std::unique_ptr<SmallDisk> disk;
+        QString path = dir.filePath("r." + output);
+        const QByteArray old = "an older file that must stay";
+        if (target == "readonly" || target == "full") {
+            if (target == "full") {
+                disk = std::make_unique<SmallDisk>(64 * 1024);
+                if (!disk->mounted())
+                    QSKIP(qPrintable(disk->skipReason()));
+                path = disk->filePath("r." + output);
+            }
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+            f.close();
+            if (target == "full")
+                disk->fill();
+            else
+                QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        } else if (target == "fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        } else if (target == "device") {
+            if (::geteuid() != 0)
+                QSKIP("only root may make a device node (a copy of /dev/full)");
+            QVERIFY(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0);
+        } else {
+            path = dir.filePath(QString(255 - 1 - output.size(), 'r') + "." + output);
+        }
+        struct stat before {};
+        ::lstat(QFile::encodeName(path).constData(), &before);
+
+        PlantFixture fx;
+        fx.addCompany();
+        fx.addStandardControlPoints();
+        const qint64 line = fx.addLine();
+        fx.close();
+        SessionFixture session(fx);
+        QString message;
+        const QByteArray said = standardErrorOf([&] {
+            try {
+                if (output == "pdf")
+                    R101EntryPoint::exportPdf(double(line), "15/12/2026", path.toUtf8().constData());
+                else
+                    R101EntryPoint::exportXlsx(double(line), "15/12/2026", path.toUtf8().constData());
+            } catch (const ModuleError &e) {
+                message = e.message();
+            }
+        });
+        QVERIFY2(!said.contains("[ERROR]") && !said.contains("[WARNING]"), said.constData());
+        const QString folder = QFileInfo(path).absolutePath();
+        QCOMPARE(QDir(folder).entryList({".r101-*"}, QDir::AllEntries | QDir::Hidden | QDir::System), QStringList());
+        if (reason.isEmpty()) {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QVERIFY(QFileInfo(path).size() > 0);
+            return;
+        }
+        QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
+        struct stat after {};
+        ::lstat(QFile::encodeName(path).constData(), &after);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        if (S_ISREG(after.st_mode)) {
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), old);
+        }
     }
 
     void aNewWorkbookReplacesAnOldOne()

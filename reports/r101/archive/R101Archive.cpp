@@ -4,11 +4,14 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataType.h"
 #include "platform/data/Query.h"
-#include "platform/core/FileWriteFailure.h"
+#include "platform/core/DateInput.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/OutputFile.h"
+#include "platform/report/PdfPageCount.h"
 #include "reports/r101/R101Report.h"
 #include "reports/r101/R101Statements.h"
 #include "reports/r101/R101Workbook.h"
+#include "reports/r101/archive/R101ArchiveFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,7 +20,6 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -51,9 +53,28 @@ void checkOptions(const R101Archive::Options &options)
         throw ModuleError(QStringLiteral("Informe a pasta do arquivo de relatórios."));
     if (!options.first.isValid() || !options.last.isValid())
         throw ModuleError(QStringLiteral("O arquivo de relatórios precisa de uma data inicial e de uma data final válidas."));
+    for (const QDate &day : {options.first, options.last}) {
+        if (!DateInput::accepted(day))
+            throw ModuleError(
+                QStringLiteral("A data %1 está fora das datas aceitas: %2.").arg(dateText(day), DateInput::rangeDetail()));
+    }
     if (options.last < options.first)
         throw ModuleError(QStringLiteral("A data final (%1) é anterior à data inicial (%2).")
                               .arg(dateText(options.last), dateText(options.first)));
+    // Longer periods are audits of their own, run by parts: a run stays minutes long and its
+    // manifest one that the next run reads.
+    const qint64 days = options.first.daysTo(options.last) + 1;
+    if (days > R101Archive::MaxDays)
+        throw ModuleError(QStringLiteral("O período de %1 a %2 tem %3 dias; o arquivo de relatórios cobre no máximo 5 anos "
+                                         "(%4 dias) por execução: divida-o em partes.")
+                              .arg(dateText(options.first), dateText(options.last))
+                              .arg(days)
+                              .arg(FormatSettings::global().formatFloat(QStringLiteral("#,0"), R101Archive::MaxDays)));
+}
+
+QString manifestWording(const QString &path, const QString &reason)
+{
+    return QStringLiteral("O manifesto %1 não pôde ser gravado: %2.").arg(path, reason);
 }
 
 QString reasonOf(const std::exception &e)
@@ -115,13 +136,20 @@ QList<R101Archive::Entry> R101Archive::parseManifest(const QByteArray &text)
 
 QString R101Archive::sha256Of(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
+    return inspect(path).sha256;
+}
+
+R101Archive::Inspection R101Archive::inspect(const QString &path)
+{
+    Inspection out;
+    QByteArray bytes;
+    out.problem = R101ArchiveFolder::read(path, FileReadLimit, &bytes);
+    if (!out.problem.isEmpty())
+        return out;
+    out.sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    if (path.endsWith(QLatin1String(".pdf")))
+        out.pages = PdfPageCount::of(bytes);
+    return out;
 }
 
 R101Archive::R101Archive(Connection *connection) : m_connection(connection) {}
@@ -169,10 +197,20 @@ R101Archive::Result R101Archive::run(const Options &options)
     Pass pass{options, QDir(options.folder), {QStringLiteral("pdf")}, {}, 0, 0, {}};
     if (!QDir().mkpath(pass.folder.absolutePath()) || !QFileInfo(pass.folder.absolutePath()).isDir())
         throw ModuleError(QStringLiteral("A pasta %1 não existe e não pôde ser criada.").arg(options.folder));
+    // The folder is this run's alone until it ends: two runs would write each other's files
+    // under one manifest.
+    const R101ArchiveFolder folder(pass.folder.absolutePath());
     const QString manifestPath = pass.folder.filePath(manifestName());
-    requireReplaceable(manifestPath);
+    {
+        // The manifest is written last: that it can be (a regular file, a folder that takes a new
+        // one) is known before any report is.
+        OutputFile probe(manifestPath, manifestWording);
+        probe.start();
+    }
     if (!m_connection)
         throw ModuleError(QStringLiteral("O módulo não está conectado ao banco de dados."));
+    if (const int stale = folder.removeStaleTemporaries())
+        say(QStringLiteral("%1 arquivo(s) temporário(s) de uma execução interrompida foram removidos da pasta.").arg(stale));
 
     // What an earlier run left: its rows by file name, trusted only while the file still matches.
     const QList<Entry> earlierRows = readEarlierManifest(manifestPath);
@@ -191,13 +229,27 @@ R101Archive::Result R101Archive::run(const Options &options)
     std::sort(pass.result.manifest.begin(), pass.result.manifest.end(),
               [](const Entry &a, const Entry &b) { return std::tie(a.line, a.date, a.file) < std::tie(b.line, b.date, b.file); });
     writeManifest(manifestPath, pass.result.manifest);
+    say(summary(pass.result));
     return pass.result;
+}
+
+QString R101Archive::summary(const Result &result)
+{
+    QString line = QStringLiteral("Resumo: %1 arquivo(s) gravado(s), %2 mantido(s), %3 dia(s) sem lotes, %4 falha(s)")
+                       .arg(result.written)
+                       .arg(result.unchanged + result.workbooksKept)
+                       .arg(result.withoutLots)
+                       .arg(result.failures.size());
+    if (result.workbooksKept > 0)
+        line += QStringLiteral("; %1 planilha(s) de execuções anteriores continuam no manifesto, embora esta execução não "
+                               "grave planilhas")
+                    .arg(result.workbooksKept);
+    return line + QLatin1Char('.');
 }
 
 QList<R101Archive::Entry> R101Archive::readEarlierManifest(const QString &path) const
 {
-    QFile previous(path);
-    if (!previous.exists())
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return {};
     // Half a manifest would keep some files and forget others: one too big to read is not read
     // at all, and every report of the run is written again.
@@ -206,17 +258,11 @@ QList<R101Archive::Entry> R101Archive::readEarlierManifest(const QString &path) 
                        "outros períodos que ele listava deixam de constar.");
     const QString limit =
         QStringLiteral("passa de %1 MB, o tamanho que o arquivo de relatórios lê").arg(ManifestReadLimit / (1024 * 1024));
-    if (previous.size() > ManifestReadLimit) {
-        say(ignored.arg(QDir::toNativeSeparators(path), limit));
-        return {};
-    }
-    if (!previous.open(QIODevice::ReadOnly)) {
-        say(ignored.arg(QDir::toNativeSeparators(path), QStringLiteral("não pôde ser lido")));
-        return {};
-    }
-    const QByteArray text = previous.read(ManifestReadLimit + 1);
-    if (text.size() > ManifestReadLimit) {  // it grew as it was read
-        say(ignored.arg(QDir::toNativeSeparators(path), limit));
+    QByteArray text;
+    bool tooBig = false;
+    const QString problem = R101ArchiveFolder::read(path, ManifestReadLimit, &text, &tooBig);
+    if (!problem.isEmpty()) {
+        say(ignored.arg(QDir::toNativeSeparators(path), tooBig ? limit : QStringLiteral("não pôde ser lido (%1)").arg(problem)));
         return {};
     }
     return parseManifest(text);
@@ -278,6 +324,21 @@ QHash<QDate, int> R101Archive::countLots(const Line &line, const Options &option
     return lotsOfDay;
 }
 
+std::optional<R101Archive::Entry> R101Archive::stillValid(qint64 line, const QDate &day, int lots, const QString &name,
+                                                          const Pass &pass) const
+{
+    const auto old = pass.earlier.constFind(name);
+    if (old == pass.earlier.constEnd() || old->lots != lots)
+        return std::nullopt;
+    const Inspection file = inspect(pass.folder.filePath(name));
+    if (!file.problem.isEmpty() || file.sha256 != old->sha256)
+        return std::nullopt;
+    // The pages are the file's own, not what the row said.
+    if (name.endsWith(QLatin1String(".pdf")) && !file.pages)
+        return std::nullopt;
+    return Entry{line, day, lots, file.pages, name, file.sha256};
+}
+
 void R101Archive::archiveDay(LineReport &report, const QDate &day, int lots, const QString &prefix, Pass &pass)
 {
     // A file is kept while its earlier row names it with the same SHA-256 and the day still has
@@ -287,24 +348,36 @@ void R101Archive::archiveDay(LineReport &report, const QDate &day, int lots, con
     QStringList toWrite;
     for (const QString &suffix : std::as_const(pass.suffixes)) {
         const QString name = fileName(report.line.id, day, suffix);
-        const QString path = pass.folder.filePath(name);
-        const auto old = pass.earlier.constFind(name);
-        if (old != pass.earlier.constEnd() && old->lots == lots && !QFileInfo(path).isSymLink() && sha256Of(path) == old->sha256)
-            kept << Entry{report.line.id, day, lots, old->pages, name, old->sha256};
+        if (const std::optional<Entry> entry = stillValid(report.line.id, day, lots, name, pass))
+            kept << *entry;
         else
             toWrite << suffix;
     }
+    // A run without workbooks leaves those of earlier runs listed while they still hold; one
+    // that does not is named, and a run with workbooks writes it again.
+    QList<Entry> workbooks;
+    if (!pass.options.workbooks) {
+        const QString name = fileName(report.line.id, day, QStringLiteral("xlsx"));
+        if (const std::optional<Entry> entry = stillValid(report.line.id, day, lots, name, pass))
+            workbooks << *entry;
+        else if (pass.earlier.contains(name))
+            say(QStringLiteral("%1 não confere mais com o manifesto anterior (alterada, removida ou de outros lotes) e deixa "
+                               "de ser listada; um arquivamento com planilhas a grava de novo.")
+                    .arg(name));
+    }
     if (toWrite.isEmpty()) {
-        pass.result.manifest << kept;
+        pass.result.manifest << kept << workbooks;
         pass.result.unchanged += int(kept.size());
+        pass.result.workbooksKept += int(workbooks.size());
         say(prefix + QStringLiteral(": inalterado"));
         return;
     }
 
     QStringList notes;
     const QList<Entry> written = writeFiles(report, day, toWrite, pass.folder, notes);
-    pass.result.manifest << kept << written;
+    pass.result.manifest << kept << written << workbooks;
     pass.result.unchanged += int(kept.size());
+    pass.result.workbooksKept += int(workbooks.size());
     pass.result.written += int(written.size());
     say(prefix + QStringLiteral(": gravado ") + notes.join(QStringLiteral(", ")));
 }
@@ -357,28 +430,46 @@ void R101Archive::fail(const QString &prefix, const QString &reason, Pass &pass)
 }
 
 // Rows of other lines and days, from runs over other periods, stay while they hold: the
-// folder's manifest lists everything in it that is still as it was written.
+// folder's manifest lists everything in it that is still as it was written, once, with the
+// pages the file has.
 void R101Archive::keepOtherRows(const QList<Entry> &earlierRows, const QList<Line> &lines, Pass &pass) const
 {
     QSet<qint64> lineIds;
     for (const Line &line : lines)
         lineIds.insert(line.id);
+    QSet<QString> listed;
     for (const Entry &e : earlierRows) {
         if (lineIds.contains(e.line) && e.date >= pass.options.first && e.date <= pass.options.last)
             continue;
-        const QString path = pass.folder.filePath(e.file);
-        if (e.file.isEmpty() || (!QFileInfo(path).isSymLink() && sha256Of(path) == e.sha256))
+        // One row per file; a day without lots is one row too.
+        const QString key = e.file.isEmpty() ? QStringLiteral("%1/%2").arg(e.line).arg(e.date.toString(Qt::ISODate)) : e.file;
+        if (listed.contains(key))
+            continue;
+        listed.insert(key);
+        if (e.file.isEmpty()) {
             pass.result.manifest << e;
-        else
+            continue;
+        }
+        const Inspection file = inspect(pass.folder.filePath(e.file));
+        const bool pdf = e.file.endsWith(QLatin1String(".pdf"));
+        if (file.problem.isEmpty() && file.sha256 == e.sha256 && (!pdf || file.pages)) {
+            Entry row = e;
+            row.pages = file.pages;
+            pass.result.manifest << row;
+        } else {
             say(QStringLiteral("%1 não confere mais com o manifesto anterior (alterado ou removido) e deixa de ser listado.")
                     .arg(e.file));
+        }
     }
 }
 
 void R101Archive::writeManifest(const QString &path, const QList<Entry> &entries)
 {
-    QSaveFile manifest(path);
-    if (!manifest.open(QIODevice::WriteOnly) || manifest.write(manifestText(entries)) < 0 || !manifest.commit())
-        throw ModuleError(QStringLiteral("O manifesto %1 não pôde ser gravado: %2.")
-                              .arg(path, FileWriteFailure::reason(path, manifest.errorString())));
+    // The manifest says what the folder holds: its rename is made durable with it.
+    OutputFile manifest(path, manifestWording);
+    manifest.start();
+    const QByteArray text = manifestText(entries);
+    if (manifest.write(text) != text.size())
+        manifest.failWriting();
+    manifest.commit(OutputFile::FolderSync::Yes);
 }

@@ -12,8 +12,14 @@
 // name, same SHA-256, the lots the day has now) without running its day again, and redoes the
 // rest. A line's days are read in one state of the database, their lot counts included. Rows of
 // lines and days the run does not cover (an earlier month in the same folder) stay in the
-// manifest while their files still match. A day that fails is reported with its reason and left
-// out of the manifest; the run goes on with the next one.
+// manifest while their files still match; so do the workbooks of a run without workbooks. The
+// manifest is rebuilt from what the run verified: one row per file, the pages counted in the
+// file. A day that fails is reported with its reason and left out of the manifest; the run goes
+// on with the next one, and ends with a summary line.
+//
+// A run holds its folder alone (R101ArchiveFolder): a second run on it fails at once. Every file
+// is written through OutputFile; a file is read without ever waiting on it (a FIFO under a
+// report's name is refused, not opened for good).
 
 #include <QDate>
 #include <QHash>
@@ -52,6 +58,7 @@ public:
         int written = 0;  // files written
         int unchanged = 0;  // files kept as they were
         int withoutLots = 0;  // line-days without lots
+        int workbooksKept = 0;  // workbooks of earlier runs still listed by a run without workbooks
         QStringList failures;  // one sentence per failed line-day
         QList<Entry> manifest;
     };
@@ -73,13 +80,22 @@ public:
     std::function<void(const QString &message)> progress;
 
     // Runs the archive. Throws ModuleError before writing anything when the options are wrong
-    // (no folder, a folder that cannot be made, dates out of order, a line the session may not
-    // see) or the manifest cannot be written; a failing day is only counted in the result.
+    // (no folder, a folder that cannot be made or is in use by another run, dates out of order,
+    // outside the years the module accepts or more than MaxDays apart, a line the session may
+    // not see), and when the manifest cannot be written; a failing day is only counted in the
+    // result.
     Result run(const Options &options);
+
+    // The longest period of a run: five years.
+    static constexpr int MaxDays = 1827;
+    // The line said at the end of a run: written, kept, without lots, failed.
+    static QString summary(const Result &result);
 
     // The earlier manifest is read up to this size; a bigger one is not read at all (every
     // report of the run is written again) rather than read in part.
     static constexpr qint64 ManifestReadLimit = 16 * 1024 * 1024;
+    // An archived file bigger than this is not read to be verified: it is written again.
+    static constexpr qint64 FileReadLimit = 256 * 1024 * 1024;
 
 private:
     struct Line {
@@ -93,6 +109,15 @@ private:
         QDate day;
     };
     struct Pass;
+    // What a file of the folder holds, read without waiting on it.
+    struct Inspection {
+        QString problem;  // why it could not be read (not a regular file, a link, missing)
+        QString sha256;
+        std::optional<int> pages;  // a PDF's, when it says
+    };
+    static Inspection inspect(const QString &path);
+    // The row of a file that still matches its earlier row for the day's lots; none otherwise.
+    std::optional<Entry> stillValid(qint64 line, const QDate &day, int lots, const QString &name, const Pass &pass) const;
 
     QList<Line> chooseLines(const Options &options);
     QList<Entry> readEarlierManifest(const QString &path) const;

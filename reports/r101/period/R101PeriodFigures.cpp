@@ -1,5 +1,6 @@
 #include "reports/r101/period/R101PeriodFigures.h"
 
+#include "platform/core/DateInput.h"
 #include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataType.h"
@@ -150,6 +151,11 @@ void R101PeriodFigures::checkPeriod(const QDate &first, const QDate &last)
 {
     if (!first.isValid() || !last.isValid())
         throw ModuleError(QStringLiteral("O período precisa de uma data inicial e de uma data final válidas."));
+    for (const QDate &day : {first, last}) {
+        if (!DateInput::accepted(day))
+            throw ModuleError(
+                QStringLiteral("A data %1 está fora das datas aceitas: %2.").arg(dateText(day), DateInput::rangeDetail()));
+    }
     if (last < first)
         throw ModuleError(
             QStringLiteral("A data final (%1) é anterior à data inicial (%2).").arg(dateText(last), dateText(first)));

@@ -39,6 +39,36 @@ private slots:
         QCOMPARE(FileWriteFailure::reason(path, message), QString(reason).replace("{dir}", QDir(dir.path()).absolutePath()));
     }
 
+    // From the errno of the call that failed: the system's own reason, whatever the folder looks
+    // like now.
+    void reasonsFromTheSystemsError_data()
+    {
+        QTest::addColumn<QString>("file");  // in a fresh folder
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");  // {dir} is the fresh folder
+        QTest::newRow("no space") << "r.pdf" << ENOSPC << "o disco está cheio";
+        QTest::newRow("over quota") << "r.pdf" << EDQUOT << "o disco está cheio";
+        QTest::newRow("no permission") << "r.pdf" << EACCES << "não há permissão para gravar na pasta {dir}";
+        QTest::newRow("read-only file system") << "r.pdf" << EROFS << "a pasta {dir} está num disco somente para leitura";
+        QTest::newRow("name too long") << "r.pdf" << ENAMETOOLONG
+                                       << "o nome do arquivo (ou o caminho) é mais longo do que o sistema de arquivos admite";
+        QTest::newRow("a folder that exists takes no file") << "r.pdf" << ENOENT << "a pasta {dir} não aceita arquivos novos";
+        QTest::newRow("a folder that does not exist") << "no/such/r.pdf" << ENOENT << "a pasta {dir}/no/such não existe";
+        QTest::newRow("input/output error") << "r.pdf" << EIO << "o disco não completou a gravação (erro de entrada e saída)";
+        QTest::newRow("anything else is quoted with its number")
+            << "r.pdf" << EXDEV
+            << QString("o sistema recusou a gravação (erro %1: %2)").arg(EXDEV).arg(QString::fromLocal8Bit(std::strerror(EXDEV)));
+    }
+    void reasonsFromTheSystemsError()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QCOMPARE(FileWriteFailure::fromErrno(dir.filePath(file), error),
+                 QString(reason).replace("{dir}", QDir(dir.path()).absolutePath()));
+    }
+
     void aFolderWithoutPermission()
     {
         if (::geteuid() == 0)

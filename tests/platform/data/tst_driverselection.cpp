@@ -1,4 +1,6 @@
-// Which engine the deployment settings choose, and the ODBC connection string a real Oracle gets.
+// Which engine the deployment settings choose, how the INI file is read (one way: the raw text of
+// a line, the same value the environment variable gives; only a regular file), and the ODBC
+// connection string a real Oracle gets.
 
 #include "platform/core/Errors.h"
 #include "platform/data/DeploymentSettings.h"
@@ -8,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestDriverSelection : public QObject {
     Q_OBJECT
@@ -80,6 +84,78 @@ private slots:
         }
         qunsetenv("R101_SETTINGS");
         qunsetenv("R101_DB_ENGINE");
+    }
+
+    // The role password in the INI file is the text after "=" to the line's end, as written:
+    // no list at a comma, no escape at a backslash, no comment at a semicolon, no trimming.
+    void theIniValueIsTheRawTextOfItsLine_data()
+    {
+        QTest::addColumn<QByteArray>("line");  // as written in the file, after "rolePassword="
+        QTest::addColumn<QString>("password");
+        QTest::newRow("a comma") << QByteArray("pa,ss") << "pa,ss";
+        QTest::newRow("a semicolon") << QByteArray("pa;ss") << "pa;ss";
+        QTest::newRow("a semicolon first") << QByteArray(";pass") << ";pass";
+        QTest::newRow("a backslash") << QByteArray("pa\\ss\\") << "pa\\ss\\";
+        QTest::newRow("a leading blank") << QByteArray(" pass") << " pass";
+        QTest::newRow("a trailing blank") << QByteArray("pass ") << "pass ";
+        QTest::newRow("an equals sign") << QByteArray("a=b") << "a=b";
+        QTest::newRow("a hash") << QByteArray("#pass") << "#pass";
+        QTest::newRow("accents") << QByteArray("sẽnhá") << "sẽnhá";
+        QTest::newRow("a Windows line end") << QByteArray("pass\r") << "pass";
+    }
+    void theIniValueIsTheRawTextOfItsLine()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, password);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("r101.ini");
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("; the plant's settings\n[general]\nrolePassword=NOTTHIS\n[Database]\nengine = embedded \nrolePassword=" + line
+                + "\nrolePassword=SECOND\n");
+        f.close();
+        qputenv("R101_SETTINGS", ini.toLocal8Bit());
+        qunsetenv("R101_ROLE_PASSWORD");
+        qunsetenv("R101_DB_ENGINE");
+        QCOMPARE(DeploymentSettings::rolePassword(), password);
+        QCOMPARE(DeploymentSettings::engine(), QString("embedded"));
+        // The environment variable with the same text gives the same value.
+        qputenv("R101_ROLE_PASSWORD", password.toLocal8Bit());
+        QCOMPARE(DeploymentSettings::rolePassword(), password);
+        qunsetenv("R101_ROLE_PASSWORD");
+        qunsetenv("R101_SETTINGS");
+    }
+
+    // An INI file that is not a regular file is an error at once, never a read that waits.
+    void theIniFileMustBeARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+    }
+    void theIniFileMustBeARegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("r101.ini");
+        if (kind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(ini).constData(), 0644) == 0);
+        else
+            QVERIFY(QDir(dir.path()).mkdir("r101.ini"));
+        qputenv("R101_SETTINGS", ini.toLocal8Bit());
+        qunsetenv("R101_ROLE_PASSWORD");
+        try {
+            DeploymentSettings::rolePassword();
+            QFAIL("a settings file that is no regular file was read");
+        } catch (const ModuleError &e) {
+            QCOMPARE(e.message(),
+                     "O arquivo de configurações " + ini
+                         + " não pôde ser lido: ele não é um arquivo comum (um FIFO, um dispositivo ou uma pasta).");
+        }
+        // No file at all is no setting.
+        qputenv("R101_SETTINGS", dir.filePath("missing.ini").toLocal8Bit());
+        QCOMPARE(DeploymentSettings::rolePassword(), QString());
+        qunsetenv("R101_SETTINGS");
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/core/Errors.h"
 #include "platform/report/FontContextRules.h"
 #include "platform/report/GlyphComposer.h"
+#include "platform/report/PdfPageCount.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPageWalk.h"
 #include "platform/report/ReportPainter.h"
@@ -13,6 +14,7 @@
 #include "platform/report/TextShaper.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/core/UserFolders.h"
+#include "tests/fixtures/SmallDisk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +31,8 @@
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace kit;
 
@@ -183,14 +187,13 @@ private slots:
     void aPrintJobShowsItsPagesAndCanBeCancelled_data()
     {
         QTest::addColumn<int>("cancelAt");
-        QTest::addColumn<bool>("earlierFileStays");
-        QTest::newRow("at page 2: the partly written file goes") << 2 << false;
-        QTest::newRow("before page 1: an earlier file of that name stays") << 1 << true;
+        // Either way an earlier file of that name stays: a partly written job never takes it.
+        QTest::newRow("at page 2") << 2;
+        QTest::newRow("before page 1") << 1;
     }
     void aPrintJobShowsItsPagesAndCanBeCancelled()
     {
         QFETCH(int, cancelAt);
-        QFETCH(bool, earlierFileStays);
         SmallReport r;
         r.addLots(2 * kRowsPerPage + 1);
         r.report.setDeviceType(Report::printerDevice());
@@ -229,12 +232,12 @@ private slots:
         for (int page = 1; page <= cancelAt; ++page)
             expected << QString("Imprimindo página %1").arg(page);
         QCOMPARE(announced, expected);
-        QCOMPARE(QFile::exists(file), earlierFileStays);
-        if (earlierFileStays) {
+        {
             QFile earlier(file);
             QVERIFY(earlier.open(QIODevice::ReadOnly));
             QCOMPARE(earlier.readAll(), QByteArray("earlier"));
         }
+        QCOMPARE(QDir(m_dir.path()).entryList({".r101-*"}, QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(!QApplication::activeModalWidget());
         // Printing keeps no pages: the viewers' cache is as it was (none here).
         QVERIFY(!r.report.document());
@@ -350,6 +353,93 @@ private slots:
         } catch (const ModuleError &e) {
             QVERIFY2(e.message().contains("no/such/folder não existe"), qPrintable(e.message()));
         }
+    }
+
+    // The page count the archive takes from a file is the one an independent reader (poppler)
+    // finds, in the files of both PDF writers (cairo's export, Qt's print to a file); a file
+    // where it cannot be found gives none.
+    void pageCountsFromTheFile()
+    {
+        SmallReport r;
+        r.addLots(2 * kRowsPerPage + 1);
+        const QString exported = m_dir.filePath("count-exported.pdf");
+        r.report.exportPdf(exported);
+        QPrinter printer(QPrinter::HighResolution);
+        const QString printed = m_dir.filePath("count-printed.pdf");
+        printer.setOutputFileName(printed);
+        QVERIFY(r.report.printTo(printer));
+        for (const QString &file : {exported, printed}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            QCOMPARE(PdfPageCount::of(bytes), std::optional<int>(pdfPages(file)));
+            QCOMPARE(pdfPages(file), 3);
+            QCOMPARE(PdfPageCount::of(bytes.left(bytes.indexOf("/Catalog"))), std::nullopt);
+        }
+        QCOMPARE(PdfPageCount::of("PK\x03\x04 not a PDF"), std::nullopt);
+    }
+
+    // A PDF export and a print job sent to a file write as every output does: a FIFO is refused
+    // and stays one, and a full disk leaves the earlier file byte for byte
+    // with the system's reason (not a guess from the folder's rights).
+    void filesAreNeverWrittenInPlace_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("PDF over a FIFO") << false << false;
+        QTest::newRow("print job over a FIFO") << true << false;
+        QTest::newRow("PDF on a full disk") << false << true;
+        QTest::newRow("print job on a full disk") << true << true;
+    }
+    void filesAreNeverWrittenInPlace()
+    {
+        QFETCH(bool, print);
+        QFETCH(bool, fullDisk);
+        SmallReport r;
+        r.addLots(3 * kRowsPerPage);
+        std::unique_ptr<SmallDisk> disk;
+        QString file = m_dir.filePath(print ? "job.fifo" : "pdf.fifo");
+        const QByteArray earlier(20000, 'e');
+        if (fullDisk) {
+            disk = std::make_unique<SmallDisk>(48 * 1024);
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->skipReason()));
+            file = disk->filePath("keep.pdf");
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+            f.close();
+            disk->fill();
+        } else {
+            QFile::remove(file);
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0644) == 0);
+        }
+        QString message;
+        try {
+            if (print) {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFileName(file);
+                r.report.printTo(printer);
+            } else {
+                r.report.exportPdf(file);
+            }
+            QFAIL("the write did not fail");
+        } catch (const ModuleError &e) {
+            message = e.message();
+        }
+        const QString said = print ? QString("Não foi possível imprimir o relatório no arquivo \"%1\": ").arg(file)
+                                   : QString("Não foi possível gravar o arquivo PDF \"%1\": ").arg(file);
+        if (fullDisk) {
+            QCOMPARE(message, said + "o disco está cheio.");
+            QFile kept(file);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), earlier);
+        } else {
+            QCOMPARE(message, said + file + " é um FIFO (pipe nomeado), não um arquivo comum, e não foi substituído.");
+            struct stat info {};
+            QVERIFY(::lstat(QFile::encodeName(file).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+        }
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList({".r101-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The PDF files and print jobs carry the report's caption as their title and the module that
