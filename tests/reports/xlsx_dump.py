@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads an XLSX workbook with openpyxl, a reader independent of the writer, and prints what the
-tests check as JSON: each sheet's cells (formulas as written and the results stored with them),
+tests check as JSON: each sheet's cells (formulas as written and the results stored with them, number format, bold),
 merged ranges, frozen cell, print set-up, column widths and charts (kind, title, series with the
 ranges they read, anchor cell)."""
 
@@ -65,6 +65,7 @@ def main(path):
                     "type": type(cell.value).__name__,
                     "result": plain(results[cell.coordinate].value),
                     "format": cell.number_format,
+                    "bold": bool(cell.font and cell.font.b),
                 }
         setup = ws.page_setup
         sheets.append({

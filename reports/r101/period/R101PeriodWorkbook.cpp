@@ -11,7 +11,6 @@
 
 namespace {
 
-const lxw_color_t kGrey = 0xEEEEEE;
 constexpr int kTitleRow = 0;
 constexpr int kLineRow = 1;
 constexpr int kPeriodRow = 2;
@@ -19,7 +18,7 @@ constexpr int kSifRow = 3;
 
 QString cell(int row, int column, bool absoluteColumn = false)
 {
-    return (absoluteColumn ? QStringLiteral("$") : QString()) + XlsxSheet::columnName(column) + QString::number(row + 1);
+    return XlsxSheet::cell(lxw_row_t(row), lxw_col_t(column), false, absoluteColumn);
 }
 
 int quantityColumn(int column)
@@ -30,69 +29,8 @@ int quantityColumn(int column)
 constexpr int kDayColumn = 0;
 constexpr int kCarcassesColumn = 3;
 
-struct Formats {
-    explicit Formats(lxw_workbook *wb)
-    {
-        title = workbook_add_format(wb);
-        format_set_bold(title);
-        format_set_font_size(title, 14);
-        code = workbook_add_format(wb);
-        format_set_bold(code);
-        format_set_font_size(code, 11);
-        format_set_align(code, LXW_ALIGN_CENTER);
-        format_set_bg_color(code, kGrey);
-        label = workbook_add_format(wb);
-        format_set_bold(label);
-        format_set_align(label, LXW_ALIGN_RIGHT);
-        date = workbook_add_format(wb);
-        format_set_num_format(date, "dd/mm/yyyy");
-        format_set_align(date, LXW_ALIGN_LEFT);
-        sif = workbook_add_format(wb);
-        format_set_italic(sif);
-        caption = workbook_add_format(wb);
-        format_set_bold(caption);
-        format_set_align(caption, LXW_ALIGN_CENTER);
-        format_set_align(caption, LXW_ALIGN_VERTICAL_CENTER);
-        format_set_text_wrap(caption);
-        format_set_border(caption, LXW_BORDER_THIN);
-        format_set_bg_color(caption, kGrey);
-        day = workbook_add_format(wb);
-        format_set_num_format(day, "dd/mm/yyyy");
-        format_set_align(day, LXW_ALIGN_CENTER);
-        format_set_border(day, LXW_BORDER_THIN);
-        whole = workbook_add_format(wb);
-        format_set_num_format(whole, "#,##0");
-        format_set_border(whole, LXW_BORDER_THIN);
-        count = workbook_add_format(wb);
-        format_set_num_format(count, "#,##0.0");
-        format_set_border(count, LXW_BORDER_THIN);
-        rate = workbook_add_format(wb);
-        format_set_num_format(rate, "#,##0.00");
-        format_set_border(rate, LXW_BORDER_THIN);
-        totalLabel = workbook_add_format(wb);
-        format_set_bold(totalLabel);
-        format_set_align(totalLabel, LXW_ALIGN_CENTER);
-        format_set_border(totalLabel, LXW_BORDER_THIN);
-        totalWhole = workbook_add_format(wb);
-        format_set_bold(totalWhole);
-        format_set_num_format(totalWhole, "#,##0");
-        format_set_border(totalWhole, LXW_BORDER_THIN);
-        totalCount = workbook_add_format(wb);
-        format_set_bold(totalCount);
-        format_set_num_format(totalCount, "#,##0.0");
-        format_set_border(totalCount, LXW_BORDER_THIN);
-        totalRate = workbook_add_format(wb);
-        format_set_bold(totalRate);
-        format_set_num_format(totalRate, "#,##0.00");
-        format_set_border(totalRate, LXW_BORDER_THIN);
-        plain = workbook_add_format(wb);
-    }
-
-    lxw_format *title, *code, *label, *date, *sif, *caption, *day, *whole, *count, *rate;
-    lxw_format *totalLabel, *totalWhole, *totalCount, *totalRate, *plain;
-};
-
 using Sheet = XlsxSheet;
+using S = XlsxStyle;
 
 // The rate of a row: its figure per 100 of its carcasses, empty on a row without carcasses.
 QString rateFormula(int row, int column)
@@ -140,49 +78,49 @@ void addChart(lxw_workbook *wb, Sheet &sheet, const R101PeriodFigures &figures, 
 }
 
 // Title, line, period and establishment above the table; "R101" over its last column.
-void writeTitle(Sheet &sheet, const Formats &f, const R101PeriodFigures &figures, int lastColumn)
+void writeTitle(Sheet &sheet, const R101PeriodFigures &figures, int lastColumn)
 {
-    sheet.text(kTitleRow, 0, QStringLiteral("Resumo Desclassificações Rastreabilidade - Período"), f.title);
-    sheet.text(kTitleRow, lastColumn, QStringLiteral("R101"), f.code);
-    sheet.text(kLineRow, 0, QStringLiteral("Linha Produção:"), f.label);
-    sheet.text(kLineRow, 1, figures.lineCaption, f.plain);
-    sheet.text(kPeriodRow, 0, QStringLiteral("Período:"), f.label);
-    sheet.date(kPeriodRow, 1, figures.first, f.date);
-    sheet.text(kPeriodRow, 2, QStringLiteral("a"), f.plain);
-    sheet.date(kPeriodRow, 3, figures.last, f.date);
+    sheet.text(kTitleRow, 0, QStringLiteral("Resumo Desclassificações Rastreabilidade - Período"), S::Title);
+    sheet.text(kTitleRow, lastColumn, QStringLiteral("R101"), S::Code);
+    sheet.text(kLineRow, 0, QStringLiteral("Linha Produção:"), S::Label);
+    sheet.text(kLineRow, 1, figures.lineCaption, S::Plain);
+    sheet.text(kPeriodRow, 0, QStringLiteral("Período:"), S::Label);
+    sheet.date(kPeriodRow, 1, figures.first, S::Date);
+    sheet.text(kPeriodRow, 2, QStringLiteral("a"), S::Plain);
+    sheet.date(kPeriodRow, 3, figures.last, S::Date);
     if (!figures.sif.isEmpty())
-        sheet.text(kSifRow, 1, figures.sif, f.sif);
+        sheet.text(kSifRow, 1, figures.sif, S::Note);
 }
 
 // The two caption rows: the fixed columns span both; each downgrade column's caption spans its
 // quantity and its rate.
-void writeCaptions(Sheet &sheet, const Formats &f, const R101PeriodFigures &figures)
+void writeCaptions(Sheet &sheet, const R101PeriodFigures &figures)
 {
     const int captionRow = R101PeriodWorkbook::CaptionRow;
     const QStringList fixed = {QStringLiteral("Dia"), QStringLiteral("Lotes"), QStringLiteral("Recebidos"),
                                QStringLiteral("Carcaças")};
     for (int c = 0; c < R101PeriodWorkbook::FixedColumns; ++c)
-        sheet.merged(captionRow, c, captionRow + 1, c, fixed.at(c), f.caption);
+        sheet.merged(captionRow, c, captionRow + 1, c, fixed.at(c), S::Caption);
     for (int c = 0; c < figures.columns.size(); ++c) {
-        sheet.merged(captionRow, quantityColumn(c), captionRow, quantityColumn(c) + 1, figures.columns.at(c).caption, f.caption);
-        sheet.text(captionRow + 1, quantityColumn(c), QStringLiteral("Qtde"), f.caption);
-        sheet.text(captionRow + 1, quantityColumn(c) + 1, QStringLiteral("% carc."), f.caption);
+        sheet.merged(captionRow, quantityColumn(c), captionRow, quantityColumn(c) + 1, figures.columns.at(c).caption, S::Caption);
+        sheet.text(captionRow + 1, quantityColumn(c), QStringLiteral("Qtde"), S::Caption);
+        sheet.text(captionRow + 1, quantityColumn(c) + 1, QStringLiteral("% carc."), S::Caption);
     }
 }
 
 // One row per day with lots; returns the row after the last.
-int writeDays(Sheet &sheet, const Formats &f, const R101PeriodFigures &figures)
+int writeDays(Sheet &sheet, const R101PeriodFigures &figures)
 {
     int row = R101PeriodWorkbook::FirstDayRow;
     for (const R101PeriodDay &day : figures.days) {
-        sheet.date(row, kDayColumn, day.date, f.day);
-        sheet.number(row, 1, day.lots, f.whole);
-        sheet.number(row, 2, day.received, f.whole);
-        sheet.number(row, kCarcassesColumn, day.carcasses, f.whole);
+        sheet.date(row, kDayColumn, day.date, S::Day);
+        sheet.number(row, 1, day.lots, S::Whole);
+        sheet.number(row, 2, day.received, S::Whole);
+        sheet.number(row, kCarcassesColumn, day.carcasses, S::Whole);
         for (int c = 0; c < figures.columns.size(); ++c) {
-            sheet.number(row, quantityColumn(c), day.figures.value(c), f.count);
+            sheet.number(row, quantityColumn(c), day.figures.value(c), S::Count);
             sheet.formula(row, quantityColumn(c) + 1, rateFormula(row, c),
-                          R101PeriodFigures::rate(day.figures.value(c), day.carcasses), f.rate);
+                          R101PeriodFigures::rate(day.figures.value(c), day.carcasses), S::Rate);
         }
         ++row;
     }
@@ -191,23 +129,23 @@ int writeDays(Sheet &sheet, const Formats &f, const R101PeriodFigures &figures)
 
 // The period's row at `row`, as SUMs of the days and rates over them, and the chart below it;
 // without days, a sentence saying so.
-void writeTotals(lxw_workbook *wb, Sheet &sheet, const Formats &f, const R101PeriodFigures &figures, int row)
+void writeTotals(lxw_workbook *wb, Sheet &sheet, const R101PeriodFigures &figures, int row)
 {
     if (figures.days.isEmpty()) {
-        sheet.text(row, 0, QStringLiteral("Nenhum lote abatido nesta linha no período."), f.plain);
+        sheet.text(row, 0, QStringLiteral("Nenhum lote abatido nesta linha no período."), S::Plain);
         return;
     }
     const int first = R101PeriodWorkbook::FirstDayRow;
     const int last = row - 1;
     const R101PeriodDay total = figures.total();
-    sheet.text(row, kDayColumn, QStringLiteral("Período"), f.totalLabel);
-    sheet.sumFormula(row, 1, first, last, double(total.lots), f.totalWhole);
-    sheet.sumFormula(row, 2, first, last, total.received, f.totalWhole);
-    sheet.sumFormula(row, kCarcassesColumn, first, last, total.carcasses, f.totalWhole);
+    sheet.text(row, kDayColumn, QStringLiteral("Período"), S::TotalLabel);
+    sheet.sumFormula(row, 1, first, last, double(total.lots), S::TotalWhole);
+    sheet.sumFormula(row, 2, first, last, total.received, S::TotalWhole);
+    sheet.sumFormula(row, kCarcassesColumn, first, last, total.carcasses, S::TotalWhole);
     for (int c = 0; c < figures.columns.size(); ++c) {
-        sheet.sumFormula(row, quantityColumn(c), first, last, total.figures.value(c), f.totalCount);
+        sheet.sumFormula(row, quantityColumn(c), first, last, total.figures.value(c), S::TotalCount);
         sheet.formula(row, quantityColumn(c) + 1, rateFormula(row, c),
-                      R101PeriodFigures::rate(total.figures.value(c), total.carcasses), f.totalRate);
+                      R101PeriodFigures::rate(total.figures.value(c), total.carcasses), S::TotalRate);
     }
     if (!figures.columns.isEmpty())
         addChart(wb, sheet, figures, first, last, row + 2);
@@ -227,29 +165,20 @@ void setLayout(Sheet &sheet, const R101PeriodFigures &figures)
     const int captionRow = R101PeriodWorkbook::CaptionRow;
     sheet.check(worksheet_set_row(ws, lxw_row_t(captionRow), 30, nullptr));
 
-    worksheet_freeze_panes(ws, lxw_row_t(R101PeriodWorkbook::FirstDayRow), 1);
-    worksheet_set_landscape(ws);
-    worksheet_set_paper(ws, 9);
-    worksheet_set_margins(ws, 0.25, 0.25, 0.4, 0.4);
-    worksheet_fit_to_pages(ws, 1, 0);
-    sheet.check(worksheet_repeat_rows(ws, lxw_row_t(captionRow), lxw_row_t(captionRow + 1)));
-    sheet.check(worksheet_set_footer(ws, "&CPágina &P de &N"));
+    sheet.freeze(lxw_row_t(R101PeriodWorkbook::FirstDayRow), 1);
+    sheet.printOnA4Landscape(lxw_row_t(captionRow), lxw_row_t(captionRow + 1));
 }
 
 void fillSheet(lxw_workbook *wb, const R101PeriodFigures &figures)
 {
-    lxw_worksheet *ws = workbook_add_worksheet(wb, "Período");
-    if (!ws)
-        throw ModuleError(QStringLiteral("A biblioteca de planilhas não criou a folha Período."));
-    Sheet sheet(ws);
-    const Formats f(wb);
+    XlsxFormats formats(wb);
+    Sheet sheet(wb, formats, QStringLiteral("Período"));
     const int lastColumn = std::max(R101PeriodWorkbook::FixedColumns + 2 * int(figures.columns.size()) - 1, 6);
-    writeTitle(sheet, f, figures, lastColumn);
-    writeCaptions(sheet, f, figures);
-    writeTotals(wb, sheet, f, figures, writeDays(sheet, f, figures));
+    writeTitle(sheet, figures, lastColumn);
+    writeCaptions(sheet, figures);
+    writeTotals(wb, sheet, figures, writeDays(sheet, figures));
     setLayout(sheet, figures);
-    if (sheet.error() != LXW_NO_ERROR)
-        throw ModuleError(QStringLiteral("A planilha não pôde ser montada: %1.").arg(XlsxFile::reason(sheet.error())));
+    sheet.requireWhole();
 }
 
 }  // namespace
