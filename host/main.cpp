@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
@@ -90,8 +91,8 @@ void pressButton(const QString &path)
 }
 
 // Sets a control of any visible window by its name, as a user would: a list chooses the item
-// with that text, a text box (or the text box inside the named control) takes the text and is
-// left, which is when the module reads it.
+// with that text, a set of tabs the tab with that caption, a text box (or the text box inside
+// the named control) takes the text and is left, which is when the module reads it.
 void setControl(const QString &name, const QString &value)
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -100,6 +101,16 @@ void setControl(const QString &name, const QString &value)
         for (QWidget *w : top->findChildren<QWidget *>(name)) {
             if (!w->isVisible())
                 continue;
+            // A view of a window's tabs is chosen by its caption, without its underline mark.
+            if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (tabs->tabText(i).remove(QLatin1Char('&')) == value) {
+                        tabs->setCurrentIndex(i);
+                        return;
+                    }
+                }
+                break;
+            }
             if (auto *list = qobject_cast<QComboBox *>(w)) {
                 const int index = list->findText(value);
                 if (index < 0)

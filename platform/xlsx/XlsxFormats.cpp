@@ -57,8 +57,8 @@ constexpr FormatSpec kSpecs[] = {
     {.style = XlsxStyle::LegendHead, .framed = true, .fill = XlsxFormats::Grey},
     {.style = XlsxStyle::LegendCode, .align = LXW_ALIGN_RIGHT, .framed = true},
     {.style = XlsxStyle::LegendText, .framed = true},
-    {.style = XlsxStyle::Breach, .bold = true, .align = LXW_ALIGN_CENTER, .framed = true, .colour = XlsxFormats::BreachRed},
-    {.style = XlsxStyle::Run, .bold = true, .align = LXW_ALIGN_CENTER, .framed = true, .colour = XlsxFormats::RunOrange},
+    {.style = XlsxStyle::Breach, .bold = true, .framed = true, .colour = XlsxFormats::BreachRed, .numbers = kRate},
+    {.style = XlsxStyle::Run, .bold = true, .framed = true, .colour = XlsxFormats::RunOrange, .numbers = kRate},
 };
 static_assert(std::size(kSpecs) == std::size_t(XlsxStyle::Run) + 1, "one line per style");
 

@@ -32,8 +32,8 @@ enum class XlsxStyle {
     LegendHead,  // its caption row, framed, grey
     LegendCode,  // an abbreviation, framed, right
     LegendText,  // a description, framed
-    Breach,  // a rule a figure breaks, above its upper control limit: bold red text, framed
-    Run,  // a rule a figure breaks, a run above the centre line: bold orange text, framed
+    Breach,  // a rate above its upper control limit, or that rule's name: bold red, #,##0.00, framed
+    Run,  // a rate of a run above the centre line, or that rule's name: bold orange, #,##0.00, framed
 };
 
 class XlsxFormats {

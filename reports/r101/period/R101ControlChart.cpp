@@ -46,8 +46,8 @@ R101ControlColumn chartOf(const QString &caption, int c, const QList<R101PeriodD
         // Above the centre line compared without division, x·Σn > Σx·n: figures are whole or
         // halves and carcasses whole, so the products are exact and a day at exactly p̄ is not
         // taken for one above it.
-        const bool above = column.baseCarcasses > 0 ? d.figure * column.baseCarcasses > column.baseFigure * d.carcasses
-                                                    : d.figure > 0;
+        const bool above =
+            column.baseCarcasses > 0 ? d.figure * column.baseCarcasses > column.baseFigure * d.carcasses : d.figure > 0;
         run = above ? run + 1 : 0;
         d.inRun = run >= R101ControlChart::RunLength;
         column.days << d;

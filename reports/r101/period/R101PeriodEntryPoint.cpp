@@ -86,13 +86,15 @@ void installWindow()
 void exportPdf(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *pdfPath)
 {
     const QString path = outputPath(pdfPath, QStringLiteral("PDF"));
-    R101PeriodOutput::writePdf(headlessFigures(idLinhaProducao, firstDate, lastDate), path);
+    const R101PeriodFigures figures = headlessFigures(idLinhaProducao, firstDate, lastDate);
+    R101PeriodOutput::writePdf(figures, path, {}, R101PeriodRows::defaultFor(figures.first, figures.last));
 }
 
 void exportXlsx(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *xlsxPath)
 {
     const QString path = outputPath(xlsxPath, QStringLiteral("XLSX"));
-    R101PeriodWorkbook::write(headlessFigures(idLinhaProducao, firstDate, lastDate), path);
+    const R101PeriodFigures figures = headlessFigures(idLinhaProducao, firstDate, lastDate);
+    R101PeriodWorkbook::write(figures, path, R101PeriodRows::defaultFor(figures.first, figures.last));
 }
 
 int exportAlertsCsv(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *csvPath)

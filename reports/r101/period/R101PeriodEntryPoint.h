@@ -9,8 +9,9 @@ namespace R101PeriodEntryPoint {
 void installWindow();
 
 // The period's figures for a line and "dd/mm/yyyy" dates (at most a year), written as the
-// printed period report (chart and table) to a PDF file, or as a workbook. The line must be one
-// the session may report on. Nothing is left at the path on failure.
+// printed period report (charts and tables) to a PDF file, or as a workbook, by day up to 90
+// days and by week beyond, as the window shows them at first. The line must be one the session
+// may report on. Nothing is left at the path on failure.
 void exportPdf(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *pdfPath);
 void exportXlsx(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *xlsxPath);
 
