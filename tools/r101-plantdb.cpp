@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -127,6 +128,13 @@ int create(const QStringList &args)
             throw UsageError(QStringLiteral("Unknown option: %1.").arg(option));
         }
     }
+
+    const bool spikeShaped = std::any_of(args.begin(), args.end(), [](const QString &a) {
+        return a == QLatin1String("--spike-days") || a == QLatin1String("--spike-point") || a == QLatin1String("--spike-percent");
+    });
+    if (spikeShaped && !options.spikeDay.isValid())
+        throw UsageError(
+            QStringLiteral("--spike-days, --spike-point and --spike-percent shape a spike: give its --spike-day too."));
 
     QElapsedTimer timer;
     timer.start();

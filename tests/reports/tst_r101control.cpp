@@ -90,9 +90,8 @@ private slots:
         QTest::newRow("centre line 0") << baseline(50, {0}) << QList{day(kFirst, 40, {0}), day(kFirst.addDays(1), 40, {0.5})}
                                        << true << 0.0 << QStringList{"2:0:LSC"};
         // One carcass: LSC = 0.05 + 3·√(0.05·0.95/1) = 0.7038; the whole carcass is above it.
-        QTest::newRow("one carcass") << baseline(100, {5})
-                                     << QList{day(kFirst, 1, {1}), day(kFirst.addDays(1), 1, {0})} << true << 0.05
-                                     << QStringList{"1:0:LSC"};
+        QTest::newRow("one carcass") << baseline(100, {5}) << QList{day(kFirst, 1, {1}), day(kFirst.addDays(1), 1, {0})} << true
+                                     << 0.05 << QStringList{"1:0:LSC"};
         // Above the centre line (0.03 > 0.02), below LSC (0.062): seven days are no run, eight are.
         QTest::newRow("a run of 7") << baseline(100, {2}) << days(kFirst, 7, 100, {3}) + QList{day(kFirst.addDays(7), 100, {1})}
                                     << true << 0.02 << QStringList{};
@@ -106,18 +105,17 @@ private slots:
         // its own baseline, p̄ = 3 / 300.
         QTest::newRow("a baseline of 19 days") << baseline(100, {10}, 19) + QList{day(kFirst.addDays(-20), 0, {0})}
                                                << days(kFirst, 3, 100, {1}) << false << 0.01 << QStringList{};
-        QTest::newRow("a baseline of 20 days") << baseline(100, {10}) << days(kFirst, 3, 100, {1}) << true << 0.1
-                                               << QStringList{};
+        QTest::newRow("a baseline of 20 days")
+            << baseline(100, {10}) << days(kFirst, 3, 100, {1}) << true << 0.1 << QStringList{};
         // Every day exactly at p̄ = 1/3: none is above it, so there is no run.
-        QTest::newRow("days exactly at the centre line") << QList<R101PeriodDay>{} << days(kFirst, 10, 3, {1}) << false
-                                                         << 1.0 / 3 << QStringList{};
+        QTest::newRow("days exactly at the centre line")
+            << QList<R101PeriodDay>{} << days(kFirst, 10, 3, {1}) << false << 1.0 / 3 << QStringList{};
         // Eight days above LSC: a row per rule, LSC before SEQ8; the second column's alerts
         // after the first's on the same day.
         QTest::newRow("both rules, two columns")
             << baseline(100, {1, 1}) << days(kFirst, 8, 100, {5, 5}) << true << 0.01
-            << QStringList{"1:0:LSC", "1:1:LSC", "2:0:LSC", "2:1:LSC", "3:0:LSC", "3:1:LSC", "4:0:LSC", "4:1:LSC",
-                           "5:0:LSC", "5:1:LSC", "6:0:LSC", "6:1:LSC", "7:0:LSC", "7:1:LSC", "8:0:LSC", "8:0:SEQ8",
-                           "8:1:LSC", "8:1:SEQ8"};
+            << QStringList{"1:0:LSC", "1:1:LSC", "2:0:LSC", "2:1:LSC", "3:0:LSC", "3:1:LSC", "4:0:LSC",  "4:1:LSC", "5:0:LSC",
+                           "5:1:LSC", "6:0:LSC", "6:1:LSC", "7:0:LSC", "7:1:LSC", "8:0:LSC", "8:0:SEQ8", "8:1:LSC", "8:1:SEQ8"};
     }
     void handComputedCases()
     {
@@ -134,11 +132,13 @@ private slots:
         QCOMPARE(chart.base == R101ControlChart::Base::PriorDays, priorDays);
         QCOMPARE(chart.baseText(), priorDays ? QString("Base: 90 dias anteriores") : QString("Base: o próprio período"));
         QCOMPARE(chart.columns.size(), columns);
-        QVERIFY2(std::abs(chart.columns.first().centre - centre) < 1e-12, qPrintable(QString::number(chart.columns.first().centre)));
+        QVERIFY2(std::abs(chart.columns.first().centre - centre) < 1e-12,
+                 qPrintable(QString::number(chart.columns.first().centre)));
         QCOMPARE(alertsOf(chart), alerts);
         // Every limit as the formula gives it, for the days with carcasses only.
         const R101ControlColumn &c0 = chart.columns.first();
-        QCOMPARE(c0.days.size(), std::count_if(period.begin(), period.end(), [](const R101PeriodDay &d) { return d.carcasses > 0; }));
+        QCOMPARE(c0.days.size(),
+                 std::count_if(period.begin(), period.end(), [](const R101PeriodDay &d) { return d.carcasses > 0; }));
         for (const R101ControlDay &d : c0.days) {
             const double sigma = std::sqrt(centre * (1 - centre) / d.carcasses);
             QVERIFY(std::abs(d.upper - (centre + 3 * sigma)) < 1e-12);
@@ -163,11 +163,11 @@ private slots:
     void weeksAndMonths()
     {
         // Wednesday 2 to Tuesday 15 December 2026: weeks run from Sunday, cut to the period.
-        R101PeriodFigures f = figuresOf(QDate(2026, 12, 2), QDate(2026, 12, 15),
-                                        {day(QDate(2026, 12, 2), 10, {1}), day(QDate(2026, 12, 5), 90, {1}),
-                                         day(QDate(2026, 12, 6), 50, {2}), day(QDate(2026, 12, 12), 50, {0}),
-                                         day(QDate(2026, 12, 15), 20, {4})},
-                                        1);
+        R101PeriodFigures f =
+            figuresOf(QDate(2026, 12, 2), QDate(2026, 12, 15),
+                      {day(QDate(2026, 12, 2), 10, {1}), day(QDate(2026, 12, 5), 90, {1}), day(QDate(2026, 12, 6), 50, {2}),
+                       day(QDate(2026, 12, 12), 50, {0}), day(QDate(2026, 12, 15), 20, {4})},
+                      1);
         const QList<R101PeriodRow> weeks = R101PeriodRows::of(f, R101PeriodGrouping::Week);
         QCOMPARE(weeks.size(), 3);
         QCOMPARE(weeks.at(0).first, QDate(2026, 12, 2));
@@ -210,10 +210,11 @@ private slots:
         R101AlertsCsv::LineAlerts third{12, {"Curral"}, {}};
         third.alerts << R101Alert{QDate(2026, 1, 2), 0, R101ControlRule::Seq8, 2, 100, 0.02, 0.01, 0.04};
         const QByteArray text = R101AlertsCsv::text({first, none, third});
-        QCOMPARE(text, QByteArray("linha,dia,coluna,qtde,carcacas,taxa,lc,lsc,regra\n"
-                                  "1,2026-12-15,Vísceras,31.0,240,12.9167,1.2345,3.4568,LSC\n"
-                                  "1,2026-12-15,\"Linha \"\"A\"\", pesada\",0.5,7,7.1429,0.0000,0.0000,SEQ8\n"
-                                  "12,2026-01-02,Curral,2.0,100,2.0000,1.0000,4.0000,SEQ8\n"));
+        QCOMPARE(text,
+                 QByteArray("linha,dia,coluna,qtde,carcacas,taxa,lc,lsc,regra\n"
+                            "1,2026-12-15,Vísceras,31.0,240,12.9167,1.2345,3.4568,LSC\n"
+                            "1,2026-12-15,\"Linha \"\"A\"\", pesada\",0.5,7,7.1429,0.0000,0.0000,SEQ8\n"
+                            "12,2026-01-02,Curral,2.0,100,2.0000,1.0000,4.0000,SEQ8\n"));
         QCOMPARE(R101AlertsCsv::rowCount({first, none, third}), 3);
         QCOMPARE(R101AlertsCsv::text({none}), QByteArray("linha,dia,coluna,qtde,carcacas,taxa,lc,lsc,regra\n"));
     }
@@ -226,11 +227,13 @@ private slots:
         QTest::addColumn<double>("max");
         QTest::addColumn<QString>("firstLabel");
         QTest::addColumn<QString>("lastLabel");
-        QTest::newRow("a month") << QDate(2026, 11, 16) << QDate(2026, 12, 15) << 0.0 << 29.0 << "16/11" << "13/12";
+        QTest::newRow("a month") << QDate(2026, 11, 16) << QDate(2026, 12, 15) << 0.0 << 29.0 << "16/11"
+                                 << "13/12";
         // 17 days, labelled every third day: dates with their year are wider.
         QTest::newRow("across two years") << QDate(2026, 12, 20) << QDate(2027, 1, 5) << 0.0 << 16.0 << "20/12/2026"
                                           << "04/01/2027";
-        QTest::newRow("one day") << QDate(2026, 12, 15) << QDate(2026, 12, 15) << -0.5 << 0.5 << "15/12" << "15/12";
+        QTest::newRow("one day") << QDate(2026, 12, 15) << QDate(2026, 12, 15) << -0.5 << 0.5 << "15/12"
+                                 << "15/12";
     }
     void theDayAxis()
     {

@@ -71,7 +71,9 @@ QVariant R101AlertsTableModel::data(const QModelIndex &index, int role) const
         return Field::formatValue(v, DataType::Double, mask);
     }
     case Qt::TextAlignmentRole:
-        return int((column == Dia || column == Regra ? Qt::AlignHCenter : column == Coluna ? Qt::AlignLeft : Qt::AlignRight)
+        return int((column == Dia || column == Regra ? Qt::AlignHCenter
+                        : column == Coluna           ? Qt::AlignLeft
+                                                     : Qt::AlignRight)
                    | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (column == Regra)
