@@ -10,6 +10,7 @@
 #include "platform/plantdb/DemoData.h"
 #include "platform/report/ReportTextItems.h"
 #include "reports/r101/period/R101ControlChart.h"
+#include "reports/r101/period/R101PeriodEntryPoint.h"
 #include "reports/r101/period/R101PeriodFigures.h"
 #include "reports/r101/period/R101PeriodOutput.h"
 #include "reports/r101/period/R101PeriodTableModel.h"
@@ -230,9 +231,9 @@ QJsonArray readSheets(const QString &path)
     reader.start(QStringLiteral(R101_PYTHON), {QStringLiteral(R101_XLSX_DUMP), path});
     if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
         qFatal("The workbook reader failed: %s", reader.readAllStandardError().constData());
-    const QJsonArray sheets = QJsonDocument::fromJson(reader.readAllStandardOutput()).object().value("sheets").toArray();
+    QJsonArray sheets = QJsonDocument::fromJson(reader.readAllStandardOutput()).object().value("sheets").toArray();
     QStringList titles;
-    for (const QJsonValue &sheet : sheets)
+    for (const auto &sheet : std::as_const(sheets))
         titles << sheet.toObject().value("title").toString();
     if (titles != QStringList({"Período", "Controle", "Alertas"}))
         qFatal("The workbook's sheets are %s.", qPrintable(titles.join(", ")));
@@ -673,6 +674,15 @@ private slots:
         const QJsonObject control = sheets.at(1).toObject();
         QCOMPARE(cellOf(control, "B8").value("value").toString(), QString("='Período'!D12"));
         QCOMPARE(cellOf(control, "B11").value("value").toString(), QString("='Período'!D10"));
+
+        // Without a window, the exports group as the window does at first: by day up to 90 days,
+        // by week beyond.
+        const QString daily = dir.filePath("dias.xlsx");
+        const QString weekly = dir.filePath("semanas-headless.xlsx");
+        R101PeriodEntryPoint::exportXlsx(double(plant.line), "19/09/2026", "17/12/2026", daily.toUtf8().constData());
+        R101PeriodEntryPoint::exportXlsx(double(plant.line), "18/09/2026", "17/12/2026", weekly.toUtf8().constData());
+        QCOMPARE(cellOf(readWorkbook(daily), "A6").value("value").toString(), QString("Dia"));
+        QCOMPARE(cellOf(readWorkbook(weekly), "A6").value("value").toString(), QString("Semana de"));
     }
 
     void thePdfReadBack()

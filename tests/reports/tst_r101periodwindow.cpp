@@ -41,13 +41,14 @@ namespace {
 const QDate kLastDay(2026, 12, 15);
 
 // Alt and a button's underlined letter, as an operator types them; the button's click follows
-// after its short animation, so this waits until `done` holds (at most a second).
+// after its short animation, so this waits until `done` holds (at most five seconds: a
+// sanitized build on a busy machine takes its time).
 bool alt(QWidget *window, Qt::Key key, const std::function<bool()> &done)
 {
     QWidget *target =
         QApplication::focusWidget() && QApplication::focusWidget()->window() == window ? QApplication::focusWidget() : window;
     QTest::keyClick(target, key, Qt::AltModifier);
-    return QTest::qWaitFor(done, 1000);
+    return QTest::qWaitFor(done, 5000);
 }
 
 // The text of a PDF, as a reader would search it.

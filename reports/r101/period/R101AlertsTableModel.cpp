@@ -60,7 +60,7 @@ QVariant R101AlertsTableModel::data(const QModelIndex &index, int role) const
     case Qt::UserRole:
         return value(alert, column);
     case Qt::DisplayRole: {
-        const QVariant v = value(alert, column);
+        QVariant v = value(alert, column);
         if (column == Dia)
             return FormatSettings::global().formatDate(v.toDate());
         if (column == Coluna || column == Regra)

@@ -28,7 +28,7 @@ public:
     // Chart height on the first page, in millimetres.
     static constexpr double ChartHeightMm = 95.0;
     // A control chart's height on its page.
-    static constexpr double ControlChartHeightMm = 118.0;
+    static constexpr double ControlChartHeightMm = 105.0;
 
     // What a row of the pipeline prints (its field TIPO).
     enum RowKind {
