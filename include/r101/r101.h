@@ -103,9 +103,11 @@ R101_EXPORT void R101_ExportXlsx(double id_linha_producao, const char *date, con
  * to `last_date` ("dd/mm/yyyy", both included, at most one year) that has lots, the figures of
  * that day's R101 TOTAL row: lots, received head count, carcasses and, per downgrade column
  * (the control points, "Sequestro", "Não Apreendidas", "Condenações"), the figure and its rate
- * per 100 carcasses. R101_ExportPeriodPdf writes the printed period report (trend chart and
- * table, A4 landscape); R101_ExportPeriodXlsx a workbook (sheet "Período": the table with real
- * dates, numbers and the rates as formulas, and a line chart of the rates). The line must be one
+ * per 100 carcasses, by day up to 90 days and by week beyond. R101_ExportPeriodPdf writes the
+ * printed period report (trend chart and table, then a page per column with control-chart alerts
+ * and a page "Alertas", A4 landscape); R101_ExportPeriodXlsx a workbook (sheet "Período": the
+ * table with real dates, numbers and the rates as formulas, and a line chart of the rates;
+ * sheets "Controle" and "Alertas": the control charts and their alerts). The line must be one
  * the session may report on. Paths are UTF-8; a failing call leaves no file behind and an
  * existing file unchanged. Needs DBSyncXE first, and a QApplication for the PDF's chart (the
  * module makes one when the host has no application object); errors as above.
