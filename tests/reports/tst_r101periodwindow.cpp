@@ -583,6 +583,14 @@ private slots:
             const auto *ring = qobject_cast<QXYSeries *>(series.last());
             QCOMPARE(ring->count(), 1);
             QCOMPARE(ring->at(0).y(), 25.0);
+            // Another column again, without the ring; a click on the same alert brings it back.
+            w.ComboBoxColuna->setCurrentIndex(0);
+            QVERIFY(!w.markedDay().isValid());
+            QCOMPARE(qobject_cast<QXYSeries *>(w.ChartControle->chart()->series().last())->count(), 0);
+            QTest::mouseClick(w.GridAlertas->viewport(), Qt::LeftButton, {},
+                              w.GridAlertas->visualRect(w.alertsModel()->index(0, 1)).center());
+            QCOMPARE(w.ComboBoxColuna->currentText(), QString("Vísceras"));
+            QCOMPARE(w.markedDay(), kLastDay.addDays(-1));
             QVERIFY(errors.isEmpty());
         });
     }

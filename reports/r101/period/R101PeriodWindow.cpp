@@ -226,15 +226,21 @@ void TF_R101Periodo::buildControlPage()
     layout->addWidget(GridAlertas, 2);
     PaginasPeriodo->addTab(page, QStringLiteral("Carta de &controle"));
 
+    // A column chosen in the list is drawn without the ring of an alert of another column.
     connect(ComboBoxColuna, &QComboBox::currentIndexChanged, this, [this](int column) {
-        if (m_loaded && column >= 0)
-            AppServices::guarded([this, column] { showControl(column); });
+        if (!m_loaded || column < 0)
+            return;
+        m_markedDay = QDate();
+        AppServices::guarded([this, column] { showControl(column); });
     });
-    // A click on an alert, or the keys moving through the table, show its column and day.
+    // A click on an alert (again after another column was chosen, too), or the keys moving
+    // through the table, show its column and day.
     connect(GridAlertas->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (current.isValid())
             AppServices::guarded([this, row = current.row()] { showAlert(row); });
     });
+    connect(GridAlertas, &QTableView::clicked, this,
+            [this](const QModelIndex &index) { AppServices::guarded([this, row = index.row()] { showAlert(row); }); });
 }
 
 // The window's own buttons follow "&Imprime", dressed as it.
@@ -458,6 +464,8 @@ void TF_R101Periodo::showAlert(int row)
     if (row < 0 || row >= m_control.alerts.size())
         return;
     const R101Alert &alert = m_control.alerts.at(row);
+    if (alert.day == m_markedDay && alert.column == ComboBoxColuna->currentIndex())
+        return;  // on show already
     m_markedDay = alert.day;
     if (ComboBoxColuna->currentIndex() != alert.column) {
         const QSignalBlocker quiet(ComboBoxColuna);
