@@ -16,10 +16,12 @@
 //   bench_r101 lookup --db YEAR.db [--rows N] [--runs N]
 //       the multi-selection lookup dialog opened on a statement of N rows, and a search
 //   bench_r101 period --year YEAR.db --archive DAYS.db --date YYYY-MM-DD [--runs N] [--out DIR]
-//       a year of the main line: the period's figures (wall and CPU time, statement executions)
-//       and the period window from its creation to its chart and table painted; then the archive
-//       of every day's PDF of every line of DAYS.db over the 30 days ending on the date, a first
-//       run and a second one over the same folder
+//       a year of the main line: the period's figures with their 90-day baseline (wall and CPU
+//       time, statement executions), the same with the control charts' limits and alerts, the
+//       period window from its creation to its chart and table painted, and its control chart
+//       drawn; then the alerts of every line of DAYS.db over its month, as `--alerts --line all`
+//       writes them, and the archive of every day's PDF of every line of DAYS.db over the 30 days
+//       ending on the date, a first run and a second one over the same folder
 
 #include "bench/BenchSupport.h"
 
@@ -36,6 +38,9 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/AppServices.h"
 #include "reports/r101/archive/R101Archive.h"
+#include "reports/r101/period/FrozenColumnTableView.h"
+#include "reports/r101/period/R101ControlChart.h"
+#include "reports/r101/period/R101PeriodEntryPoint.h"
 #include "reports/r101/period/R101PeriodFigures.h"
 #include "reports/r101/period/R101PeriodTableModel.h"
 #include "reports/r101/period/R101PeriodWindow.h"
@@ -45,7 +50,10 @@
 #include "tests/reports/R101PerLotCounts.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QChartView>
+#include <QComboBox>
+#include <QTabWidget>
 #include <QDateEdit>
 #include <QEventLoop>
 #include <QDir>
@@ -698,6 +706,105 @@ bool measureYearFigures(Connection *connection, const QDate &first, const QDate 
     return met;
 }
 
+// 1b. The same year with what the control charts add: the limits and alerts of every column.
+bool measureYearAlerts(Connection *connection, const QDate &first, const QDate &day, int runs)
+{
+    Bench::Figure wall{QStringLiteral("r101.period.year.figures_and_alerts"), QStringLiteral("ms"), {}};
+    Bench::Figure cpu{QStringLiteral("r101.period.year.figures_and_alerts_cpu"), QStringLiteral("cpu_ms"), {}};
+    R101ControlChart control;
+    R101PeriodFigures figures;
+    for (int i = 0; i <= runs; ++i) {
+        const double startWall = Bench::nowMs(), startCpu = Bench::cpuMs();
+        figures = R101PeriodFigures::load(connection, MainLine, first, day);
+        control = R101ControlChart::of(figures);
+        if (i > 0) {
+            wall.samples.push_back(Bench::nowMs() - startWall);
+            cpu.samples.push_back(Bench::cpuMs() - startCpu);
+        }
+    }
+    Bench::print(wall);
+    Bench::print(cpu);
+    Bench::note(QStringLiteral("control charts of that year: %1, %2 baseline days with carcasses, %3 alert(s) in %4 column(s)")
+                    .arg(control.baseText())
+                    .arg(control.baseDays)
+                    .arg(control.alerts.size())
+                    .arg(control.columnsWithAlerts().size()));
+    if (control.base != R101ControlChart::Base::PriorDays)
+        throw ModuleError(QStringLiteral("The year's database has no 90-day baseline before the year."));
+    return Bench::printRatio(QStringLiteral("r101.period.year.figures_and_alerts_ms"), wall.median(), 1000.0);
+}
+
+// Waits until every widget of `targets` has finished a paint; false after two minutes.
+bool waitForPaints(QSet<QObject *> targets)
+{
+    struct Watch : QObject {
+        QSet<QObject *> targets;
+        QEventLoop loop;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && targets.remove(watched) && targets.isEmpty())
+                QTimer::singleShot(0, &loop, &QEventLoop::quit);
+            return false;
+        }
+    } watch;
+    watch.targets = std::move(targets);
+    qApp->installEventFilter(&watch);
+    QTimer::singleShot(120000, &watch.loop, &QEventLoop::quit);
+    watch.loop.exec();
+    qApp->removeEventFilter(&watch);
+    return watch.targets.isEmpty();
+}
+
+// 2b. The control chart of the year in the window: a column chosen and its chart drawn on
+// "Carta de controle", from the figures in memory.
+bool measureControlChart(const QDate &first, const QDate &day, int runs)
+{
+    std::unique_ptr<TF_R101Periodo> window(TCF_Global_Form7::create<TF_R101Periodo>(MainLine, day));
+    window->cxDateEditPrimeiroDia->setDate(first);
+    window->show();
+    if (!waitForPaints({window->ChartView->viewport()}))
+        throw ModuleError(QStringLiteral("The period window was not painted within two minutes."));
+    window->PaginasPeriodo->setCurrentIndex(1);
+    Bench::Figure drawn{QStringLiteral("r101.period.year.control_chart"), QStringLiteral("ms"), {}};
+    const int columns = window->ComboBoxColuna->count();
+    for (int i = 0; i <= runs; ++i) {
+        const double start = Bench::nowMs();
+        window->ComboBoxColuna->setCurrentIndex((window->ComboBoxColuna->currentIndex() + 1) % columns);
+        if (!waitForPaints({window->ChartControle->viewport()}))
+            throw ModuleError(QStringLiteral("The control chart was not painted within two minutes."));
+        if (i > 0)
+            drawn.samples.push_back(Bench::nowMs() - start);
+    }
+    Bench::print(drawn);
+    return Bench::printRatio(QStringLiteral("r101.period.year.control_chart_ms"), drawn.median(), 500.0);
+}
+
+// 4. `--alerts FIRST LAST --line all` over the month of DAYS.db: every line's figures, control
+// charts and the CSV file.
+bool measureAlertsOfEveryLine(const QStringList &args, const QDate &day, int runs)
+{
+    auto days = connectTo(Bench::option(args, QStringLiteral("--archive")));
+    Global_Library = days.get();
+    QTemporaryDir folder(
+        QDir(Bench::option(args, QStringLiteral("--out"), QDir::tempPath())).filePath(QStringLiteral("alerts-XXXXXX")));
+    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("alertas.csv")));
+    const QByteArray firstText = day.addDays(-29).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    const QByteArray lastText = day.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    Bench::Figure wall{QStringLiteral("r101.alerts.month_all_lines"), QStringLiteral("ms"), {}};
+    int alerts = 0;
+    for (int i = 0; i <= runs; ++i) {
+        const double start = Bench::nowMs();
+        alerts = R101PeriodEntryPoint::exportAlertsCsv(0, firstText.constData(), lastText.constData(), path.constData());
+        if (i > 0)
+            wall.samples.push_back(Bench::nowMs() - start);
+    }
+    Bench::print(wall);
+    Bench::note(
+        QStringLiteral("alerts of every line over 30 days: %1 row(s) in %2 ms").arg(alerts).arg(wall.median(), 0, 'f', 0));
+    Global_Library = nullptr;
+    return Bench::printRatio(QStringLiteral("r101.alerts.month_all_lines_ms"), wall.median(), 1000.0);
+}
+
 // 2. The window: created, shown, its figures read, chart and table painted; what it costs beyond
 // the figures.
 bool measurePeriodWindow(const QDate &first, const QDate &day, int runs, double figuresMs)
@@ -759,8 +866,11 @@ int periodMode(const QStringList &args)
     const QDate first = day.addYears(-1).addDays(1);
     double figuresMs = 0;
     bool met = measureYearFigures(year->DBXConnection, first, day, runs, &figuresMs);
+    met &= measureYearAlerts(year->DBXConnection, first, day, runs);
     met &= measurePeriodWindow(first, day, runs, figuresMs);
+    met &= measureControlChart(first, day, runs);
     Global_Library = nullptr;
+    met &= measureAlertsOfEveryLine(args, day, runs);
     met &= measureArchive(args, day);
     return met ? 0 : 2;
 }

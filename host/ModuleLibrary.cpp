@@ -46,6 +46,7 @@ ModuleLibrary::ModuleLibrary(const QString &path) : m_library(path)
     m_exportXlsx = resolve<decltype(m_exportXlsx)>(m_library, "R101_ExportXlsx");
     m_exportPeriodPdf = resolve<decltype(m_exportPeriodPdf)>(m_library, "R101_ExportPeriodPdf");
     m_exportPeriodXlsx = resolve<decltype(m_exportPeriodXlsx)>(m_library, "R101_ExportPeriodXlsx");
+    m_exportAlertsCsv = resolve<decltype(m_exportAlertsCsv)>(m_library, "R101_ExportAlertsCsv");
     m_exportArchive = resolve<decltype(m_exportArchive)>(m_library, "R101_ExportArchive");
     m_check = resolve<decltype(m_check)>(m_library, "R101_Check");
 }

@@ -41,6 +41,11 @@ public:
     {
         m_exportPeriodXlsx(line, first.constData(), last.constData(), path.constData());
     }
+    // The alerts' CSV to `path`, or to standard output when it is empty; the number of alerts.
+    int exportAlertsCsv(double line, const QByteArray &first, const QByteArray &last, const QByteArray &path)
+    {
+        return m_exportAlertsCsv(line, first.constData(), last.constData(), path.isEmpty() ? nullptr : path.constData());
+    }
     void exportArchive(const QByteArray &folder, const QByteArray &first, const QByteArray &last, double line, bool workbooks,
                        R101_ArchiveProgress progress, void *context)
     {
@@ -63,6 +68,7 @@ private:
     void (*m_exportXlsx)(double, const char *, const char *) = nullptr;
     void (*m_exportPeriodPdf)(double, const char *, const char *, const char *) = nullptr;
     void (*m_exportPeriodXlsx)(double, const char *, const char *, const char *) = nullptr;
+    int32_t (*m_exportAlertsCsv)(double, const char *, const char *, const char *) = nullptr;
     void (*m_exportArchive)(const char *, const char *, const char *, double, int32_t, R101_ArchiveProgress, void *) = nullptr;
     int (*m_check)(const char *, double, const char *, void (*)(const char *, void *), void *) = nullptr;
     bool m_exited = false;

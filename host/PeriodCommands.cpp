@@ -42,7 +42,7 @@ QStringList normalizedArguments(const QStringList &arguments)
     return out;
 }
 
-double archiveLine(const QString &text)
+double archiveLine(const QString &text, const QString &command)
 {
     if (text.isEmpty() || text == QLatin1String("all"))
         return 0;
@@ -50,7 +50,7 @@ double archiveLine(const QString &text)
     const qlonglong line = text.toLongLong(&ok);
     if (!ok || line <= 0)
         throw std::runtime_error(
-            QStringLiteral("--line do --archive deve ser o número de uma linha ou all, não '%1'.").arg(text).toStdString());
+            QStringLiteral("--line do %1 deve ser o número de uma linha ou all, não '%2'.").arg(command, text).toStdString());
     return double(line);
 }
 
@@ -64,6 +64,18 @@ int exportPeriod(ModuleLibrary &module, const QByteArray &settings, bool pdf, co
             module.exportPeriodXlsx(line, first.toUtf8(), last.toUtf8(), file.toUtf8());
         std::printf("%s\n", qPrintable(file));
     });
+}
+
+int alerts(ModuleLibrary &module, const QByteArray &settings, const QString &first, const QString &last, double line,
+           const QString &csv)
+{
+    int found = 0;
+    const int status = inSession(module, settings, [&] {
+        found = module.exportAlertsCsv(line, first.toUtf8(), last.toUtf8(), csv.toUtf8());
+        if (!csv.isEmpty())
+            std::printf("%s\n", qPrintable(csv));
+    });
+    return status == 0 && found > 0 ? AlertsFound : status;
 }
 
 int archive(ModuleLibrary &module, const QByteArray &settings, const QString &folder, const QString &from, const QString &to,

@@ -7,6 +7,9 @@
 //   r101-host ... --period FIRST LAST --pdf|--xlsx FILE --line ID   report R101 over a period
 //   r101-host ... --archive DIR --from DD/MM/YYYY --to DD/MM/YYYY [--line ID|all] [--xlsx]
 //                                                               every day's report, with a manifest
+//   r101-host ... --alerts FIRST LAST --line ID|all [--csv FILE] the control charts' alerts as CSV:
+//                                                               exit status 0 without alerts, 3
+//                                                               with alerts, 1 on a failure
 //   r101-host ... --check [--line ID] [--date DD/MM/YYYY]       the preflight of a plant's database:
 //                                                               one line per check, exit status 0
 //                                                               only when none failed
@@ -28,6 +31,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTabWidget>
 #include <QTimer>
 #include <cerrno>
 #include <cstdio>
@@ -108,8 +112,8 @@ void pressButton(const QString &path)
 }
 
 // Sets a control of any visible window by its name, as a user would: a list chooses the item
-// with that text, a text box (or the text box inside the named control) takes the text and is
-// left, which is when the module reads it.
+// with that text, a set of tabs the tab with that caption, a text box (or the text box inside
+// the named control) takes the text and is left, which is when the module reads it.
 void setControl(const QString &name, const QString &value)
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -118,6 +122,16 @@ void setControl(const QString &name, const QString &value)
         for (QWidget *w : top->findChildren<QWidget *>(name)) {
             if (!w->isVisible())
                 continue;
+            // A view of a window's tabs is chosen by its caption, without its underline mark.
+            if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (tabs->tabText(i).remove(QLatin1Char('&')) == value) {
+                        tabs->setCurrentIndex(i);
+                        return;
+                    }
+                }
+                break;
+            }
             if (auto *list = qobject_cast<QComboBox *>(w)) {
                 const int index = list->findText(value);
                 if (index < 0)
@@ -210,8 +224,10 @@ int runCheck(ModuleLibrary &module, const QByteArray &settings, double line, con
 struct HostOptions {
     explicit HostOptions(QCommandLineParser &parser)
     {
-        parser.addOptions({library, settings, pdf, xlsx, check, line, date, run, screenshot, after, period, archive, from, to});
-        parser.addPositionalArgument(QStringLiteral("último"), QStringLiteral("Último dia do --period, dd/mm/aaaa."),
+        parser.addOptions(
+            {library, settings, pdf, xlsx, check, line, date, run, screenshot, after, period, archive, from, to, alerts, csv});
+        parser.addPositionalArgument(QStringLiteral("último"),
+                                     QStringLiteral("Último dia do --period ou do --alerts, dd/mm/aaaa."),
                                      QStringLiteral("[último]"));
     }
 
@@ -229,7 +245,7 @@ struct HostOptions {
                                                   "(somente leitura) e termina: uma linha por verificação.")};
     const QCommandLineOption line{
         QStringLiteral("line"),
-        QStringLiteral("Linha de produção para --pdf, --xlsx, --check, --period ou --archive (ID ou all)."),
+        QStringLiteral("Linha de produção para --pdf, --xlsx, --check, --period, --archive ou --alerts (ID ou all)."),
         QStringLiteral("id")};
     const QCommandLineOption date{QStringLiteral("date"),
                                   QStringLiteral("Data do abate para --pdf, --xlsx ou --check, dd/mm/aaaa."),
@@ -256,6 +272,13 @@ struct HostOptions {
                                   QStringLiteral("data")};
     const QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Último dia do --archive, dd/mm/aaaa."),
                                 QStringLiteral("data")};
+    const QCommandLineOption alerts{
+        QStringLiteral("alerts"),
+        QStringLiteral("Alertas das cartas de controle de PRIMEIRO a ÚLTIMO dia (dd/mm/aaaa), com --line ID ou all, em CSV "
+                       "(--csv ARQUIVO, ou a saída padrão); termina com 0 sem alertas, 3 com alertas, 1 numa falha."),
+        QStringLiteral("primeiro")};
+    const QCommandLineOption csv{QStringLiteral("csv"), QStringLiteral("Arquivo CSV dos alertas do --alerts."),
+                                 QStringLiteral("arquivo")};
 };
 
 // The commands that run without the host window (archive, check, a period's or a day's export);
@@ -268,6 +291,20 @@ std::optional<int> runCommand(ModuleLibrary &module, const QByteArray &settings,
             throw std::runtime_error("--archive precisa de --from e --to.");
         return PeriodCommands::archive(module, settings, parser.value(o.archive), parser.value(o.from), parser.value(o.to),
                                        PeriodCommands::archiveLine(parser.value(o.line)), parser.isSet(o.xlsx));
+    }
+    if (parser.isSet(o.alerts)) {
+        if (parser.positionalArguments().size() != 1)
+            throw std::runtime_error("--alerts precisa do primeiro e do último dia: --alerts PRIMEIRO ÚLTIMO.");
+        if (!parser.isSet(o.line))
+            throw std::runtime_error("--alerts precisa de --line ID ou --line all.");
+        if (parser.isSet(o.pdf) || parser.isSet(o.xlsx))
+            throw std::runtime_error(
+                "--alerts grava CSV: informe --csv ARQUIVO (ou nada, para a saída padrão), não --pdf nem --xlsx.");
+        if (parser.isSet(o.csv) && parser.value(o.csv).isEmpty())
+            throw std::runtime_error("--csv precisa do nome de um arquivo.");
+        return PeriodCommands::alerts(module, settings, parser.value(o.alerts), parser.positionalArguments().constFirst(),
+                                      PeriodCommands::archiveLine(parser.value(o.line), QStringLiteral("--alerts")),
+                                      parser.value(o.csv));
     }
     if (parser.isSet(o.check)) {
         if (parser.isSet(o.pdf) || parser.isSet(o.xlsx))

@@ -61,6 +61,13 @@ R101_EXPORT void R101_ExportPeriodXlsx(double id_linha_producao, const char *fir
     ModuleLifecycle::exportPeriodXlsx(id_linha_producao, first_date, last_date, xlsx_path);
 }
 
+R101_EXPORT int32_t R101_ExportAlertsCsv(double id_linha_producao, const char *first_date, const char *last_date,
+                                         const char *csv_path)
+{
+    const HostCall call("R101_ExportAlertsCsv", HostCall::Kind::Run);
+    return ModuleLifecycle::exportAlertsCsv(id_linha_producao, first_date, last_date, csv_path);
+}
+
 R101_EXPORT void R101_ExportArchive(const char *folder, const char *first_date, const char *last_date, double id_linha_producao,
                                     int32_t with_workbooks, R101_ArchiveProgress progress, void *context)
 {

@@ -156,6 +156,13 @@ void exportPeriodXlsx(double idLinhaProducao, const char *firstDate, const char 
     R101PeriodEntryPoint::exportXlsx(idLinhaProducao, firstDate, lastDate, xlsxPath);
 }
 
+int exportAlertsCsv(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *csvPath)
+{
+    requireLoaded("R101_ExportAlertsCsv");
+    ModuleApplication::instance()->ensureGuiApplication();
+    return R101PeriodEntryPoint::exportAlertsCsv(idLinhaProducao, firstDate, lastDate, csvPath);
+}
+
 void exportArchive(const char *folder, const char *firstDate, const char *lastDate, double idLinhaProducao, bool workbooks,
                    const std::function<void(const char *message)> &progress)
 {

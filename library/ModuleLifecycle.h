@@ -21,6 +21,7 @@ void exportPdf(double idLinhaProducao, const char *date, const char *pdfPath);
 void exportXlsx(double idLinhaProducao, const char *date, const char *xlsxPath);
 void exportPeriodPdf(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *pdfPath);
 void exportPeriodXlsx(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *xlsxPath);
+int exportAlertsCsv(double idLinhaProducao, const char *firstDate, const char *lastDate, const char *csvPath);
 void exportArchive(const char *folder, const char *firstDate, const char *lastDate, double idLinhaProducao, bool workbooks,
                    const std::function<void(const char *message)> &progress);
 // A second call is a quiet no-op.

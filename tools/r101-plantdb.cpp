@@ -2,6 +2,8 @@
 //
 //   r101-plantdb create FILE [--days N] [--lots-per-day M] [--carcasses-per-lot K] [--seed S]
 //                            [--end-date YYYY-MM-DD] [--heavy] [--history-days H] [--force]
+//                            [--spike-day YYYY-MM-DD [--spike-days N] [--spike-point CODE]
+//                             [--spike-percent P]]
 //   r101-plantdb describe FILE
 
 #include "platform/core/Errors.h"
@@ -17,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -35,7 +38,13 @@ const char Usage[] = "Usage:\n"
                      "  --heavy                about 120 lots and 6,000 carcasses on the main line on the last\n"
                      "                         day, after a year of history; the options above still apply\n"
                      "  --history-days H       days of history before those days, Sundays off (default 0)\n"
-                     "  --force                replace FILE when it exists\n";
+                     "  --force                replace FILE when it exists\n"
+                     "  --spike-day YYYY-MM-DD plant a spike for the control charts: from that day on the main\n"
+                     "                         line, about P per cent of the carcasses more lose their\n"
+                     "                         destination at one control point\n"
+                     "  --spike-days N         days the spike lasts (default 1)\n"
+                     "  --spike-point CODE     its control point: PE, VIS, MIC or EXP (default VIS)\n"
+                     "  --spike-percent P      its share of the day's carcasses, 1 to 100 (default 10)\n";
 
 class UsageError : public ModuleError {
 public:
@@ -56,6 +65,14 @@ int positiveNumber(const QString &option, const QString &text, int minimum)
         throw UsageError(
             QStringLiteral("The option %1 needs a whole number of at least %2, not \"%3\".").arg(option).arg(minimum).arg(text));
     return value;
+}
+
+QDate isoDate(const QString &option, const QString &text)
+{
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        throw UsageError(QStringLiteral("The option %1 needs a date written YYYY-MM-DD, not \"%2\".").arg(option, text));
+    return date;
 }
 
 int create(const QStringList &args)
@@ -94,10 +111,30 @@ int create(const QStringList &args)
             options.endDate = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
             if (!options.endDate.isValid())
                 throw UsageError(QStringLiteral("The end date must be written YYYY-MM-DD, not \"%1\".").arg(value));
+        } else if (option == QLatin1String("--spike-day")) {
+            options.spikeDay = isoDate(option, value);
+        } else if (option == QLatin1String("--spike-days")) {
+            options.spikeDays = positiveNumber(option, value, 1);
+        } else if (option == QLatin1String("--spike-percent")) {
+            options.spikePercent = positiveNumber(option, value, 1);
+            if (options.spikePercent > 100)
+                throw UsageError(QStringLiteral("The option --spike-percent takes at most 100, not \"%1\".").arg(value));
+        } else if (option == QLatin1String("--spike-point")) {
+            if (!DemoOptions::spikePoints().contains(value))
+                throw UsageError(QStringLiteral("The option --spike-point takes %1, not \"%2\".")
+                                     .arg(DemoOptions::spikePoints().join(QStringLiteral(", ")), value));
+            options.spikePoint = value;
         } else {
             throw UsageError(QStringLiteral("Unknown option: %1.").arg(option));
         }
     }
+
+    const bool spikeShaped = std::any_of(args.begin(), args.end(), [](const QString &a) {
+        return a == QLatin1String("--spike-days") || a == QLatin1String("--spike-point") || a == QLatin1String("--spike-percent");
+    });
+    if (spikeShaped && !options.spikeDay.isValid())
+        throw UsageError(
+            QStringLiteral("--spike-days, --spike-point and --spike-percent shape a spike: give its --spike-day too."));
 
     QElapsedTimer timer;
     timer.start();

@@ -47,13 +47,11 @@
  * Application object: the module creates a QApplication only when the host has none (at
  * DBSyncXE). When the process has no
  * display either (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), that QApplication uses Qt's
- * offscreen platform: DBSyncXE, SetEmpresa, R101_ExportPdf, R101_ExportXlsx, R101_Check and LibExit work, and opening the
- * report form throws an error naming the missing display. A host whose own application object
- * is a QCoreApplication may call DBSyncXE, SetEmpresa and LibExit; the report form and
- * the two exports (the report's fonts) need a GUI application and throw an error saying so. Modal
- * windows run their own event loop; a modeless report form needs the host to run a Qt event
- * loop on its GUI thread.
- * Closing the module's windows never ends the host's event loop.
+ * offscreen platform: DBSyncXE, SetEmpresa, R101_ExportPdf, R101_ExportXlsx, R101_ExportAlertsCsv, R101_Check and LibExit work,
+ * and opening the report form throws an error naming the missing display. A host whose own application object is a
+ * QCoreApplication may call DBSyncXE, SetEmpresa and LibExit; the report form and the two exports (the report's fonts) need a GUI
+ * application and throw an error saying so. Modal windows run their own event loop; a modeless report form needs the host to run
+ * a Qt event loop on its GUI thread. Closing the module's windows never ends the host's event loop.
  *
  * Calling conventions: on 32-bit x86 the register convention (first three 32-bit arguments in
  * EAX, EDX, ECX: regparm(3)) and stdcall for SetEmpresa, as the plant's hosts expect; on other
@@ -128,9 +126,11 @@ R101_EXPORT void R101_ExportXlsx(double id_linha_producao, const char *date, con
  * to `last_date` ("dd/mm/yyyy", both included, at most one year) that has lots, the figures of
  * that day's R101 TOTAL row: lots, received head count, carcasses and, per downgrade column
  * (the control points, "Sequestro", "Não Apreendidas", "Condenações"), the figure and its rate
- * per 100 carcasses. R101_ExportPeriodPdf writes the printed period report (trend chart and
- * table, A4 landscape); R101_ExportPeriodXlsx a workbook (sheet "Período": the table with real
- * dates, numbers and the rates as formulas, and a line chart of the rates). The line must be one
+ * per 100 carcasses, by day up to 90 days and by week beyond. R101_ExportPeriodPdf writes the
+ * printed period report (trend chart and table, then a page per column with control-chart alerts
+ * and a page "Alertas", A4 landscape); R101_ExportPeriodXlsx a workbook (sheet "Período": the
+ * table with real dates, numbers and the rates as formulas, and a line chart of the rates;
+ * sheets "Controle" and "Alertas": the control charts and their alerts). The line must be one
  * the session may report on. Paths are UTF-8; a failing call leaves no file behind and an
  * existing file unchanged. Needs DBSyncXE first, and a QApplication for the PDF's chart (the
  * module makes one when the host has no application object); errors as above.
@@ -139,6 +139,27 @@ R101_EXPORT void R101_ExportPeriodPdf(double id_linha_producao, const char *firs
                                       const char *pdf_path);
 R101_EXPORT void R101_ExportPeriodXlsx(double id_linha_producao, const char *first_date, const char *last_date,
                                        const char *xlsx_path);
+
+/*
+ * Extension: the alerts of the control charts (p-charts) of the period's downgrade rates, for a
+ * nightly job. For a production line (`id_linha_producao` > 0, one the session may report on) or
+ * every line the session may see (0), and every day from `first_date` to `last_date`
+ * ("dd/mm/yyyy", both included, at most one year) with carcasses: each downgrade column's rate
+ * against a centre line and limits from the line's own history (the 90 days before the period
+ * when they hold at least 20 days with carcasses, else the period itself), rule LSC (above the
+ * upper limit) and rule SEQ8 (the eighth and every further day of a run of days above the
+ * centre line). Writes them as CSV to `csv_path` (UTF-8; written under a temporary name and
+ * renamed, so it is whole or not there), or to the process's standard output when `csv_path`
+ * is NULL:
+ *   linha,dia,coluna,qtde,carcacas,taxa,lc,lsc,regra
+ *   1,2026-12-15,Vísceras,31.0,240,12.9167,1.2345,3.4567,LSC
+ * one row per (line, day, column, rule), ordered by line, day, the period view's column order and
+ * rule; dia yyyy-mm-dd; qtde one decimal; carcacas whole; taxa, lc, lsc per 100 carcasses with four
+ * decimals; a point as decimal separator. Returns the number of alert rows (0: no alert). An
+ * empty `csv_path` is refused. Needs DBSyncXE first; errors as above.
+ */
+R101_EXPORT int32_t R101_ExportAlertsCsv(double id_linha_producao, const char *first_date, const char *last_date,
+                                         const char *csv_path);
 
 /* Receives one UTF-8 line of progress of R101_ExportArchive; must not throw. */
 typedef void (*R101_ArchiveProgress)(const char *message, void *context);

@@ -597,7 +597,14 @@ public:
                       " ID_REGISTRO_ABATE, PONTO_CONTROLE, BANDA, ID_HABILITACAO_ANTERIOR,"
                       " ID_HABILITACAO_ATUAL, MOTIVO_DESCLASSIFICACAO, DATA_HORA)"
                       " VALUES (?,?,?,?,?,?,?,?)")
-    {}
+    {
+        for (const char *code : CountedPoints)
+            if (options.spikePoint == QLatin1String(code))
+                m_spikePoint = code;
+        if (options.spikeDay.isValid() && !m_spikePoint)
+            throw ModuleError(QStringLiteral("O pico só pode ser plantado num ponto de controle contado (%1), não em \"%2\".")
+                                  .arg(DemoOptions::spikePoints().join(QStringLiteral(", ")), options.spikePoint));
+    }
 
     void writeReferenceData()
     {
@@ -738,9 +745,24 @@ private:
                     s = script[scriptIndex++];
                 else
                     s = m_planner.randomScenario();
+                if (s.what == Case::Normal && inSpike(line, day, carcassOfDay)) {
+                    s.what = Case::PointWhole;
+                    s.point = m_spikePoint;
+                }
                 writeCarcass(line, day, dayText, lote, lotIndex % 3 == 2, m_planner.plan(s, lotDestination));
             }
         }
+    }
+
+    // Whether the day's `carcass`-th carcass of the line is one the planted spike downgrades:
+    // an even share of the spike's days' carcasses, chosen without drawing a random number.
+    bool inSpike(const Line &line, const QDate &day, int carcass) const
+    {
+        const DemoOptions &o = m_options;
+        if (line.id != DemoData::MainLine || !o.spikeDay.isValid() || day < o.spikeDay || day >= o.spikeDay.addDays(o.spikeDays))
+            return false;
+        const int percent = std::clamp(o.spikePercent, 0, 100);
+        return qint64(carcass) * percent % 100 < percent;
     }
 
     qint64 lotDestinationFor()
@@ -818,6 +840,7 @@ private:
     Random m_random;
     Planner m_planner;
     PlantStatement m_ordem, m_lote, m_curral, m_tipificacao, m_registro, m_historico;
+    const char *m_spikePoint = nullptr;  // the counted control point the spike downgrades at
     struct {
         qint64 ordem = 0, lote = 0, curral = 0, tipificacao = 0, registro = 0, historico = 0;
     } m_ids;
@@ -825,6 +848,14 @@ private:
 };
 
 }  // namespace
+
+QStringList DemoOptions::spikePoints()
+{
+    QStringList codes;
+    for (const char *code : CountedPoints)
+        codes << QString::fromLatin1(code);
+    return codes;
+}
 
 DemoOptions DemoOptions::heavy()
 {

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -26,6 +27,15 @@ struct DemoOptions {
     QDate endDate;  // invalid: today
     int historyDays = 0;  // further days before those, Sundays off, lots varying a little
     int extraDestinations = 0;  // further export destinations with lots of their own (up to 5)
+    // A spike for the control charts to find (none while spikeDay is invalid): from spikeDay, for
+    // spikeDays days, about spikePercent per cent of the main line's carcasses lose their
+    // destination at control point spikePoint (one of spikePoints()), on top of the usual
+    // downgrades. The other days and lines are the same rows as without it.
+    QDate spikeDay;
+    int spikeDays = 1;
+    QString spikePoint = QStringLiteral("VIS");
+    int spikePercent = 10;
+    static QStringList spikePoints();  // "PE", "VIS", "MIC", "EXP"
 
     // About 120 lots and 6,000 carcasses on the main line on the last day, after a year of
     // history of the same size, with 22 header rows (five further destinations).

@@ -38,6 +38,10 @@ public:
     void setCanGrow(bool canGrow) { m_canGrow = canGrow; }
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
+    // A body band (title, detail, summary) that starts a new page when the page it would print on
+    // holds body bands already; a beforePrint may set it for one row and clear it for the next.
+    bool startsNewPage() const { return m_startsNewPage; }
+    void setStartsNewPage(bool starts) { m_startsNewPage = starts; }
 
     // Items in drawing order (the order they were created in).
     QList<ReportItem *> items() const;
@@ -51,4 +55,5 @@ private:
     double m_heightMm = 0.0;
     bool m_canGrow = false;
     bool m_visible = true;
+    bool m_startsNewPage = false;
 };

@@ -186,13 +186,22 @@ void ReportGenerator::printDetail(Report &report)
         return;
     // Sums include the row being printed, so a sum in the detail band is a running total.
     accumulate(m_calcs, report.pipeline());
+    breakPageFor(band);
     placeBodyBand(layoutBand(band, m_report.marginsMm().left()));
 }
 
 void ReportGenerator::printBodyBand(ReportBand *band)
 {
-    if (runBeforePrint(band))
-        placeBodyBand(layoutBand(band, m_report.marginsMm().left()));
+    if (!runBeforePrint(band))
+        return;
+    breakPageFor(band);
+    placeBodyBand(layoutBand(band, m_report.marginsMm().left()));
+}
+
+void ReportGenerator::breakPageFor(const ReportBand *band)
+{
+    if (band->startsNewPage() && m_pageHasBody)
+        newPage();
 }
 
 void ReportGenerator::placeBodyBand(BandOutput output)

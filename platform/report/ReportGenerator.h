@@ -78,6 +78,8 @@ private:
     void finishPage();
     void handOver();
     void newPage();
+    // A new page first when the band asks for one and the page holds body bands already.
+    void breakPageFor(const ReportBand *band);
     bool fits(double height) const;
 
     void printDetail(Report &report);

@@ -1,8 +1,9 @@
 // r101-host's period commands with the real libr101.so, each one process and one session: the
-// period's PDF and workbook, the archive with its progress, a second archive run over the same
-// folder, an archive with a failing day, and the mistakes an operator makes on the command line;
-// then every file output of the host over what is not a file to replace (a FIFO, a device, a
-// file of mode 444), dates no plant has and a settings file that is a FIFO.
+// period's PDF and workbook, the control charts' alerts as CSV with their exit statuses, the
+// archive with its progress, a second archive run over the same folder, an archive with a
+// failing day, and the mistakes an operator makes on the command line; then every file output of
+// the host over what is not a file to replace (a FIFO, a device, a file of mode 444), dates no
+// plant has and a settings file that is a FIFO.
 
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
@@ -103,6 +104,86 @@ private slots:
         QVERIFY(!QFile::exists(none));
     }
 
+    // --alerts: the CSV on standard output or in --csv's file, exactly; exit status 0 without
+    // alerts, 3 with alerts, 1 on a failure with its reason. A second plant has a line whose
+    // 20 days before the period never lost a carcass's destination at the viscera, and lose
+    // one half of its two carcasses' there on the period's last day: p̄ = 0, so that is an LSC.
+    void alerts()
+    {
+        const QString line = QString::number(m_line);
+        // The first plant's two days: Pesagem 50 per 100 on both, its own baseline; no alert.
+        Run r = host({"--alerts", "13/12/2026", "17/12/2026", "--line", line});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QString("linha,dia,coluna,qtde,carcacas,taxa,lc,lsc,regra\n"));
+
+        QTemporaryDir dir;
+        PlantFixture plant;
+        plant.addCompany();
+        plant.setParametros(1, 0);
+        plant.addStandardControlPoints();
+        plant.addLine({.descricao = "Abate Ovinos"});  // no lots: a line of "all" without alerts
+        const qint64 spiking = plant.addLine();
+        const qint64 ue = plant.addDestination("UE", "União Europeia", 1);
+        const qint64 mi = plant.addDestination("MI", "Mercado Interno", 2);
+        const qint64 oc = plant.addPurchaseOrder(spiking);
+        for (int d = 20; d >= 1; --d) {
+            const qint64 lot = plant.addLot({.ordemCompra = oc, .data = QDate(2026, 12, 15).addDays(-d), .destino = ue});
+            plant.addCarcass({.lote = lot, .camara = ue, .camaraB = ue});
+        }
+        const qint64 lot = plant.addLot({.ordemCompra = oc, .data = QDate(2026, 12, 15), .destino = ue});
+        const qint64 c = plant.addCarcass({.lote = lot, .camara = ue, .camaraB = mi});
+        plant.addAnomaly({.registro = c, .ponto = "VIS", .banda = "B", .anterior = ue, .atual = mi});
+        plant.addCarcass({.lote = lot, .camara = ue, .camaraB = ue});
+        plant.close();
+        const QString settings = dir.filePath("alertas.settings");
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SessionFixture::settingsText(plant));
+        file.close();
+        const QString settingsBefore = m_settings;
+        m_settings = settings;
+        const auto restore = qScopeGuard([&] { m_settings = settingsBefore; });
+
+        const QString expected = QStringLiteral("linha,dia,coluna,qtde,carcacas,taxa,lc,lsc,regra\n"
+                                                "%1,2026-12-15,Vísceras,0.5,2,25.0000,0.0000,0.0000,LSC\n")
+                                     .arg(spiking);
+        r = host({"--alerts", "15/12/2026", "15/12/2026", "--line", "all"});
+        QVERIFY2(r.code == 3, qPrintable(QString::number(r.code) + r.err));
+        QCOMPARE(r.out, expected);
+        const QString csv = dir.filePath("alertas.csv");
+        r = host({"--alerts", "15/12/2026", "15/12/2026", "--line", QString::number(spiking), "--csv", csv});
+        QCOMPARE(r.code, 3);
+        QCOMPARE(r.out.trimmed(), csv);
+        QFile written(csv);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), expected);
+        // The day before: no alert, and the file is replaced by the header alone.
+        r = host({"--alerts", "14/12/2026", "14/12/2026", "--line", "all", "--csv", csv});
+        QCOMPARE(r.code, 0);
+        QFile replaced(csv);
+        QVERIFY(replaced.open(QIODevice::ReadOnly));
+        QCOMPARE(replaced.readAll(), QByteArray("linha,dia,coluna,qtde,carcacas,taxa,lc,lsc,regra\n"));
+
+        // Failures: exit 1 with the reason, and no file.
+        const QString none = dir.filePath("nada.csv");
+        const QList<QPair<QStringList, QString>> mistakes = {
+            {{"--alerts", "15/12/2026", "--line", "all"}, "--alerts precisa do primeiro e do último dia"},
+            {{"--alerts", "15/12/2026", "15/12/2026"}, "--alerts precisa de --line"},
+            {{"--alerts", "15/12/2026", "15/12/2026", "--line", "x1"},
+             "--line do --alerts deve ser o número de uma linha ou all"},
+            {{"--alerts", "31/02/2026", "15/12/2026", "--line", "all"}, "A data inicial 31/02/2026 não existe"},
+            {{"--alerts", "15/12/2026", "14/12/2026", "--line", "all"}, "é anterior à data inicial"},
+            {{"--alerts", "15/12/2026", "15/12/2026", "--line", "77"}, "77 não é uma linha de abate ativa"},
+            {{"--alerts", "15/12/2026", "15/12/2026", "--line", "all", "--csv", dir.filePath("falta/nada.csv")}, "não existe"},
+        };
+        for (const auto &[arguments, reason] : mistakes) {
+            r = host(arguments + QStringList{"--csv", none}.mid(arguments.contains("--csv") ? 2 : 0));
+            QVERIFY2(r.code == 1, qPrintable(arguments.join(' ') + ": " + QString::number(r.code)));
+            QVERIFY2(r.err.contains(reason), qPrintable(arguments.join(' ') + ": " + r.err));
+            QVERIFY(!QFile::exists(none));
+        }
+    }
+
     void archiveTwice()
     {
         const QString folder = m_dir.filePath("arquivo");
@@ -190,6 +271,11 @@ private slots:
         QTest::newRow("period PDF over a file of mode 444") << periodPdf << "readonly";
         QTest::newRow("period workbook over a device") << periodXlsx << "device";
         QTest::newRow("period workbook over a FIFO") << periodXlsx << "fifo";
+        // Whatever the alerts are, exit status 1 is the failure to write them (not 0 or 3).
+        const QStringList alerts{"--alerts", "13/12/2026", "17/12/2026", "--line", line, "--csv", "{file}"};
+        QTest::newRow("alerts CSV over a FIFO") << alerts << "fifo";
+        QTest::newRow("alerts CSV over a device") << alerts << "device";
+        QTest::newRow("alerts CSV over a file of mode 444") << alerts << "readonly";
     }
     void outputsReplaceOnlyRegularFiles()
     {

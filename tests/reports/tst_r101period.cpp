@@ -9,6 +9,8 @@
 #include "platform/data/Connection.h"
 #include "platform/plantdb/DemoData.h"
 #include "platform/report/ReportTextItems.h"
+#include "reports/r101/period/R101ControlChart.h"
+#include "reports/r101/period/R101PeriodEntryPoint.h"
 #include "reports/r101/period/R101PeriodFigures.h"
 #include "reports/r101/period/R101PeriodOutput.h"
 #include "reports/r101/period/R101PeriodTableModel.h"
@@ -222,16 +224,25 @@ QString poppler(const QString &tool, const QStringList &arguments)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QJsonObject readWorkbook(const QString &path)
+// The workbook's sheets, as openpyxl reads them: "Período", "Controle", "Alertas".
+QJsonArray readSheets(const QString &path)
 {
     QProcess reader;
     reader.start(QStringLiteral(R101_PYTHON), {QStringLiteral(R101_XLSX_DUMP), path});
     if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
         qFatal("The workbook reader failed: %s", reader.readAllStandardError().constData());
-    const QJsonArray sheets = QJsonDocument::fromJson(reader.readAllStandardOutput()).object().value("sheets").toArray();
-    if (sheets.size() != 1)
-        qFatal("The workbook has %d sheets instead of one.", int(sheets.size()));
-    return sheets.first().toObject();
+    QJsonArray sheets = QJsonDocument::fromJson(reader.readAllStandardOutput()).object().value("sheets").toArray();
+    QStringList titles;
+    for (const auto &sheet : std::as_const(sheets))
+        titles << sheet.toObject().value("title").toString();
+    if (titles != QStringList({"Período", "Controle", "Alertas"}))
+        qFatal("The workbook's sheets are %s.", qPrintable(titles.join(", ")));
+    return sheets;
+}
+
+QJsonObject readWorkbook(const QString &path, int sheet = 0)
+{
+    return readSheets(path).at(sheet).toObject();
 }
 
 QJsonObject cellOf(const QJsonObject &sheet, const QString &ref)
@@ -251,6 +262,95 @@ QString columnName(int column)
 
 class TestR101Period : public QObject {
     Q_OBJECT
+private:
+    // Sheet "Controle": per day with carcasses and column, its figure and rate from the period
+    // sheet, LC from the baseline's row, LSC and LIC as formulas over the period sheet's
+    // carcasses, each with the result the statistics give; a native chart of the first column
+    // with alerts. Sheet "Alertas": every alert in the window's order.
+    static void checkControlSheets(const QString &path, const R101PeriodFigures &period, int totalRow)
+    {
+        const R101ControlChart control = R101ControlChart::of(period);
+        QVERIFY(control.base == R101ControlChart::Base::OwnPeriod);
+        const QJsonArray sheets = readSheets(path);
+        const QJsonObject sheet = sheets.at(1).toObject();
+        QCOMPARE(cellOf(sheet, "A1").value("value").toString(), QString("Cartas de controle (gráfico p) - Período"));
+        QCOMPARE(cellOf(sheet, "B2").value("value").toString(), period.lineCaption);
+        QVERIFY(cellOf(sheet, "A5").value("value").toString().startsWith("Base: o próprio período (3 dia(s) com carcaças"));
+        QCOMPARE(cellOf(sheet, "C6").value("value").toString(), QString("Curral"));
+        QCOMPARE(cellOf(sheet, "D7").value("value").toString(), QString("Taxa"));
+        QCOMPARE(cellOf(sheet, "G7").value("value").toString(), QString("LIC"));
+        // The baseline's row: the period's own totals.
+        QCOMPARE(cellOf(sheet, "B8").value("value").toString(), QStringLiteral("='Período'!D%1").arg(totalRow));
+        QCOMPARE(cellOf(sheet, "B8").value("result").toDouble(), 27.0);
+        const auto near = [](const QJsonObject &c, double expected) {
+            return std::abs(c.value("result").toDouble() - expected) < 1e-9;
+        };
+        const QList<R101ControlDay> &days = control.columns.first().days;
+        QCOMPARE(days.size(), 3);
+        for (int c = 0; c < control.columns.size(); ++c) {
+            const R101ControlColumn &column = control.columns.at(c);
+            const auto ref = [c](int part, int row) { return columnName(2 + 5 * c + part) + QString::number(row); };
+            QCOMPARE(cellOf(sheet, ref(0, 8)).value("value").toString(),
+                     QStringLiteral("='Período'!%1%2").arg(columnName(4 + 2 * c)).arg(totalRow));
+            QCOMPARE(cellOf(sheet, ref(1, 8)).value("value").toString(),
+                     QStringLiteral("=IF($B$8>0,%1*100/$B$8,0)").arg(ref(0, 8)));
+            QVERIFY(near(cellOf(sheet, ref(1, 8)), column.centre * 100));
+            for (int d = 0; d < days.size(); ++d) {
+                const int row = 9 + d;
+                const int periodRow = 8
+                    + int(std::find_if(period.days.begin(), period.days.end(),
+                                       [&](const R101PeriodDay &p) { return p.date == days.at(d).day; })
+                          - period.days.begin());
+                const R101ControlDay &day = column.days.at(d);
+                QCOMPARE(cellOf(sheet, QStringLiteral("A%1").arg(row)).value("value").toString(),
+                         day.day.startOfDay().toString(Qt::ISODate));
+                QCOMPARE(cellOf(sheet, QStringLiteral("B%1").arg(row)).value("value").toString(),
+                         QStringLiteral("='Período'!D%1").arg(periodRow));
+                QCOMPARE(cellOf(sheet, ref(1, row)).value("value").toString(),
+                         QStringLiteral("='Período'!%1%2").arg(columnName(5 + 2 * c)).arg(periodRow));
+                QCOMPARE(cellOf(sheet, ref(2, row)).value("value").toString(),
+                         QStringLiteral("=$%1$8").arg(columnName(2 + 5 * c + 1)));
+                const QString spread =
+                    QStringLiteral("300*SQRT(MAX(0,%1/100*(1-%1/100))/'Período'!$D%2)").arg(ref(2, row)).arg(periodRow);
+                QCOMPARE(cellOf(sheet, ref(3, row)).value("value").toString(), QStringLiteral("=%1+%2").arg(ref(2, row), spread));
+                QCOMPARE(cellOf(sheet, ref(4, row)).value("value").toString(),
+                         QStringLiteral("=MAX(0,%1-%2)").arg(ref(2, row), spread));
+                QVERIFY(near(cellOf(sheet, ref(1, row)), day.rate * 100));
+                QVERIFY(near(cellOf(sheet, ref(3, row)), day.upper * 100));
+                QVERIFY(near(cellOf(sheet, ref(4, row)), day.lower * 100));
+            }
+        }
+        const QJsonArray charts = sheet.value("charts").toArray();
+        QCOMPARE(charts.size(), 1);
+        const int alerting = control.columnsWithAlerts().first();
+        QVERIFY(charts.first().toObject().value("title").toString().startsWith(
+            QStringLiteral("Carta de controle - %1 - ").arg(control.columns.at(alerting).caption)));
+        QCOMPARE(charts.first().toObject().value("series").toArray().size(), 4);
+        QCOMPARE(charts.first().toObject().value("series").toArray().at(0).toObject().value("values").toString(),
+                 QStringLiteral("Controle!$%1$9:$%1$11").arg(columnName(2 + 5 * alerting + 1)));
+
+        const QJsonObject alerts = sheets.at(2).toObject();
+        QCOMPARE(cellOf(alerts, "A5").value("value").toString(), QString("Base: o próprio período"));
+        QCOMPARE(cellOf(alerts, "H6").value("value").toString(), QString("Regra"));
+        QVERIFY(!control.alerts.isEmpty());
+        for (int a = 0; a < control.alerts.size(); ++a) {
+            const R101Alert &alert = control.alerts.at(a);
+            const int row = 7 + a;
+            QCOMPARE(cellOf(alerts, QStringLiteral("A%1").arg(row)).value("value").toString(),
+                     alert.day.startOfDay().toString(Qt::ISODate));
+            QCOMPARE(cellOf(alerts, QStringLiteral("B%1").arg(row)).value("value").toString(),
+                     control.columns.at(alert.column).caption);
+            QCOMPARE(cellOf(alerts, QStringLiteral("D%1").arg(row)).value("value").toDouble(), alert.carcasses);
+            QCOMPARE(cellOf(alerts, QStringLiteral("H%1").arg(row)).value("value").toString(),
+                     R101ControlChart::ruleName(alert.rule));
+        }
+        // The new control point, 100 per 100 on its one day against its period's 37 per 100.
+        QVERIFY(std::any_of(control.alerts.begin(), control.alerts.end(), [&](const R101Alert &a) {
+            return control.columns.at(a.column).caption == "Laboratório" && a.day == HandMadePlant::day(3)
+                && a.rule == R101ControlRule::Lsc;
+        }));
+    }
+
 private slots:
     void figuresEqualTheDailyTotalRows_data()
     {
@@ -311,6 +411,65 @@ private slots:
         const quint64 manyDays = c->statementExecutions() - before;
         QCOMPARE(oneDay, manyDays);
         QVERIFY2(manyDays <= 5, qPrintable(QString::number(manyDays)));
+    }
+
+    // The baseline's days come from the same statement as the period's, and equal the daily
+    // reports too; a spike planted by the demo generator is an LSC alert of its column on its
+    // day against those days, and leaves every other day as it was.
+    void theBaselineAndAPlantedSpike()
+    {
+        QTemporaryDir dir;
+        DemoOptions options;
+        options.days = 2;
+        options.historyDays = 24;
+        options.lotsPerDay = 3;
+        options.carcassesPerLot = 15;
+        options.endDate = QDate(2026, 3, 4);
+        DemoData::createFile(dir.filePath("plain.db"), options);
+        options.spikeDay = options.endDate;
+        options.spikePoint = "VIS";
+        options.spikePercent = 30;
+        const QString path = dir.filePath("spike.db");
+        DemoData::createFile(path, options);
+
+        const DemoSession plain(dir.filePath("plain.db"));
+        const DemoSession session(path);
+        const QDate first = options.endDate.addDays(-1);
+        const R101PeriodFigures period = R101PeriodFigures::load(session.connection(), MainLine(), first, options.endDate);
+        QCOMPARE(period.baselineFirst(), first.addDays(-90));
+        QVERIFY2(period.baseline.size() >= 20, qPrintable(QString::number(period.baseline.size())));
+        QVERIFY(period.baseline.last().date < first);
+        R101PeriodFigures base = period;
+        base.first = period.baselineFirst();
+        base.last = first.addDays(-1);
+        base.days = period.baseline;
+        int daysWithLots = 0;
+        bool unprinted = false;
+        const QString difference =
+            compareWithDailyReports(session.connection(), path, qint64(MainLine()), base, &daysWithLots, &unprinted);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(daysWithLots, int(period.baseline.size()));
+
+        const R101ControlChart control = R101ControlChart::of(period);
+        QVERIFY(control.base == R101ControlChart::Base::PriorDays);
+        int visceras = -1;
+        for (int c = 0; c < period.columns.size(); ++c)
+            if (period.columns.at(c).caption == "Vísceras")
+                visceras = c;
+        QVERIFY(visceras >= 0);
+        QVERIFY2(std::any_of(control.alerts.begin(), control.alerts.end(),
+                             [&](const R101Alert &a) {
+                                 return a.column == visceras && a.day == options.endDate && a.rule == R101ControlRule::Lsc;
+                             }),
+                 qPrintable(QString::number(control.alerts.size())));
+
+        const R101PeriodFigures without = R101PeriodFigures::load(plain.connection(), MainLine(), first, options.endDate);
+        QCOMPARE(without.baseline.size(), period.baseline.size());
+        for (int d = 0; d < period.baseline.size(); ++d)
+            QCOMPARE(without.baseline.at(d).figures, period.baseline.at(d).figures);
+        QCOMPARE(without.days.first().figures, period.days.first().figures);
+        QCOMPARE(without.days.last().carcasses, period.days.last().carcasses);
+        QVERIFY(period.days.last().figures.at(visceras) > without.days.last().figures.at(visceras) + 3);
     }
 
     void handMadePeriod()
@@ -455,13 +614,16 @@ private slots:
         QCOMPARE(cellOf(sheet, QStringLiteral("D%1").arg(totalRow)).value("value").toString(),
                  QStringLiteral("=SUM(D8:D%1)").arg(totalRow - 1));
         QCOMPARE(cellOf(sheet, QStringLiteral("D%1").arg(totalRow)).value("result").toDouble(), 27.0);
+        for (int c = 0; c < 4 + 2 * columns; ++c)
+            QVERIFY(cellOf(sheet, columnName(c) + QString::number(totalRow)).value("bold").toBool());
 
         // A native line chart of the rates, one series per column, named by its caption cell.
         const QJsonArray charts = sheet.value("charts").toArray();
         QCOMPARE(charts.size(), 1);
         const QJsonObject chart = charts.first().toObject();
         QCOMPARE(chart.value("kind").toString(), QString("lineChart"));
-        QCOMPARE(chart.value("title").toString(), QString("Desclassificações por 100 carcaças"));
+        QCOMPARE(chart.value("title").toString(),
+                 QStringLiteral("Desclassificações por 100 carcaças - %1, 14/12/2026 a 18/12/2026").arg(period.lineCaption));
         const QJsonArray series = chart.value("series").toArray();
         QCOMPARE(series.size(), columns);
         for (int c = 0; c < columns; ++c) {
@@ -479,6 +641,48 @@ private slots:
         QCOMPARE(sheet.value("fitToWidth").toInt(1), 1);  // one page wide (1 is the default, left out)
         QCOMPARE(sheet.value("fitToHeight").toInt(), 0);
         QCOMPARE(sheet.value("freeze").toString(), QString("B8"));
+
+        checkControlSheets(path, period, totalRow);
+    }
+
+    // Grouped by week, the period sheet keeps each day's row (hidden under its week, an outline
+    // level) and adds the week's row of SUBTOTALs; the period's row leaves the weeks out, and the
+    // control sheet still reads the days.
+    void theWorkbookByWeek()
+    {
+        HandMadePlant plant;
+        const SessionFixture session(plant.fx);
+        const R101PeriodFigures period =
+            R101PeriodFigures::load(session.connection(), double(plant.line), HandMadePlant::day(0), HandMadePlant::day(4));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("semanas.xlsx");
+        R101PeriodWorkbook::write(period, path, R101PeriodGrouping::Week);
+        const QJsonArray sheets = readSheets(path);
+        const QJsonObject sheet = sheets.at(0).toObject();
+        // 14 to 18 December 2026, Monday to Friday: one week, its days 14, 15 and 17.
+        QCOMPARE(cellOf(sheet, "A6").value("value").toString(), QString("Semana de"));
+        QCOMPARE(sheet.value("hiddenRows").toArray(), QJsonArray({8, 9, 10}));
+        QCOMPARE(sheet.value("outline").toObject().value("8").toInt(), 1);
+        QCOMPARE(cellOf(sheet, "A11").value("value").toString(), QString("2026-12-14T00:00:00"));
+        QCOMPARE(cellOf(sheet, "D11").value("value").toString(), QString("=SUBTOTAL(9,D8:D10)"));
+        QCOMPARE(cellOf(sheet, "D11").value("result").toDouble(), 27.0);
+        QCOMPARE(cellOf(sheet, "E11").value("value").toString(), QString("=SUBTOTAL(9,E8:E10)"));
+        QCOMPARE(cellOf(sheet, "F11").value("value").toString(), QString("=IF($D11>0,E11*100/$D11,\"\")"));
+        QCOMPARE(cellOf(sheet, "A12").value("value").toString(), QString("Período"));
+        QCOMPARE(cellOf(sheet, "D12").value("value").toString(), QString("=SUBTOTAL(9,D8:D11)"));
+        QCOMPARE(cellOf(sheet, "D12").value("result").toDouble(), 27.0);
+        const QJsonObject control = sheets.at(1).toObject();
+        QCOMPARE(cellOf(control, "B8").value("value").toString(), QString("='Período'!D12"));
+        QCOMPARE(cellOf(control, "B11").value("value").toString(), QString("='Período'!D10"));
+
+        // Without a window, the exports group as the window does at first: by day up to 90 days,
+        // by week beyond.
+        const QString daily = dir.filePath("dias.xlsx");
+        const QString weekly = dir.filePath("semanas-headless.xlsx");
+        R101PeriodEntryPoint::exportXlsx(double(plant.line), "19/09/2026", "17/12/2026", daily.toUtf8().constData());
+        R101PeriodEntryPoint::exportXlsx(double(plant.line), "18/09/2026", "17/12/2026", weekly.toUtf8().constData());
+        QCOMPARE(cellOf(readWorkbook(daily), "A6").value("value").toString(), QString("Dia"));
+        QCOMPARE(cellOf(readWorkbook(weekly), "A6").value("value").toString(), QString("Semana de"));
     }
 
     void thePdfReadBack()
@@ -504,6 +708,27 @@ private slots:
         const QString images = poppler("pdfimages", {"-list", path});
         QVERIFY2(images.split('\n').filter(QRegularExpression("^\\s+1\\s+\\d+\\s+image")).size() == 1, qPrintable(images));
 
+        // After the trend, a page per column with alerts (its control chart, a picture, and its
+        // alerts), then the page "Alertas"; each page starts with the title block.
+        const R101ControlChart control = R101ControlChart::of(period);
+        const QList<int> alerting = control.columnsWithAlerts();
+        QVERIFY(!alerting.isEmpty());
+        const QStringList pages = text.split('\f', Qt::SkipEmptyParts).filter(QRegularExpression("\\S"));
+        QCOMPARE(pages.size(), 1 + alerting.size() + 1);
+        for (int i = 0; i < alerting.size(); ++i) {
+            const QString &page = pages.at(1 + i);
+            const QString caption = control.columns.at(alerting.at(i)).caption;
+            QVERIFY2(page.contains(QStringLiteral("Carta de controle - %1 - Base: o próprio período").arg(caption))
+                         && page.contains("Resumo Desclassificações Rastreabilidade - Período") && page.contains("Regra"),
+                     qPrintable(page));
+            QVERIFY2(images.split('\n').filter(QRegularExpression(QStringLiteral("^\\s+%1\\s+\\d+\\s+image").arg(2 + i))).size()
+                         == 1,
+                     qPrintable(images));
+        }
+        QVERIFY2(pages.last().contains("Alertas - Base: o próprio período"), qPrintable(pages.last()));
+        QCOMPARE(pages.last().count("LSC") + pages.last().count("SEQ8") - 1, control.alerts.size());  // the caption "LSC"
+        QVERIFY(!text.contains("Nenhum alerta no período."));
+
         // A period without lots still says what was asked, and that nothing was found.
         const R101PeriodFigures empty =
             R101PeriodFigures::load(session.connection(), double(plant.line), QDate(2026, 1, 1), QDate(2026, 1, 31));
@@ -511,12 +736,17 @@ private slots:
         R101PeriodOutput::writePdf(empty, path);
         const QString emptyText = poppler("pdftotext", {"-layout", path, "-"});
         QVERIFY2(emptyText.contains("Nenhum lote abatido nesta linha no período.")
-                     && emptyText.contains("01/01/2026 a 31/01/2026"),
+                     && emptyText.contains("01/01/2026 a 31/01/2026") && emptyText.contains("Nenhum alerta no período."),
                  qPrintable(emptyText));
+        QCOMPARE(poppler("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+1\\n")), true);
         R101PeriodWorkbook::write(empty, dir.filePath("vazio.xlsx"));
         const QJsonObject emptySheet = readWorkbook(dir.filePath("vazio.xlsx"));
         QCOMPARE(cellOf(emptySheet, "A8").value("value").toString(), QString("Nenhum lote abatido nesta linha no período."));
         QCOMPARE(emptySheet.value("charts").toArray().size(), 0);
+        const QJsonArray emptySheets = readSheets(dir.filePath("vazio.xlsx"));
+        QCOMPARE(cellOf(emptySheets.at(1).toObject(), "A8").value("value").toString(),
+                 QString("Nenhum dia com carcaças no período."));
+        QCOMPARE(cellOf(emptySheets.at(2).toObject(), "A7").value("value").toString(), QString("Nenhum alerta no período."));
     }
 
     // The period's PDF and workbook name why they could not be written, in the operator's

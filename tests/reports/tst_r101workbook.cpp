@@ -238,12 +238,17 @@ private slots:
         QCOMPARE(sheet.text(cellRef(totalRow, 0)), QString("TOTAL"));
         QCOMPARE(sheet.text(cellRef(totalRow, 1)), QStringLiteral("=SUM(B10:B%1)").arg(totalRow - 1));
         QCOMPARE(sheet.cell(cellRef(totalRow, 1)).value("result").toDouble(), received);
+        // The totals row is bold throughout, as the period's workbook writes its own.
+        QVERIFY(sheet.cell(cellRef(totalRow, 0)).value("bold").toBool());
+        QVERIFY(sheet.cell(cellRef(totalRow, 1)).value("bold").toBool());
         double nonZero = 0;
         for (int p = 1; p <= slotCount; ++p) {
             const QString column = columnName(2 + p);
             const QJsonObject c = sheet.cell(cellRef(totalRow, 2 + p));
             QCOMPARE(c.value("value").toString(), QStringLiteral("=SUM(%1%2:%1%3)").arg(column).arg(10).arg(totalRow - 1));
             QCOMPARE(c.value("result").toDouble(), sums[p - 1]);
+            QVERIFY2(c.value("bold").toBool(), qPrintable(QStringLiteral("the total of column %1 is not bold").arg(p)));
+            QVERIFY(!sheet.cell(cellRef(totalRow - 1, 2 + p)).value("bold").toBool());
             nonZero += sums[p - 1];
         }
         QVERIFY(nonZero > 0);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Reads an XLSX workbook with openpyxl, a reader independent of the writer, and prints what the
-tests check as JSON: each sheet's cells (formulas as written and the results stored with them),
-merged ranges, frozen cell, print set-up, column widths and charts (kind, title, series with the
-ranges they read, anchor cell)."""
+tests check as JSON: each sheet's cells (formulas as written and the results stored with them,
+number format, bold), merged ranges, frozen cell, print set-up, column widths, hidden rows and
+outline levels, and charts (kind, title, series with the ranges they read, anchor cell)."""
 
 import datetime
 import json
@@ -65,6 +65,7 @@ def main(path):
                     "type": type(cell.value).__name__,
                     "result": plain(results[cell.coordinate].value),
                     "format": cell.number_format,
+                    "bold": bool(cell.font and cell.font.b),
                 }
         setup = ws.page_setup
         sheets.append({
@@ -81,6 +82,8 @@ def main(path):
             "maxRow": ws.max_row,
             "maxColumn": ws.max_column,
             "charts": charts_of(ws),
+            "hiddenRows": sorted(r for r, dim in ws.row_dimensions.items() if dim.hidden),
+            "outline": {str(r): dim.outlineLevel for r, dim in ws.row_dimensions.items() if dim.outlineLevel},
         })
     json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=False)
 

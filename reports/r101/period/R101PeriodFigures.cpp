@@ -107,8 +107,9 @@ void addFigure(R101PeriodDay &day, const QString &group, const QString &code, do
         day.figures[c] += quantity;
 }
 
-// The days with lots in date order; a lot stamped with a time of day adds to its day. Every
-// figure belongs to a listed lot, so each day met has its 'LOTES' row too.
+// The days with lots from the baseline's first day to the period's last, in date order; a lot
+// stamped with a time of day adds to its day. Every figure belongs to a listed lot, so each day
+// met has its 'LOTES' row too. The baseline and the period are one range of the same statement.
 QList<R101PeriodDay> readDays(Connection *connection, const R101PeriodFigures &out)
 {
     QMultiHash<QString, int> columnOf;
@@ -121,7 +122,7 @@ QList<R101PeriodDay> readDays(Connection *connection, const R101PeriodFigures &o
     QMap<QDate, R101PeriodDay> days;
     Query figures(connection);
     figures.setSql(R101PeriodStatements::quantidadesDia());
-    bindPeriod(figures, out.line, out.first, out.last);
+    bindPeriod(figures, out.line, out.baselineFirst(), out.last);
     int dia = -1, grupo = -1, sigla = -1, condenacao = -1, naoApreendidas = -1, qtde = -1;
     figures.forEachRow([&](const QList<QVariant> &row) {
         if (dia < 0) {
@@ -185,7 +186,8 @@ R101PeriodFigures R101PeriodFigures::load(Connection *connection, double idLinha
     const Connection::ConsistentRead read(connection);
     readLine(connection, out);
     out.columns = downgradeColumns(connection, idLinhaProducao, first);
-    out.days = readDays(connection, out);
+    for (const R101PeriodDay &day : readDays(connection, out))
+        (day.date < first ? out.baseline : out.days) << day;
     return out;
 }
 

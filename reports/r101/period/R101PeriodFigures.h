@@ -7,7 +7,9 @@
 // those of the daily report's column plan, in its order.
 //
 // The figures are read by three set-based statements for the whole period, whatever its length
-// (the line, the column plan, the day totals with the counts), in one consistent read.
+// (the line, the column plan, the day totals with the counts), in one consistent read. The
+// same read holds the days of the baseline, the 90 days before the period's first day, against
+// which the control charts judge the period (R101ControlChart).
 
 #include <QDate>
 #include <QList>
@@ -33,6 +35,9 @@ struct R101PeriodDay {
 
 class R101PeriodFigures {
 public:
+    // The days before the first day of the period that the figures are read for as well.
+    static constexpr int BaselineDays = 90;
+
     // The longest period: one year, from a date to the day before the same date a year later.
     static QDate lastAllowedDay(const QDate &first) { return first.addYears(1).addDays(-1); }
     // Throws ModuleError with a Portuguese sentence when the dates do not make a period: invalid,
@@ -53,6 +58,9 @@ public:
     QDate last;
     QList<R101PeriodColumn> columns;
     QList<R101PeriodDay> days;  // the days with lots, in date order
+    // The days with lots of the BaselineDays days before the first, in date order.
+    QList<R101PeriodDay> baseline;
+    QDate baselineFirst() const { return first.addDays(-BaselineDays); }
 
     // The period's sums, dated with the last day.
     R101PeriodDay total() const;

@@ -23,24 +23,25 @@ QString defaultFolder()
 QString proposedPath(const QString &folder, double line, const QDate &first, const QDate &last, const QString &suffix)
 {
     const QString name =
-        QStringLiteral("R101-periodo-%1-%2-a-%3.%4")
+        QStringLiteral("R101-%1-%2-a-%3.%4")
             .arg(FormatSettings::global().floatToText(line), first.toString(Qt::ISODate), last.toString(Qt::ISODate), suffix);
     return QDir(folder).filePath(name);
 }
 
-void writePdf(const R101PeriodFigures &figures, const QString &path, const QList<bool> &visibleSeries)
+void writePdf(const R101PeriodFigures &figures, const QString &path, const QList<bool> &visibleSeries,
+              R101PeriodGrouping grouping)
 {
     if (path.isEmpty())
         throw ModuleError(QStringLiteral("Informe o arquivo em que o PDF deve ser gravado."));
     if (QFileInfo(path).isDir())
         throw ModuleError(QStringLiteral("O PDF não pôde ser gravado: %1 é uma pasta, não um arquivo.").arg(path));
-    R101PeriodReport printed(figures, visibleSeries);
+    R101PeriodReport printed(figures, visibleSeries, grouping);
     printed.report.exportPdf(path);
 }
 
-bool print(const R101PeriodFigures &figures, const QList<bool> &visibleSeries)
+bool print(const R101PeriodFigures &figures, const QList<bool> &visibleSeries, R101PeriodGrouping grouping)
 {
-    R101PeriodReport printed(figures, visibleSeries);
+    R101PeriodReport printed(figures, visibleSeries, grouping);
     printed.report.setDeviceType(Report::printerDevice());
     printed.report.setDefaultFileName(
         proposedPath(defaultFolder(), figures.line, figures.first, figures.last, QStringLiteral("pdf")));

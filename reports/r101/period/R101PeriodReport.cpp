@@ -4,9 +4,12 @@
 #include "platform/report/ReportGraphicItems.h"
 #include "platform/report/ReportTextItems.h"
 #include "platform/core/FormatSettings.h"
+#include "reports/r101/period/R101ControlPlot.h"
 #include "reports/r101/period/R101PeriodChart.h"
 
 #include <QFont>
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -27,6 +30,24 @@ constexpr double kSubCaptionHeight = 4.5;
 constexpr double kRowHeight = 4.763;
 constexpr double kTextTop = 0.794;
 constexpr double kTextHeight = 3.2;
+// A section's title (a control chart's page, "Alertas") and the room under it.
+constexpr double kSectionHeight = 7.0;
+// The alerts' table: its columns' left edges and widths.
+struct AlertColumn {
+    const char *caption;
+    const char *field;
+    double x;
+    double width;
+    Qt::Alignment alignment;
+};
+const AlertColumn kAlertColumns[] = {
+    {"Dia", "A_DIA", 0, 20, Qt::AlignHCenter},   {"Coluna", "A_COLUNA", 20, 60, Qt::AlignLeft},
+    {"Qtde", "A_QTDE", 80, 18, Qt::AlignRight},  {"Carcaças", "A_CARCACAS", 98, 20, Qt::AlignRight},
+    {"Taxa", "A_TAXA", 118, 18, Qt::AlignRight}, {"LC", "A_LC", 136, 18, Qt::AlignRight},
+    {"LSC", "A_LSC", 154, 18, Qt::AlignRight},   {"Regra", "A_REGRA", 172, 16, Qt::AlignHCenter},
+};
+// The control charts are drawn finer than the screen, coarser than the trend: they are many.
+constexpr int kControlChartDpi = 150;
 
 const QString kCount = QStringLiteral("#,0.0;-#,0.0");
 const QString kRate = QStringLiteral("#,0.00;-#,0.00");
@@ -79,18 +100,20 @@ public:
         return l;
     }
     ReportDataText *fieldCell(const QString &field, const QString &format, double x, double w,
-                              Qt::Alignment alignment = Qt::AlignRight)
+                              Qt::Alignment alignment = Qt::AlignRight, bool bold = false, double y = 0)
     {
-        frame(x, 0, w, kRowHeight);
-        auto *t = text<ReportDataText>(x + 0.8, kTextTop, w - 1.6, kTextHeight, arial(7), alignment);
+        frame(x, y, w, kRowHeight);
+        auto *t = text<ReportDataText>(x + 0.8, y + kTextTop, w - 1.6, kTextHeight, arial(7, bold), alignment);
         t->setFieldName(field);
         t->setDisplayFormat(format);
         return t;
     }
-    ReportLabel *valueCell(const QString &value, double x, double w, Qt::Alignment alignment = Qt::AlignRight)
+    ReportDataText *dataText(const QString &field, double x, double y, double w, double h, const QFont &font,
+                             Qt::Alignment alignment = Qt::AlignLeft)
     {
-        frame(x, 0, w, kRowHeight);
-        return label(value, x + 0.8, kTextTop, w - 1.6, kTextHeight, arial(7, true), alignment);
+        auto *t = text<ReportDataText>(x, y, w, h, font, alignment);
+        t->setFieldName(field);
+        return t;
     }
 
 private:
@@ -117,17 +140,10 @@ struct Columns {
     double rateWidth = 0;
 };
 
-// The day's line: its date, lots, received head, carcasses, and each column's pair.
-void buildRows(BandBuilder &d, const Columns &columns)
+// The items a band gained since `start`: the items of one kind of row.
+QList<ReportItem *> itemsSince(ReportBand *band, qsizetype start)
 {
-    d.fieldCell(QStringLiteral("DIA"), QStringLiteral("dd/mm/yyyy"), 0, kDayWidth, Qt::AlignHCenter);
-    d.fieldCell(QStringLiteral("LOTES"), kWhole, kDayWidth, kLotsWidth);
-    d.fieldCell(QStringLiteral("RECEBIDOS"), kWhole, kDayWidth + kLotsWidth, kReceivedWidth);
-    d.fieldCell(QStringLiteral("CARCACAS"), kWhole, kDayWidth + kLotsWidth + kReceivedWidth, kCarcassesWidth);
-    for (int c = 0; c < columns.pairX.size(); ++c) {
-        d.fieldCell(R101PeriodReport::quantityField(c), kCount, columns.pairX.at(c), columns.quantityWidth);
-        d.fieldCell(R101PeriodReport::rateField(c), kRate, columns.pairX.at(c) + columns.quantityWidth, columns.rateWidth);
-    }
+    return band->items().mid(start);
 }
 
 QString formatted(const QVariant &value, const QString &mask)
@@ -153,14 +169,16 @@ void buildTitle(BandBuilder &h, const R101PeriodFigures &figures)
     h.label(QStringLiteral("R101"), 272.257, 11.9, 11.113, 4.5, arial(11, true), Qt::AlignHCenter);
 }
 
-// The caption rows, on every page; returns their items, which move as pages print.
-QList<ReportItem *> buildCaptions(BandBuilder &h, ReportBand *header, const R101PeriodFigures &figures, const Columns &columns)
+// The table's caption rows, on every page of the table; returns their items, which move as
+// pages print.
+QList<ReportItem *> buildTableCaptions(BandBuilder &h, ReportBand *header, const R101PeriodFigures &figures,
+                                       const Columns &columns, R101PeriodGrouping grouping)
 {
-    const int firstCaption = int(header->items().size());
+    const qsizetype first = header->items().size();
     const double tall = kCaptionHeight + kSubCaptionHeight;
     double x = 0;
     for (const auto &[caption, width] :
-         {std::pair{QStringLiteral("Dia"), kDayWidth}, std::pair{QStringLiteral("Lotes"), kLotsWidth},
+         {std::pair{R101PeriodRows::caption(grouping), kDayWidth}, std::pair{QStringLiteral("Lotes"), kLotsWidth},
           std::pair{QStringLiteral("Recebidos"), kReceivedWidth}, std::pair{QStringLiteral("Carcaças"), kCarcassesWidth}}) {
         h.captionCell(caption, x, kCaptionTop, width, tall);
         x += width;
@@ -173,41 +191,48 @@ QList<ReportItem *> buildCaptions(BandBuilder &h, ReportBand *header, const R101
         h.captionCell(QStringLiteral("% carc."), left + columns.quantityWidth, kCaptionTop + kCaptionHeight, columns.rateWidth,
                       kSubCaptionHeight, true);
     }
-    return header->items().mid(firstCaption);
+    return itemsSince(header, first);
 }
 
-// One line per day.
-void buildDays(Report &report, const R101PeriodFigures &figures, const Columns &columns)
+// The captions of an alerts' table at `top`; returns their items.
+QList<ReportItem *> buildAlertCaptions(BandBuilder &b, ReportBand *band, double top)
 {
-    ReportBand *detail = report.detailBand();
-    detail->setHeightMm(kRowHeight);
-    BandBuilder d(detail, QStringLiteral("dia"));
-    if (!figures.days.isEmpty()) {
-        buildRows(d, columns);
-        return;
-    }
-    // Without a day the engine would print a blank page: the title block, the empty chart and a
-    // sentence say what was asked and that nothing was found.
-    report.setPipeline(nullptr);
-    d.label(QStringLiteral("Nenhum lote abatido nesta linha no período."), 0, kTextTop, kPrintableWidth, kTextHeight, arial(8));
-    report.summaryBand()->setVisible(false);
+    const qsizetype first = band->items().size();
+    for (const AlertColumn &column : kAlertColumns)
+        b.captionCell(QString::fromUtf8(column.caption), column.x, top, column.width, kCaptionHeight, true);
+    return itemsSince(band, first);
 }
 
-// The period's totals, its rates over all its carcasses.
-void buildTotals(ReportBand *summary, const R101PeriodFigures &figures, const Columns &columns)
+// A table row: the day (or week, month), lots, received head, carcasses, and each column's pair;
+// in bold for the period's totals.
+QList<ReportItem *> buildTableRow(BandBuilder &d, ReportBand *detail, const Columns &columns, bool totals)
 {
-    summary->setHeightMm(kRowHeight);
-    BandBuilder s(summary, QStringLiteral("total"));
-    const R101PeriodDay total = figures.total();
-    s.valueCell(QStringLiteral("Período"), 0, kDayWidth, Qt::AlignHCenter);
-    s.valueCell(formatted(total.lots, kWhole), kDayWidth, kLotsWidth);
-    s.valueCell(formatted(total.received, kWhole), kDayWidth + kLotsWidth, kReceivedWidth);
-    s.valueCell(formatted(total.carcasses, kWhole), kDayWidth + kLotsWidth + kReceivedWidth, kCarcassesWidth);
-    for (int c = 0; c < figures.columns.size(); ++c) {
-        const std::optional<double> rate = R101PeriodFigures::rate(total.figures.value(c), total.carcasses);
-        s.valueCell(formatted(total.figures.value(c), kCount), columns.pairX.at(c), columns.quantityWidth);
-        s.valueCell(rate ? formatted(*rate, kRate) : QString(), columns.pairX.at(c) + columns.quantityWidth, columns.rateWidth);
+    const qsizetype first = detail->items().size();
+    d.fieldCell(QStringLiteral("ROTULO"), QString(), 0, kDayWidth, Qt::AlignHCenter, totals);
+    d.fieldCell(QStringLiteral("LOTES"), kWhole, kDayWidth, kLotsWidth, Qt::AlignRight, totals);
+    d.fieldCell(QStringLiteral("RECEBIDOS"), kWhole, kDayWidth + kLotsWidth, kReceivedWidth, Qt::AlignRight, totals);
+    d.fieldCell(QStringLiteral("CARCACAS"), kWhole, kDayWidth + kLotsWidth + kReceivedWidth, kCarcassesWidth, Qt::AlignRight,
+                totals);
+    for (int c = 0; c < columns.pairX.size(); ++c) {
+        d.fieldCell(R101PeriodReport::quantityField(c), kCount, columns.pairX.at(c), columns.quantityWidth, Qt::AlignRight,
+                    totals);
+        d.fieldCell(R101PeriodReport::rateField(c), kRate, columns.pairX.at(c) + columns.quantityWidth, columns.rateWidth,
+                    Qt::AlignRight, totals);
     }
+    return itemsSince(detail, first);
+}
+
+// An alert's row; its rule in the rule's colour (set as each row prints).
+QList<ReportItem *> buildAlertRow(BandBuilder &d, ReportBand *detail, ReportDataText **rule)
+{
+    const qsizetype first = detail->items().size();
+    for (const AlertColumn &column : kAlertColumns) {
+        ReportDataText *t = d.fieldCell(QString::fromLatin1(column.field), QString(), column.x, column.width, column.alignment,
+                                        qstrcmp(column.field, "A_REGRA") == 0);
+        if (qstrcmp(column.field, "A_REGRA") == 0)
+            *rule = t;
+    }
+    return itemsSince(detail, first);
 }
 
 // Footer: emission and page, as on the daily report.
@@ -225,25 +250,103 @@ void buildFooter(ReportBand *footer)
         ->setVariable(ReportSystemVariable::PageNumber);
 }
 
+QStringList fieldNames(int columns)
+{
+    QStringList fields = {QStringLiteral("TIPO"), QStringLiteral("ROTULO"), QStringLiteral("LOTES"), QStringLiteral("RECEBIDOS"),
+                          QStringLiteral("CARCACAS")};
+    for (int c = 0; c < columns; ++c)
+        fields << R101PeriodReport::quantityField(c) << R101PeriodReport::rateField(c);
+    fields << QStringLiteral("SECAO") << QStringLiteral("CARTA");
+    for (const AlertColumn &column : kAlertColumns)
+        fields << QString::fromLatin1(column.field);
+    return fields;
+}
+
 }  // namespace
 
-R101PeriodReport::R101PeriodReport(const R101PeriodFigures &periodFigures, const QList<bool> &visibleSeries)
-    : figures(periodFigures)
+R101PeriodReport::R101PeriodReport(const R101PeriodFigures &periodFigures, const QList<bool> &visibleSeries,
+                                   R101PeriodGrouping periodGrouping)
+    : figures(periodFigures),
+      grouping(periodGrouping),
+      control(R101ControlChart::of(periodFigures))
 {
-    QStringList fields = {QStringLiteral("DIA"), QStringLiteral("LOTES"), QStringLiteral("RECEBIDOS"),
-                          QStringLiteral("CARCACAS")};
-    for (int c = 0; c < figures.columns.size(); ++c)
-        fields << quantityField(c) << rateField(c);
+    fillRows();
+    build(visibleSeries);
+}
+
+void R101PeriodReport::fillRows()
+{
+    const QStringList fields = fieldNames(int(figures.columns.size()));
     rows.setFieldNames(fields);
-    for (const R101PeriodDay &day : figures.days) {
-        QVariantList values = {day.date, day.lots, day.received, day.carcasses};
+    auto row = [&](RowKind kind) {
+        QVariantList values(fields.size());
+        values[0] = int(kind);
+        return values;
+    };
+    auto set = [&](QVariantList &values, const QString &field, const QVariant &value) { values[fields.indexOf(field)] = value; };
+    auto tableRow = [&](RowKind kind, const QString &label, const R101PeriodDay &sums) {
+        QVariantList values = row(kind);
+        set(values, QStringLiteral("ROTULO"), label);
+        set(values, QStringLiteral("LOTES"), sums.lots);
+        set(values, QStringLiteral("RECEBIDOS"), sums.received);
+        set(values, QStringLiteral("CARCACAS"), sums.carcasses);
         for (int c = 0; c < figures.columns.size(); ++c) {
-            const std::optional<double> rate = R101PeriodFigures::rate(day.figures.value(c), day.carcasses);
-            values << day.figures.value(c) << (rate ? QVariant(*rate) : QVariant());
+            const std::optional<double> rate = R101PeriodFigures::rate(sums.figures.value(c), sums.carcasses);
+            set(values, quantityField(c), sums.figures.value(c));
+            set(values, rateField(c), rate ? QVariant(*rate) : QVariant());
         }
         rows.addRow(values);
+    };
+    auto alertRow = [&](const R101Alert &a) {
+        QVariantList values = row(AlertRow);
+        set(values, QStringLiteral("A_DIA"), FormatSettings::global().formatDate(a.day));
+        set(values, QStringLiteral("A_COLUNA"), control.columns.value(a.column).caption);
+        set(values, QStringLiteral("A_QTDE"), formatted(a.figure, kCount));
+        set(values, QStringLiteral("A_CARCACAS"), formatted(a.carcasses, kWhole));
+        set(values, QStringLiteral("A_TAXA"), formatted(R101ControlChart::per100(a.rate), kRate));
+        set(values, QStringLiteral("A_LC"), formatted(R101ControlChart::per100(a.centre), kRate));
+        set(values, QStringLiteral("A_LSC"), formatted(R101ControlChart::per100(a.upper), kRate));
+        set(values, QStringLiteral("A_REGRA"), R101ControlChart::ruleName(a.rule));
+        rows.addRow(values);
+    };
+
+    if (figures.days.isEmpty()) {
+        rows.addRow(row(NoLots));
+    } else {
+        for (const R101PeriodRow &r : R101PeriodRows::of(figures, grouping))
+            tableRow(TableRow, R101PeriodRows::label(r, grouping), r.sums);
+        tableRow(TotalRow, QStringLiteral("Período"), figures.total());
     }
-    build(visibleSeries);
+
+    if (control.alerts.isEmpty()) {
+        QVariantList values = row(NoAlerts);
+        set(values, QStringLiteral("SECAO"), QStringLiteral("Cartas de controle - %1").arg(control.baseText()));
+        rows.addRow(values);
+        return;
+    }
+    // A page per column with alerts: its chart, then its alerts.
+    for (const int c : control.columnsWithAlerts()) {
+        QVariantList values = row(ControlPage);
+        set(values, QStringLiteral("SECAO"),
+            QStringLiteral("Carta de controle - %1 - %2").arg(control.columns.at(c).caption, control.baseText()));
+        set(values, QStringLiteral("CARTA"), int(m_controlCharts.size()));
+        m_controlCharts << R101ControlPlot::render(figures, control, c, QSizeF(kPrintableWidth, ControlChartHeightMm),
+                                                   kControlChartDpi);
+        rows.addRow(values);
+        for (const R101Alert &a : control.alerts)
+            if (a.column == c)
+                alertRow(a);
+    }
+    QVariantList values = row(AlertsPage);
+    set(values, QStringLiteral("SECAO"), QStringLiteral("Alertas - %1").arg(control.baseText()));
+    rows.addRow(values);
+    for (const R101Alert &a : control.alerts)
+        alertRow(a);
+}
+
+R101PeriodReport::RowKind R101PeriodReport::currentKind() const
+{
+    return RowKind(rows.value(QStringLiteral("TIPO")).toInt());
 }
 
 void R101PeriodReport::build(const QList<bool> &visibleSeries)
@@ -260,34 +363,102 @@ void R101PeriodReport::build(const QList<bool> &visibleSeries)
     ReportBand *header = report.headerBand();
     BandBuilder h(header, QStringLiteral("cabecalho"));
     buildTitle(h, figures);
-    // The chart, on the first page only, between the title block and the table's captions.
+    // The trend chart, on the first page only, between the title block and the table's captions.
     auto *chart = new ReportImage(header, QStringLiteral("graficoPeriodo"));
     chart->setGeometryMm(0, kCaptionTop, kPrintableWidth, ChartHeightMm - 3);
     chart->setStretch(true);
     chart->setMaintainAspectRatio(true);
     chart->setCenter(true);
-    chart->setPicture(R101PeriodChart::render(figures, visibleSeries, chart->geometryMm().size(), 200));
-    pageByPage(header, chart, buildCaptions(h, header, figures, columns));
+    chart->setPicture(R101PeriodChart::render(figures, visibleSeries, chart->geometryMm().size(), 200, grouping));
+    const QList<ReportItem *> tableCaptions = buildTableCaptions(h, header, figures, columns, grouping);
+    const QList<ReportItem *> alertCaptions = buildAlertCaptions(h, header, kCaptionTop);
+    pageByPage(header, chart, tableCaptions, alertCaptions);
 
-    buildDays(report, figures, columns);
-    buildTotals(report.summaryBand(), figures, columns);
+    // One detail band for every kind of row: each kind shows its own items.
+    ReportBand *detail = report.detailBand();
+    BandBuilder d(detail, QStringLiteral("linha"));
+    QHash<int, QList<ReportItem *>> itemsOf;
+    QHash<int, double> heightOf;
+    itemsOf[TableRow] = buildTableRow(d, detail, columns, false);
+    itemsOf[TotalRow] = buildTableRow(d, detail, columns, true);
+    heightOf[TableRow] = heightOf[TotalRow] = heightOf[AlertRow] = kRowHeight;
+    {
+        const qsizetype first = detail->items().size();
+        d.label(QStringLiteral("Nenhum lote abatido nesta linha no período."), 0, kTextTop, kPrintableWidth, kTextHeight,
+                arial(8));
+        itemsOf[NoLots] = itemsSince(detail, first);
+        heightOf[NoLots] = kRowHeight;
+    }
+    ReportDataText *rule = nullptr;
+    itemsOf[AlertRow] = buildAlertRow(d, detail, &rule);
+    auto *controlChart = new ReportImage(detail, QStringLiteral("cartaControle"));
+    {
+        const qsizetype first = detail->items().size() - 1;
+        d.dataText(QStringLiteral("SECAO"), 0, 1.5, kPrintableWidth, 4.5, arial(10, true));
+        controlChart->setGeometryMm(0, kSectionHeight, kPrintableWidth, ControlChartHeightMm);
+        controlChart->setStretch(true);
+        controlChart->setMaintainAspectRatio(true);
+        controlChart->setCenter(true);
+        buildAlertCaptions(d, detail, kSectionHeight + ControlChartHeightMm + 2);
+        itemsOf[ControlPage] = itemsSince(detail, first);
+        heightOf[ControlPage] = kSectionHeight + ControlChartHeightMm + 2 + kCaptionHeight;
+    }
+    {
+        const qsizetype first = detail->items().size();
+        d.dataText(QStringLiteral("SECAO"), 0, 1.5, kPrintableWidth, 4.5, arial(10, true));
+        buildAlertCaptions(d, detail, kSectionHeight);
+        itemsOf[AlertsPage] = itemsSince(detail, first);
+        heightOf[AlertsPage] = kSectionHeight + kCaptionHeight;
+    }
+    {
+        const qsizetype first = detail->items().size();
+        d.dataText(QStringLiteral("SECAO"), 0, 4, kPrintableWidth, 4, arial(9, true));
+        d.label(QStringLiteral("Nenhum alerta no período."), 0, 9, kPrintableWidth, 3.5, arial(8));
+        itemsOf[NoAlerts] = itemsSince(detail, first);
+        heightOf[NoAlerts] = 13;
+    }
+    detail->beforePrint = [this, detail, itemsOf, heightOf, controlChart, rule] {
+        const RowKind kind = currentKind();
+        for (auto it = itemsOf.begin(); it != itemsOf.end(); ++it)
+            for (ReportItem *item : it.value())
+                item->setVisible(it.key() == kind);
+        detail->setHeightMm(heightOf.value(kind));
+        detail->setStartsNewPage(kind == ControlPage || kind == AlertsPage);
+        if (kind == ControlPage)
+            controlChart->setPicture(m_controlCharts.value(rows.value(QStringLiteral("CARTA")).toInt()));
+        if (kind == AlertRow)
+            rule->setTextColor(rows.value(QStringLiteral("A_REGRA")).toString()
+                                       == R101ControlChart::ruleName(R101ControlRule::Lsc)
+                                   ? R101ControlPlot::breachColour()
+                                   : R101ControlPlot::runColour());
+    };
+    report.summaryBand()->setVisible(false);
     buildFooter(report.footerBand());
 }
 
-// Pages are counted as their headers print: the chart takes the first page's room, and the
-// caption rows go under it there and to the top of the table on the other pages.
-void R101PeriodReport::pageByPage(ReportBand *header, ReportImage *chart, const QList<ReportItem *> &captions)
+// Pages are counted as their headers print, and each shows the captions of the rows it begins
+// with: the trend chart takes the first page's room, the table's captions go under it there and
+// to the top of the table's other pages; a page that goes on with alerts has their captions.
+void R101PeriodReport::pageByPage(ReportBand *header, ReportImage *chart, const QList<ReportItem *> &tableCaptions,
+                                  const QList<ReportItem *> &alertCaptions)
 {
     QList<double> captionTops;
-    for (const ReportItem *item : captions)
+    for (const ReportItem *item : tableCaptions)
         captionTops << item->topMm();
     report.beforePrint = [this] { m_page = 0; };
-    header->beforePrint = [this, header, chart, captions, captionTops] {
+    header->beforePrint = [this, header, chart, tableCaptions, captionTops, alertCaptions] {
+        const RowKind kind = currentKind();
         const bool firstPage = ++m_page == 1;
-        const double shift = firstPage ? ChartHeightMm : 0.0;
-        chart->setVisible(firstPage);
-        for (int i = 0; i < captions.size(); ++i)
-            captions.at(i)->setTopMm(captionTops.at(i) + shift);
-        header->setHeightMm(kCaptionTop + shift + kCaptionHeight + kSubCaptionHeight);
+        const bool table = kind == TableRow || kind == TotalRow || kind == NoLots;
+        const double shift = firstPage && table ? ChartHeightMm : 0.0;
+        chart->setVisible(firstPage && table);
+        for (int i = 0; i < tableCaptions.size(); ++i) {
+            tableCaptions.at(i)->setVisible(table);
+            tableCaptions.at(i)->setTopMm(captionTops.at(i) + shift);
+        }
+        for (ReportItem *item : alertCaptions)
+            item->setVisible(kind == AlertRow);
+        const double captions = table ? kCaptionHeight + kSubCaptionHeight : kind == AlertRow ? kCaptionHeight : 0.0;
+        header->setHeightMm(kCaptionTop + shift + captions);
     };
 }

@@ -7,11 +7,21 @@
 
 R101PeriodTableModel::R101PeriodTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-void R101PeriodTableModel::setFigures(const R101PeriodFigures &figures)
+void R101PeriodTableModel::setFigures(const R101PeriodFigures &figures, R101PeriodGrouping grouping)
 {
     beginResetModel();
     m_figures = figures;
+    m_grouping = grouping;
+    m_rows = R101PeriodRows::of(m_figures, grouping);
     m_total = figures.total();
+    endResetModel();
+}
+
+void R101PeriodTableModel::setGrouping(R101PeriodGrouping grouping)
+{
+    beginResetModel();
+    m_grouping = grouping;
+    m_rows = R101PeriodRows::of(m_figures, grouping);
     endResetModel();
 }
 
@@ -22,9 +32,9 @@ int R101PeriodTableModel::downgradeColumn(int tableColumn)
 
 int R101PeriodTableModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || m_figures.days.isEmpty())
+    if (parent.isValid() || m_rows.isEmpty())
         return 0;
-    return int(m_figures.days.size()) + 1;
+    return int(m_rows.size()) + 1;
 }
 
 int R101PeriodTableModel::columnCount(const QModelIndex &parent) const
@@ -34,8 +44,8 @@ int R101PeriodTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant R101PeriodTableModel::value(int row, int column) const
 {
-    const bool totalRow = row == m_figures.days.size();
-    const R101PeriodDay &day = totalRow ? m_total : m_figures.days.at(row);
+    const bool totalRow = row == m_rows.size();
+    const R101PeriodDay &day = totalRow ? m_total : m_rows.at(row).sums;
     switch (column) {
     case 0:
         return totalRow ? QVariant(QStringLiteral("Período")) : QVariant(day.date);
@@ -69,7 +79,7 @@ QVariant R101PeriodTableModel::data(const QModelIndex &index, int role) const
         if (v.isNull())
             return QString();
         if (column == 0)
-            return v.metaType().id() == QMetaType::QDate ? FormatSettings::global().formatDate(v.toDate()) : v.toString();
+            return index.row() < m_rows.size() ? R101PeriodRows::label(m_rows.at(index.row()), m_grouping) : v.toString();
         const QString mask = column < FixedColumns ? QStringLiteral("#,0;-#,0")
             : (column - FixedColumns) % 2 == 0     ? QStringLiteral("#,0.0;-#,0.0")
                                                    : QStringLiteral("#,0.00;-#,0.00");
@@ -78,7 +88,7 @@ QVariant R101PeriodTableModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return int((column == 0 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
     case Qt::FontRole:
-        if (index.row() == m_figures.days.size()) {
+        if (index.row() == m_rows.size()) {
             QFont bold;
             bold.setBold(true);
             return bold;
@@ -93,8 +103,8 @@ QVariant R101PeriodTableModel::headerData(int section, Qt::Orientation orientati
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const QStringList fixed = {QStringLiteral("Dia"), QStringLiteral("Lotes"), QStringLiteral("Recebidos"),
-                                      QStringLiteral("Carcaças")};
+    const QStringList fixed = {R101PeriodRows::caption(m_grouping), QStringLiteral("Lotes"), QStringLiteral("Recebidos"),
+                               QStringLiteral("Carcaças")};
     if (section < FixedColumns)
         return fixed.at(section);
     const QString caption = m_figures.columns.at(downgradeColumn(section)).caption;

@@ -3,29 +3,38 @@
 #include "forms/DataLookupComboBox.h"
 #include "forms/DateEdit.h"
 #include "forms/SaveFileDialog.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/ui/AppServices.h"
-#include "reports/r101/period/R101PeriodChart.h"
 #include "reports/r101/R101LineList.h"
+#include "reports/r101/R101Statements.h"
+#include "reports/r101/period/FrozenColumnTableView.h"
+#include "reports/r101/period/R101AlertsTableModel.h"
+#include "reports/r101/period/R101ControlPlot.h"
+#include "reports/r101/period/R101PeriodChart.h"
 #include "reports/r101/period/R101PeriodFigures.h"
 #include "reports/r101/period/R101PeriodOutput.h"
 #include "reports/r101/period/R101PeriodTableModel.h"
 #include "reports/r101/period/R101PeriodWorkbook.h"
-#include "reports/r101/R101Statements.h"
 #include "session/U_Global_Library.h"
 
+#include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegend>
+#include <QLineEdit>
 #include <QMenu>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace {
+
+// How faint charts of figures that no longer match the choices are drawn.
+constexpr qreal kStaleOpacity = 0.25;
 
 QLabel *rightLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
 {
@@ -46,6 +55,34 @@ TDateEdit *dateEdit(QWidget *parent, const char *name, const QRect &geometry)
     return edit;
 }
 
+QChartView *chartView(QWidget *parent, const char *name)
+{
+    auto *view = new QChartView(parent);
+    view->setObjectName(QLatin1String(name));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFocusPolicy(Qt::NoFocus);
+    return view;
+}
+
+void dressTable(QTableView *table)
+{
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(22);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+// Shows `chart` in `view`, deleting the chart it showed.
+void replaceChart(QChartView *view, QChart *chart)
+{
+    QChart *previous = view->chart();
+    view->setChart(chart);
+    delete previous;
+}
+
+const R101PeriodGrouping kGroupings[] = {R101PeriodGrouping::Day, R101PeriodGrouping::Week, R101PeriodGrouping::Month};
+
 }  // namespace
 
 TF_R101Periodo::TF_R101Periodo(double line, const QDate &lastDay, QWidget *parent)
@@ -55,6 +92,7 @@ TF_R101Periodo::TF_R101Periodo(double line, const QDate &lastDay, QWidget *paren
       m_initialLine(line),
       m_initialLastDay(lastDay.isValid() ? lastDay : QDate::currentDate()),
       m_model(new R101PeriodTableModel(this)),
+      m_alertsModel(new R101AlertsTableModel(this)),
       m_seriesMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("F_R101Periodo"));
@@ -65,15 +103,45 @@ TF_R101Periodo::TF_R101Periodo(double line, const QDate &lastDay, QWidget *paren
     m_lines.setProvider(&m_linesProvider);
 
     buildParameters();
-    buildChartAndTable();
+    PaginasPeriodo = new QTabWidget(this);
+    PaginasPeriodo->setObjectName(QStringLiteral("PaginasPeriodo"));
+    PaginasPeriodo->setGeometry(8, 80, 984, 582);
+    buildTrendPage();
+    buildControlPage();
+    LabelSituacao = new QLabel(this);
+    LabelSituacao->setObjectName(QStringLiteral("LabelSituacao"));
+    LabelSituacao->setGeometry(8, 664, 984, 22);
+    LabelDesatualizado = new QLabel(QStringLiteral("Desatualizado: pressione Visualiza"), this);
+    LabelDesatualizado->setObjectName(QStringLiteral("LabelDesatualizado"));
+    LabelDesatualizado->setAlignment(Qt::AlignCenter);
+    LabelDesatualizado->setStyleSheet(QStringLiteral(
+        "QLabel { background: #fff4c2; color: #5a4500; border: 1px solid #c9a227; padding: 8px 16px; font-weight: bold; }"));
+    LabelDesatualizado->hide();
     buildButtons();
+
+    setTabOrder(DBLookupComboBoxLinha, cxDateEditPrimeiroDia);
+    setTabOrder(cxDateEditPrimeiroDia, cxDateEditUltimoDia);
+    setTabOrder(cxDateEditUltimoDia, ComboBoxAgrupar);
+    setTabOrder(ComboBoxAgrupar, PaginasPeriodo);
+    setTabOrder(PaginasPeriodo, GridFiguras);
+    setTabOrder(GridFiguras, ComboBoxColuna);
+    setTabOrder(ComboBoxColuna, GridAlertas);
 
     const QPair<QDate, QDate> period = R101PeriodOutput::defaultPeriod(m_initialLastDay);
     cxDateEditPrimeiroDia->setDate(period.first);
     cxDateEditUltimoDia->setDate(period.second);
+    setGrouping(R101PeriodRows::defaultFor(period.first, period.second));
+
+    // A choice that no longer matches the figures on show greys them at once.
+    connect(DBLookupComboBoxLinha, &QComboBox::currentIndexChanged, this, [this] { updateStaleMark(); });
+    for (TDateEdit *box : {cxDateEditPrimeiroDia, cxDateEditUltimoDia}) {
+        connect(box, &TDateEdit::dateChanged, this, [this] { updateStaleMark(); });
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this] { updateStaleMark(); });
+    }
 }
 
-// The line and the period, in a row above the chart; Enter and Tab go through them in order.
+// The line, the period and the grouping, in a row above the views; Enter and Tab go through
+// them in order.
 void TF_R101Periodo::buildParameters()
 {
     Label1 = rightLabel(this, "Label1", QStringLiteral("Linha Produção"), QRect(8, 50, 100, 23));
@@ -85,48 +153,107 @@ void TF_R101Periodo::buildParameters()
     cxDateEditPrimeiroDia = dateEdit(this, "cxDateEditPrimeiroDia", QRect(556, 50, 120, 23));
     Label3 = rightLabel(this, "Label3", QStringLiteral("a"), QRect(680, 50, 20, 23));
     cxDateEditUltimoDia = dateEdit(this, "cxDateEditUltimoDia", QRect(708, 50, 120, 23));
+    LabelAgrupar = rightLabel(this, "LabelAgrupar", QStringLiteral("A&grupar por"), QRect(832, 50, 76, 23));
+    ComboBoxAgrupar = new QComboBox(this);
+    ComboBoxAgrupar->setObjectName(QStringLiteral("ComboBoxAgrupar"));
+    ComboBoxAgrupar->setGeometry(912, 50, 80, 23);
+    for (const R101PeriodGrouping g : kGroupings)
+        ComboBoxAgrupar->addItem(R101PeriodRows::name(g), int(g));
+    LabelAgrupar->setBuddy(ComboBoxAgrupar);
+    // The operator's choice stays; until then, the grouping follows the period's length.
+    connect(ComboBoxAgrupar, &QComboBox::activated, this, [this] { m_groupingChosen = true; });
+    connect(ComboBoxAgrupar, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_loaded)
+            return;
+        AppServices::guarded([this] {
+            m_model->setGrouping(grouping());
+            showTrend();
+        });
+    });
 }
 
-// The chart, the table of figures below it and the status line under both.
-void TF_R101Periodo::buildChartAndTable()
+// "&Tendência": the chart above the table of figures.
+void TF_R101Periodo::buildTrendPage()
 {
-    ChartView = new QChartView(this);
-    ChartView->setObjectName(QStringLiteral("ChartView"));
-    ChartView->setRenderHint(QPainter::Antialiasing);
-    ChartView->setGeometry(8, 82, 984, 340);
-    ChartView->setFocusPolicy(Qt::NoFocus);
-
-    GridFiguras = new QTableView(this);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("PaginaTendencia"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    ChartView = chartView(page, "ChartView");
+    GridFiguras = new FrozenColumnTableView(page);
     GridFiguras->setObjectName(QStringLiteral("GridFiguras"));
-    GridFiguras->setModel(m_model);
-    GridFiguras->setGeometry(8, 428, 984, 232);
-    GridFiguras->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridFiguras->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridFiguras->verticalHeader()->hide();
-    GridFiguras->verticalHeader()->setDefaultSectionSize(22);
-    GridFiguras->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    dressTable(GridFiguras);
     GridFiguras->horizontalHeader()->setMinimumHeight(40);
+    GridFiguras->setModel(m_model);
+    layout->addWidget(ChartView, 3);
+    layout->addWidget(GridFiguras, 2);
+    PaginasPeriodo->addTab(page, QStringLiteral("&Tendência"));
+}
 
-    LabelSituacao = new QLabel(this);
-    LabelSituacao->setObjectName(QStringLiteral("LabelSituacao"));
-    LabelSituacao->setGeometry(8, 664, 984, 22);
+// "Carta de &controle": the column, its chart with the baseline it is judged against, and the
+// alerts of every column below.
+void TF_R101Periodo::buildControlPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("PaginaControle"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto *choice = new QHBoxLayout;
+    LabelColuna = new QLabel(QStringLiteral("C&oluna"), page);
+    LabelColuna->setObjectName(QStringLiteral("LabelColuna"));
+    ComboBoxColuna = new QComboBox(page);
+    ComboBoxColuna->setObjectName(QStringLiteral("ComboBoxColuna"));
+    ComboBoxColuna->setMinimumWidth(240);
+    LabelColuna->setBuddy(ComboBoxColuna);
+    LabelBase = new QLabel(page);
+    LabelBase->setObjectName(QStringLiteral("LabelBase"));
+    choice->addWidget(LabelColuna);
+    choice->addWidget(ComboBoxColuna);
+    choice->addSpacing(16);
+    choice->addWidget(LabelBase, 1);
+    layout->addLayout(choice);
+    ChartControle = chartView(page, "ChartControle");
+    layout->addWidget(ChartControle, 3);
+    LabelAlertas = new QLabel(QStringLiteral("Alertas"), page);
+    LabelAlertas->setObjectName(QStringLiteral("LabelAlertas"));
+    layout->addWidget(LabelAlertas);
+    GridAlertas = new QTableView(page);
+    GridAlertas->setObjectName(QStringLiteral("GridAlertas"));
+    dressTable(GridAlertas);
+    GridAlertas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridAlertas->setModel(m_alertsModel);
+    GridAlertas->horizontalHeader()->setMinimumSectionSize(72);
+    layout->addWidget(GridAlertas, 2);
+    PaginasPeriodo->addTab(page, QStringLiteral("Carta de &controle"));
 
-    setTabOrder(DBLookupComboBoxLinha, cxDateEditPrimeiroDia);
-    setTabOrder(cxDateEditPrimeiroDia, cxDateEditUltimoDia);
-    setTabOrder(cxDateEditUltimoDia, GridFiguras);
+    // A column chosen in the list is drawn without the ring of an alert of another column.
+    connect(ComboBoxColuna, &QComboBox::currentIndexChanged, this, [this](int column) {
+        if (!m_loaded || column < 0)
+            return;
+        m_markedDay = QDate();
+        AppServices::guarded([this, column] { showControl(column); });
+    });
+    // A click on an alert (again after another column was chosen, too), or the keys moving
+    // through the table, show its column and day.
+    connect(GridAlertas->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            AppServices::guarded([this, row = current.row()] { showAlert(row); });
+    });
+    connect(GridAlertas, &QTableView::clicked, this,
+            [this](const QModelIndex &index) { AppServices::guarded([this, row = index.row()] { showAlert(row); }); });
 }
 
 // The window's own buttons follow "&Imprime", dressed as it.
 void TF_R101Periodo::buildButtons()
 {
     B_Visualiza->setToolTip(QStringLiteral("Ler de novo os números do período"));
-    B_Imprime->setToolTip(QStringLiteral("Imprimir o gráfico e a tabela"));
+    B_Imprime->setToolTip(QStringLiteral("Imprimir os gráficos e as tabelas"));
     B_Pdf = addSpeedButtonAfter(B_Imprime, B_Imprime, QStringLiteral("B_Pdf"), QStringLiteral("P&DF"),
-                                QStringLiteral("Salvar o gráfico e a tabela em PDF"));
+                                QStringLiteral("Salvar os gráficos e as tabelas em PDF"));
     B_Planilha = addSpeedButtonAfter(B_Pdf, B_Imprime, QStringLiteral("B_Planilha"), QStringLiteral("&Planilha"),
-                                     QStringLiteral("Salvar a tabela e o gráfico como planilha (XLSX)"));
+                                     QStringLiteral("Salvar as tabelas e os gráficos como planilha (XLSX)"));
     B_Series = addSpeedButtonAfter(B_Planilha, B_Imprime, QStringLiteral("B_Series"), QStringLiteral("Sé&ries"),
-                                   QStringLiteral("Mostrar ou esconder as linhas do gráfico"));
+                                   QStringLiteral("Mostrar ou esconder as linhas do gráfico de tendência"));
     // The menu opens as the button is pressed, by the mouse or by Alt+R.
     B_Series->setMenu(m_seriesMenu);
     B_Series->setPopupMode(QToolButton::InstantPopup);
@@ -138,7 +265,9 @@ void TF_R101Periodo::buildButtons()
     chooseSavePath = [](QWidget *parent, const QString &proposed, const QString &filter) {
         return SaveFileDialog::ask(parent, QStringLiteral("Salvar"), proposed, filter);
     };
-    printReport = [](const R101PeriodFigures &figures, const QList<bool> &visible) { R101PeriodOutput::print(figures, visible); };
+    printReport = [](const R101PeriodFigures &figures, const QList<bool> &visible, R101PeriodGrouping grouping) {
+        R101PeriodOutput::print(figures, visible, grouping);
+    };
 }
 
 TF_R101Periodo::~TF_R101Periodo() = default;
@@ -159,9 +288,24 @@ QDate TF_R101Periodo::lastDay() const
     return cxDateEditUltimoDia->date();
 }
 
+R101PeriodGrouping TF_R101Periodo::grouping() const
+{
+    return R101PeriodGrouping(ComboBoxAgrupar->currentData().toInt());
+}
+
+void TF_R101Periodo::setGrouping(R101PeriodGrouping grouping)
+{
+    ComboBoxAgrupar->setCurrentIndex(ComboBoxAgrupar->findData(int(grouping)));
+}
+
 const R101PeriodFigures &TF_R101Periodo::figures() const
 {
     return m_model->figures();
+}
+
+int TF_R101Periodo::controlColumn() const
+{
+    return ComboBoxColuna->currentIndex();
 }
 
 void TF_R101Periodo::showEvent(QShowEvent *event)
@@ -171,6 +315,12 @@ void TF_R101Periodo::showEvent(QShowEvent *event)
         m_shown = true;
         AppServices::guarded([this] { FormShow(); });
     }
+}
+
+void TF_R101Periodo::resizeEvent(QResizeEvent *event)
+{
+    TCF_Print_Form7::resizeEvent(event);
+    placeStaleMark();
 }
 
 void TF_R101Periodo::FormShow()
@@ -192,7 +342,7 @@ void TF_R101Periodo::B_VisualizaClick(QObject *Sender)
         return;
     if (Sender == B_Imprime) {
         ensureChosenFigures();
-        printReport(figures(), visibleSeries());
+        printReport(figures(), visibleSeries(), grouping());
         return;
     }
     loadChosenFigures();
@@ -221,8 +371,13 @@ bool TF_R101Periodo::showsChosenFigures() const
 void TF_R101Periodo::loadChosenFigures()
 {
     const AppServices::HourglassCursor busy;
-    m_model->setFigures(
-        R101PeriodFigures::load(Global_Library ? Global_Library->DBXConnection : nullptr, chosenLine(), firstDay(), lastDay()));
+    R101PeriodFigures loaded =
+        R101PeriodFigures::load(Global_Library ? Global_Library->DBXConnection : nullptr, chosenLine(), firstDay(), lastDay());
+    if (!m_groupingChosen) {
+        const QSignalBlocker quiet(ComboBoxAgrupar);
+        setGrouping(R101PeriodRows::defaultFor(loaded.first, loaded.last));
+    }
+    m_model->setFigures(loaded, grouping());
     m_loaded = true;
     showFigures();
 }
@@ -237,20 +392,89 @@ void TF_R101Periodo::ensureChosenFigures()
 
 void TF_R101Periodo::showFigures()
 {
-    QChart *previous = ChartView->chart();
-    ChartView->setChart(R101PeriodChart::build(figures()));
-    delete previous;
-    rebuildSeriesMenu();
-    // Series hidden from the legend are unticked in "Sé&ries" too.
-    for (QAbstractSeries *series : ChartView->chart()->series())
-        connect(series, &QAbstractSeries::visibleChanged, this, [this] { syncSeriesMenu(); });
-    GridFiguras->resizeColumnsToContents();
+    showTrend();
     const R101PeriodFigures &f = figures();
-    LabelSituacao->setText(f.days.isEmpty()
-                               ? QStringLiteral("Nenhum lote abatido nesta linha no período.")
-                               : QStringLiteral("%1 dia(s) com lotes, %2 carcaça(s).")
-                                     .arg(f.days.size())
-                                     .arg(Field::formatValue(f.total().carcasses, DataType::Double, QStringLiteral("#,0"))));
+    m_control = R101ControlChart::of(f);
+    m_alertsModel->setChart(m_control);
+    GridAlertas->resizeColumnsToContents();
+    LabelBase->setText(QStringLiteral("%1 (%2 dia(s) com carcaças)").arg(m_control.baseText()).arg(m_control.baseDays));
+    // The column drawn stays when it has alerts in the new figures too, or when no column has
+    // any; otherwise the first column with alerts is drawn.
+    const QString drawn = ComboBoxColuna->currentText();
+    {
+        const QSignalBlocker quiet(ComboBoxColuna);
+        ComboBoxColuna->clear();
+        for (const R101ControlColumn &column : m_control.columns)
+            ComboBoxColuna->addItem(column.caption);
+        const QList<int> alerting = m_control.columnsWithAlerts();
+        const int kept = ComboBoxColuna->findText(drawn);
+        const bool keep = kept >= 0 && (alerting.isEmpty() || alerting.contains(kept));
+        ComboBoxColuna->setCurrentIndex(keep ? kept : !alerting.isEmpty() ? alerting.first() : 0);
+    }
+    m_markedDay = QDate();
+    showControl(ComboBoxColuna->currentIndex());
+
+    QString situation = f.days.isEmpty()
+        ? QStringLiteral("Nenhum lote abatido nesta linha no período.")
+        : QStringLiteral("%1 dia(s) com lotes, %2 carcaça(s).")
+              .arg(f.days.size())
+              .arg(Field::formatValue(f.total().carcasses, DataType::Double, QStringLiteral("#,0")));
+    if (!f.days.isEmpty())
+        situation += m_control.alerts.isEmpty()
+            ? QStringLiteral(" Nenhum alerta no período.")
+            : QStringLiteral(" %1 alerta(s) nas cartas de controle.").arg(m_control.alerts.size());
+    LabelSituacao->setText(situation);
+    updateStaleMark();
+}
+
+// The trend chart of the figures by the chosen grouping; the series the operator hid stay
+// hidden.
+void TF_R101Periodo::showTrend()
+{
+    replaceChart(ChartView, R101PeriodChart::build(figures(), grouping()));
+    QChart *chart = ChartView->chart();
+    const QList<R101PeriodColumn> &columns = figures().columns;
+    for (int c = 0; c < columns.size(); ++c)
+        if (m_hiddenSeries.contains(columns.at(c).caption))
+            R101PeriodChart::setSeriesVisible(chart, c, false);
+    rebuildSeriesMenu();
+    // Series hidden from the legend are unticked in "Sé&ries" and remembered too.
+    const QList<QAbstractSeries *> series = chart->series();
+    for (int c = 0; c < series.size(); ++c) {
+        connect(series.at(c), &QAbstractSeries::visibleChanged, this, [this, c, caption = columns.value(c).caption] {
+            if (R101PeriodChart::isSeriesVisible(ChartView->chart(), c))
+                m_hiddenSeries.remove(caption);
+            else
+                m_hiddenSeries.insert(caption);
+            syncSeriesMenu();
+        });
+    }
+    GridFiguras->resizeColumnsToContents();
+    chart->setOpacity(m_stale ? kStaleOpacity : 1.0);
+}
+
+void TF_R101Periodo::showControl(int column)
+{
+    replaceChart(ChartControle, R101ControlPlot::build(figures(), m_control, column, m_markedDay));
+    ChartControle->chart()->setOpacity(m_stale ? kStaleOpacity : 1.0);
+}
+
+void TF_R101Periodo::showAlert(int row)
+{
+    if (row < 0 || row >= m_control.alerts.size())
+        return;
+    const R101Alert &alert = m_control.alerts.at(row);
+    if (alert.day == m_markedDay && alert.column == ComboBoxColuna->currentIndex())
+        return;  // on show already
+    m_markedDay = alert.day;
+    if (ComboBoxColuna->currentIndex() != alert.column) {
+        const QSignalBlocker quiet(ComboBoxColuna);
+        ComboBoxColuna->setCurrentIndex(alert.column);
+    }
+    showControl(alert.column);
+    LabelSituacao->setText(QStringLiteral("%1: %2 em %3, regra %4.")
+                               .arg(QStringLiteral("Alerta"), m_control.columns.value(alert.column).caption,
+                                    FormatSettings::global().formatDate(alert.day), R101ControlChart::ruleName(alert.rule)));
 }
 
 void TF_R101Periodo::rebuildSeriesMenu()
@@ -285,6 +509,35 @@ void TF_R101Periodo::setSeriesVisible(int column, bool visible)
     R101PeriodChart::setSeriesVisible(ChartView->chart(), column, visible);
 }
 
+// The figures on show are greyed under a note while the line or a date typed differs from
+// theirs; "&Visualiza" (or putting the choices back) clears it.
+void TF_R101Periodo::updateStaleMark()
+{
+    const FormatSettings &fs = FormatSettings::global();
+    const R101PeriodFigures &f = figures();
+    const bool stale = m_loaded
+        && (chosenLine() != f.line || cxDateEditPrimeiroDia->lineEdit()->text() != fs.formatDate(f.first)
+            || cxDateEditUltimoDia->lineEdit()->text() != fs.formatDate(f.last));
+    m_stale = stale;
+    for (QChartView *view : {ChartView, ChartControle})
+        if (view->chart())
+            view->chart()->setOpacity(stale ? kStaleOpacity : 1.0);
+    for (QTableView *table : {static_cast<QTableView *>(GridFiguras), GridAlertas})
+        table->setEnabled(!stale);
+    LabelDesatualizado->setVisible(stale);
+    placeStaleMark();
+}
+
+void TF_R101Periodo::placeStaleMark()
+{
+    if (!LabelDesatualizado || !PaginasPeriodo)
+        return;
+    LabelDesatualizado->adjustSize();
+    const QRect area = PaginasPeriodo->geometry();
+    LabelDesatualizado->move(area.center() - QPoint(LabelDesatualizado->width() / 2, LabelDesatualizado->height() / 2));
+    LabelDesatualizado->raise();
+}
+
 QString TF_R101Periodo::proposedPath(const QString &suffix) const
 {
     const R101PeriodFigures &f = figures();
@@ -302,7 +555,7 @@ void TF_R101Periodo::B_PdfClick()
     if (path.isEmpty())
         return;
     const AppServices::HourglassCursor busy;
-    R101PeriodOutput::writePdf(figures(), path, visibleSeries());
+    R101PeriodOutput::writePdf(figures(), path, visibleSeries(), grouping());
     LabelSituacao->setText(QStringLiteral("PDF gravado em %1").arg(QDir::toNativeSeparators(path)));
 }
 
@@ -317,6 +570,6 @@ void TF_R101Periodo::B_PlanilhaClick()
     if (path.isEmpty())
         return;
     const AppServices::HourglassCursor busy;
-    R101PeriodWorkbook::write(figures(), path);
+    R101PeriodWorkbook::write(figures(), path, grouping());
     LabelSituacao->setText(QStringLiteral("Planilha gravada em %1").arg(QDir::toNativeSeparators(path)));
 }

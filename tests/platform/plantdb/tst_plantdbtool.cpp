@@ -121,6 +121,11 @@ private slots:
         QTest::newRow("missing value") << QStringList{"create", file, "--days"} << 2 << "missing value";
         QTest::newRow("bad number") << QStringList{"create", file, "--lots-per-day", "0"} << 2 << "--lots-per-day";
         QTest::newRow("bad date") << QStringList{"create", file, "--end-date", "15/12/2026"} << 2 << "YYYY-MM-DD";
+        QTest::newRow("a spike without its day") << QStringList{"create", file, "--spike-percent", "20"} << 2 << "--spike-day";
+        QTest::newRow("a spike at no counted point")
+            << QStringList{"create", file, "--spike-day", "2026-12-01", "--spike-point", "DIF"} << 2 << "PE, VIS, MIC, EXP";
+        QTest::newRow("a spike above 100 per cent")
+            << QStringList{"create", file, "--spike-day", "2026-12-01", "--spike-percent", "101"} << 2 << "at most 100";
         QTest::newRow("describe a missing file") << QStringList{"describe", file} << 1 << "There is no file";
     }
     void refusesBadUse()

@@ -337,6 +337,30 @@ private slots:
         QCOMPARE(named(*doc, 1, "lblPag").size(), 1);
     }
 
+    // A row whose band asks for a new page starts one, under the header that sees that row; at
+    // the top of a page it asks for nothing more. So does the summary.
+    void aBandStartsANewPageWhenAsked()
+    {
+        SmallReport r;
+        r.addLots(5);
+        QStringList headers;
+        r.report.headerBand()->beforePrint = [&] { headers << r.lots.value("LOTE").toString(); };
+        ReportBand *detail = r.report.detailBand();
+        detail->beforePrint = [&] {
+            const QString lot = r.lots.value("LOTE").toString();
+            detail->setStartsNewPage(lot == "L1" || lot == "L3");
+        };
+        r.report.summaryBand()->setStartsNewPage(true);
+        r.report.generate();
+        const auto doc = r.report.document();
+        QCOMPARE(doc->pageCount(), 3);
+        QCOMPARE(textsNamed(*doc, 0, "txtLote"), (QStringList{"L1", "L2"}));
+        QCOMPARE(textsNamed(*doc, 1, "txtLote"), (QStringList{"L3", "L4", "L5"}));
+        COMPARE_MM(named(*doc, 1, "txtLote").first().rectMm.top(), kBodyTop + 0.8);
+        QCOMPARE(pageOf(*doc, "lblTotal"), 2);
+        QCOMPARE(headers, (QStringList{"L1", "L3", "L5"}));
+    }
+
     void eventsRunInOrderAndSeeTheirRow()
     {
         SmallReport r;
