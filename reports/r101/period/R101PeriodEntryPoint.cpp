@@ -13,7 +13,6 @@
 #include "reports/r101/period/R101PeriodWindow.h"
 #include "reports/r101/period/R101PeriodWorkbook.h"
 
-
 #include <cstdio>
 #include <memory>
 #include <set>
