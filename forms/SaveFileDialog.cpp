@@ -1,5 +1,7 @@
 #include "forms/SaveFileDialog.h"
 
+#include "platform/core/UserChoices.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -22,7 +24,10 @@ QString ask(QWidget *parent, const QString &caption, const QString &proposed, co
     dialog.selectFile(file.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    // The next save dialog, of any window, starts where the user went this time.
+    UserChoices::rememberSavedFile(chosen);
+    return chosen;
 }
 
 }  // namespace SaveFileDialog

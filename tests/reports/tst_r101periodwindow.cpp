@@ -257,7 +257,7 @@ private slots:
             };
             // Giving up writes nothing.
             QVERIFY(alt(&w, Qt::Key_D, [&] { return proposed.size() == 1; }));
-            QCOMPARE(proposed, QStringList({QStringLiteral("R101-periodo-%1-2026-11-16-a-2026-12-15.pdf").arg(line)}));
+            QCOMPARE(proposed, QStringList({QStringLiteral("R101-%1-2026-11-16-a-2026-12-15.pdf").arg(line)}));
             QVERIFY(QDir(dir.path()).isEmpty());
 
             answer = dir.filePath("periodo.pdf");
@@ -269,7 +269,7 @@ private slots:
 
             answer = dir.filePath("periodo.xlsx");
             QVERIFY(alt(&w, Qt::Key_P, [&] { return QFile::exists(answer); }));
-            QCOMPARE(proposed.last(), QStringLiteral("R101-periodo-%1-2026-11-16-a-2026-12-15.xlsx").arg(line));
+            QCOMPARE(proposed.last(), QStringLiteral("R101-%1-2026-11-16-a-2026-12-15.xlsx").arg(line));
             QFile xlsx(answer);
             QVERIFY(xlsx.open(QIODevice::ReadOnly));
             QCOMPARE(xlsx.read(2), QByteArray("PK"));
@@ -288,7 +288,7 @@ private slots:
                 items << w.DBLookupComboBoxLinha->itemText(i);
             QCOMPARE(items,
                      (QStringList{QStringLiteral("Abate Bovinos (linha %1)").arg(line), "Abate Suínos",
-                                  QStringLiteral("Abate Bovinos (linha %1)").arg(alikeLine)}));
+                                  QStringLiteral("Abate Bovinos — Frigorífico Teste Ltda. (linha %1)").arg(alikeLine)}));
         });
     }
 
@@ -321,7 +321,7 @@ private slots:
             w.cxDateEditPrimeiroDia->setDate(kLastDay.addDays(-2));
             answer = dir.filePath("periodo.pdf");
             QVERIFY(alt(&w, Qt::Key_D, [&] { return QFile::exists(answer); }));
-            QCOMPARE(proposed.last(), QStringLiteral("R101-periodo-%1-2026-12-13-a-2026-12-15.pdf").arg(line));
+            QCOMPARE(proposed.last(), QStringLiteral("R101-%1-2026-12-13-a-2026-12-15.pdf").arg(line));
             const QString page = pdfText(answer);
             QVERIFY2(page.contains("13/12/2026 a 15/12/2026") && page.contains("Abate Bovinos"), qPrintable(page));
             QCOMPARE(w.figures().days.size(), 2);

@@ -15,9 +15,9 @@ namespace R101PeriodOutput {
 constexpr int DefaultDays = 30;
 QPair<QDate, QDate> defaultPeriod(const QDate &lastDay);
 
-// Where files are proposed: the documents folder when there is one, else the home folder.
+// Where files are proposed: the folder the user last saved in, else the documents folder.
 QString defaultFolder();
-// "R101-periodo-<line>-<yyyy-mm-dd>-a-<yyyy-mm-dd>.<suffix>", in `folder`.
+// "R101-<line>-<yyyy-mm-dd>-a-<yyyy-mm-dd>.<suffix>" (R101FileNames), in `folder`.
 QString proposedPath(const QString &folder, double line, const QDate &first, const QDate &last, const QString &suffix);
 
 // The printed period report (chart and table) written to a PDF file; `visibleSeries` as the

@@ -571,7 +571,7 @@ private slots:
         report.setPaperSize(Report::PaperA4);
         report.setOrientation(QPageLayout::Landscape);
         QCOMPARE(report.pageSizeMm(), QSizeF(297, 210));
-        QVERIFY(report.defaultFileName().endsWith("/Report.pdf"));
+        QVERIFY(report.defaultFileName().endsWith("/Relatorio.pdf"));
         QVERIFY(QDir::isAbsolutePath(report.defaultFileName()));
     }
 
