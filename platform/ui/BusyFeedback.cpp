@@ -24,7 +24,9 @@ void BusyFeedback::setClock(std::function<qint64()> clock)
 }
 
 BusyFeedback::BusyFeedback(const QString &what, qint64 total)
-    : m_what(what), m_total(std::max<qint64>(total, 0)), m_active(qobject_cast<QApplication *>(QCoreApplication::instance()))
+    : m_what(what),
+      m_total(std::max<qint64>(total, 0)),
+      m_active(qobject_cast<QApplication *>(QCoreApplication::instance()))
 {
     m_timer.start();
     if (replacedClock())
