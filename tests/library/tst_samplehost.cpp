@@ -38,7 +38,8 @@ private:
         env.remove("R101_ROLE_PASSWORD");
         env.remove("R101_DB_ENGINE");
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(R101_HOST_PATH), QStringList{"--library", R101_LIBRARY_PATH, "--settings", m_settings} + arguments);
+        p.start(QStringLiteral(R101_HOST_PATH),
+                QStringList{"--library", R101_LIBRARY_PATH, "--settings", m_settings} + arguments);
         if (!p.waitForFinished(120000))
             qFatal("r101-host did not finish");
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -76,19 +77,21 @@ private slots:
                             "--screenshot-window", "F_RResumoDesclassificacoesRastreabilidade", "--after", "60000"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY2(r.err.contains("Conectar (DBSyncXE): ok"), qPrintable(r.err));
-        QVERIFY2(r.err.contains("Abrir o R101 (não modal) (Ex_F_RResumoDesclassificacoesRastreabilidade): ok"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("Abrir o R101 (não modal) (Ex_F_RResumoDesclassificacoesRastreabilidade): ok"),
+                 qPrintable(r.err));
         QCOMPARE(r.out.trimmed(), shot);
         // The form alone, at its own size.
         const QImage picture(shot);
         QVERIFY(!picture.isNull());
-        QVERIFY2(picture.width() < 700 && picture.height() < 400, qPrintable(QString("%1x%2").arg(picture.width()).arg(picture.height())));
+        QVERIFY2(picture.width() < 700 && picture.height() < 400,
+                 qPrintable(QString("%1x%2").arg(picture.width()).arg(picture.height())));
     }
 
     void aFailedConnectionStopsTheScript()
     {
         writeIni(false);
-        const Run r = host({"--run", "connect,modeless,press=B_Visualiza", "--screenshot", m_dir.filePath("failed.png"), "--after",
-                            "60000"});
+        const Run r = host(
+            {"--run", "connect,modeless,press=B_Visualiza", "--screenshot", m_dir.filePath("failed.png"), "--after", "60000"});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("Conectar (DBSyncXE): erro: A senha do papel (role)"), qPrintable(r.err));
         QVERIFY(r.err.contains("o passo \"connect\" falhou; os passos seguintes não foram executados."));

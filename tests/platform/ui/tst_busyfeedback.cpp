@@ -38,7 +38,6 @@ private slots:
         BusyFeedback::setClock(nullptr);
     }
 
-
     void aTaskOfUnknownLengthShowsItGoesOn()
     {
         qint64 now = 0;
