@@ -13,6 +13,7 @@ QString ask(QWidget *parent, const QString &caption, const QString &proposed, co
     // dialogs read it as a folder of that name and propose a path relative to it.
     const QFileInfo file(proposed);
     QFileDialog dialog(parent, caption, file.absolutePath(), filter);
+    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(file.suffix());
     // The dialog's own captions, in the plant's language.

@@ -53,14 +53,21 @@ QByteArray readSettings(const QString &path)
     return f.readAll();
 }
 
+// Whether a window is one of `names`: by object name ("CF_Preview7") or, for Qt's own dialogs
+// that have none, by class ("QPrintDialog", "QFileDialog").
+bool isNamed(const QWidget *w, const QStringList &names)
+{
+    return names.contains(w->objectName()) || names.contains(QLatin1String(w->metaObject()->className()));
+}
+
 // Saves every visible top-level window, the host's first, side by side in one picture; with
-// `windows`, only those of these object names (the preview "CF_Preview7", the form, a dialog).
+// `windows`, only those of these names (isNamed).
 void saveScreenshot(const QString &path, const QStringList &windows)
 {
     QList<QPixmap> shots;
     int width = 0, height = 0;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || (!windows.isEmpty() && !windows.contains(w->objectName())))
+        if (!w->isVisible() || (!windows.isEmpty() && !isNamed(w, windows)))
             continue;
         const QPixmap p = w->grab();
         shots << p;
@@ -173,7 +180,7 @@ bool visibleNamed(const QString &name)
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())
             continue;
-        if (top->objectName() == name)
+        if (isNamed(top, {name}))
             return true;
         for (QWidget *w : top->findChildren<QWidget *>(name)) {
             if (w->isVisible())
@@ -327,7 +334,8 @@ struct HostOptions {
                                         QStringLiteral("arquivo")};
     const QCommandLineOption screenshotWindow{
         QStringLiteral("screenshot-window"),
-        QStringLiteral("Só estas janelas na imagem, pelo nome (por exemplo CF_Preview7), separadas por vírgula."),
+        QStringLiteral("Só estas janelas na imagem, pelo nome (por exemplo CF_Preview7) ou pela classe "
+                       "(QPrintDialog), separadas por vírgula."),
         QStringLiteral("nomes")};
     const QCommandLineOption after{QStringLiteral("after"), QStringLiteral("Milissegundos antes da captura de tela."),
                                    QStringLiteral("ms"), QStringLiteral("1500")};
