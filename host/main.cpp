@@ -87,16 +87,18 @@ void saveScreenshot(const QString &path, const QStringList &windows)
 }
 
 // Presses a visible button of any window by its name, as a user's click would; "WINDOW/NAME"
-// looks only in the window of that name (the preview's "&Imprime", not the form's).
+// looks only in the window of that name or class (the preview's "&Imprime", not the form's). A
+// button of Qt's own dialogs, which have no names, is found by its caption ("Imprimir").
 bool pressButton(const QString &path)
 {
     const QString window = path.contains(QLatin1Char('/')) ? path.section(QLatin1Char('/'), 0, 0) : QString();
     const QString name = path.section(QLatin1Char('/'), -1);
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (!window.isEmpty() && top->objectName() != window)
+        if (!top->isVisible() || (!window.isEmpty() && !isNamed(top, {window})))
             continue;
-        for (QAbstractButton *button : top->findChildren<QAbstractButton *>(name)) {
-            if (button->isVisible()) {
+        for (QAbstractButton *button : top->findChildren<QAbstractButton *>()) {
+            const bool named = button->objectName() == name || button->text().remove(QLatin1Char('&')) == name;
+            if (named && button->isVisible()) {
                 button->click();
                 return true;
             }
@@ -337,7 +339,9 @@ struct HostOptions {
         QStringLiteral("Só estas janelas na imagem, pelo nome (por exemplo CF_Preview7) ou pela classe "
                        "(QPrintDialog), separadas por vírgula."),
         QStringLiteral("nomes")};
-    const QCommandLineOption after{QStringLiteral("after"), QStringLiteral("Milissegundos antes da captura de tela."),
+    const QCommandLineOption after{QStringLiteral("after"),
+                                   QStringLiteral("Milissegundos antes da captura de tela (com --run: no máximo; a "
+                                                  "captura vem ao fim dos passos)."),
                                    QStringLiteral("ms"), QStringLiteral("1500")};
     const QCommandLineOption period{
         QStringLiteral("period"),
@@ -417,8 +421,10 @@ int runWindow(QApplication &app, ModuleLibrary &module, const QByteArray &settin
                 modal->close();
             QApplication::exit(stepFailed() ? 1 : 0);
         };
-        // At --after milliseconds, or once the scripted steps are done if that is sooner.
-        QTimer::singleShot(parser.value(o.after).toInt(), &app, shoot);
+        // At --after milliseconds, or once the scripted steps are done if that is sooner; with
+        // steps and no --after, when they are done (two minutes at most).
+        const int after = parser.isSet(o.after) || !parser.isSet(o.run) ? parser.value(o.after).toInt() : 120000;
+        QTimer::singleShot(after, &app, shoot);
         if (parser.isSet(o.run))
             stepsDone() = shoot;
     }
