@@ -25,7 +25,7 @@ QString ask(QWidget *parent, const QString &caption, const QString &proposed, co
     dialog.selectFile(file.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    const QString chosen = dialog.selectedFiles().constFirst();
+    QString chosen = dialog.selectedFiles().constFirst();
     // The next save dialog, of any window, starts where the user went this time.
     UserChoices::rememberSavedFile(chosen);
     return chosen;

@@ -352,9 +352,9 @@ void TCF_Preview7::buildPopupMenu()
     DiminuirZoom1 = item("DiminuirZoom1", QStringLiteral("Diminuir zoom"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
     DiminuirZoom1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus),
                                  QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))});
-    const QAction *separator = popupMenu->actions().at(popupMenu->actions().indexOf(Zoom1) + 1);
+    QAction *separator = popupMenu->actions().at(popupMenu->actions().indexOf(Zoom1) + 1);  // N3
     for (QAction *action : {AumentarZoom1, DiminuirZoom1})
-        insertBefore(const_cast<QAction *>(separator), action);
+        insertBefore(separator, action);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) { popupMenu->popup(mapToGlobal(pos)); });

@@ -24,7 +24,7 @@ QString useIniBeside(const QString &settingsFile)
 {
     if (qEnvironmentVariableIsSet("R101_SETTINGS") || settingsFile.isEmpty())
         return QString();
-    const QString ini = QFileInfo(settingsFile).absoluteDir().filePath(QStringLiteral("r101.ini"));
+    QString ini = QFileInfo(settingsFile).absoluteDir().filePath(QStringLiteral("r101.ini"));
     if (!QFileInfo(ini).isFile())
         return QString();
     qputenv("R101_SETTINGS", QFile::encodeName(ini));
