@@ -30,6 +30,9 @@ std::optional<ReportFindMatch> PreviewFind::find(const QString &text, bool forwa
         m_matches = ReportFind::findAll(*m_document, text);
         m_current = -1;
     }
+    // The user paged away from the match shown: the search goes on from the page on show.
+    if (m_current >= 0 && m_matches.at(m_current).page != currentPage)
+        m_current = -1;
     m_current = ReportFind::step(m_matches, m_current, forward, currentPage);
     if (m_current < 0)
         return std::nullopt;

@@ -2,7 +2,9 @@
 // "Localizar" in the preview window, without the window: the matches of the text typed in the
 // pages shown, which one is shown, and what the status line says about it. A new text is found
 // from the page on show onwards; the same text again goes to the next (or previous) match,
-// round the ends of the report. New pages drop what was found in the old ones.
+// round the ends of the report, or, when the user paged away from it, to the first one from the
+// page on show (the last one before it, going back). New pages drop what was found in the old
+// ones.
 
 #include "platform/report/ReportFind.h"
 

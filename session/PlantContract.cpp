@@ -10,7 +10,7 @@ const QList<Object> &objects()
           QStringLiteral("ATIVA"), QStringLiteral("TIPO_PROCESSO"), QStringLiteral("SIF"), QStringLiteral("LOCAL_PRODUCAO")}},
         {QStringLiteral("ZELAN_FIS.EMPRESA"),
          {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("SIF"), QStringLiteral("CIDADE"), QStringLiteral("UF"),
-          QStringLiteral("LOGOTIPO"), QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("NOME_FANTASIA")}},
+          QStringLiteral("LOGOTIPO")}},
         {QStringLiteral("ZELAN_PEC.ORDEM_COMPRA_GADO"),
          {QStringLiteral("ID_ORDEM_COMPRA_GADO"), QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("ID_LINHA_PRODUCAO")}},
         {QStringLiteral("ZELAN_PEC.LOTE_ABATE"),

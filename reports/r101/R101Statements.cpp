@@ -17,9 +17,7 @@ QStringList linhaProducao()
     return {
         QStringLiteral("select /*PRG#8428*/ *"),
         QStringLiteral("  from (select l.id_linha_producao, l.codigo_empresa, l.descricao,"),
-        QStringLiteral("               case when l.codigo_empresa = ZELAN.PKG_ZELAN.Get_Empresa then 1 else 2 end campo_ordem,"),
-        // The company's name, so that a line of another company can say whose it is.
-        QStringLiteral("               nvl(e.nome_fantasia, e.razao_social) nome_empresa"),
+        QStringLiteral("               case when l.codigo_empresa = ZELAN.PKG_ZELAN.Get_Empresa then 1 else 2 end campo_ordem"),
         QStringLiteral("          from zelan_pcp.linha_producao l"),
         QStringLiteral("          join zelan_fis.empresa e on l.codigo_empresa = e.codigo_empresa"),
         QStringLiteral("         where l.Ativa = 1"),

@@ -743,6 +743,17 @@ private slots:
             QVERIFY(form.L_Status->text().endsWith("Ocorrência 11 de 11"));
             form.viewer->lastPage();
             QVERIFY(markedPixels(form) > 0);
+            // Paged away from the match, the search goes on from the page on show: from page 3
+            // the next is the first on page 4, the previous the last before page 3.
+            form.viewer->gotoPage(3);
+            QTest::keyClick(form.E_Localizar, Qt::Key_F3);
+            QCOMPARE(form.viewer->currentPage(), 4);
+            QVERIFY(form.L_Status->text().endsWith("Ocorrência 2 de 11"));
+            form.viewer->gotoPage(3);
+            QTest::keyClick(form.E_Localizar, Qt::Key_F3, Qt::ShiftModifier);
+            QCOMPARE(form.viewer->currentPage(), 1);
+            QVERIFY(form.L_Status->text().endsWith("Ocorrência 1 de 11"));
+            form.viewer->lastPage();
 
             form.E_Localizar->selectAll();
             QTest::keyClicks(form.E_Localizar, "Lote 999");

@@ -11,6 +11,7 @@
 #include "platform/report/ReportDocument.h"
 #include "reports/r101/EntryPoint.h"
 #include "reports/r101/R101LineList.h"
+#include "session/CompanyNames.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 #include "forms/DataLookupComboBox.h"
 #include "forms/ToolBarParts.h"
@@ -175,22 +176,58 @@ private slots:
     void lineTexts_data()
     {
         QTest::addColumn<bool>("otherCompany");
-        QTest::addColumn<QString>("company");
         QTest::addColumn<bool>("repeated");
         QTest::addColumn<QString>("text");
-        QTest::newRow("own, alone") << false << "Frigorífico" << false << "Abate Bovinos";
-        QTest::newRow("own, described alike") << false << "Frigorífico" << true << "Abate Bovinos (linha 12)";
-        QTest::newRow("another company's") << true << " Frigorífico Sul " << false
-                                           << "Abate Bovinos — Frigorífico Sul (linha 12)";
-        QTest::newRow("another company's without a name") << true << "" << false << "Abate Bovinos (linha 12)";
+        QTest::newRow("own, alone") << false << false << "Abate Bovinos";
+        QTest::newRow("own, described alike") << false << true << "Abate Bovinos (linha 12)";
+        QTest::newRow("another company's") << true << false << "Abate Bovinos — Frigorífico Sul (linha 12)";
+        QTest::newRow("another company's, described alike") << true << true << "Abate Bovinos — Frigorífico Sul (linha 12)";
     }
     void lineTexts()
     {
         QFETCH(bool, otherCompany);
-        QFETCH(QString, company);
         QFETCH(bool, repeated);
         QFETCH(QString, text);
-        QCOMPARE(R101LineList::itemText("Abate Bovinos", 12, otherCompany, company, repeated), text);
+        QCOMPARE(R101LineList::itemText("Abate Bovinos", 12, otherCompany, "Frigorífico Sul", repeated), text);
+        // A company of no name (or a plant whose table keeps none) is named by its code.
+        const QHash<qint64, QString> names{{2, " Frigorífico Sul "}, {3, " "}};
+        QCOMPARE(R101LineList::companyText(2, names), QString("Frigorífico Sul"));
+        QCOMPARE(R101LineList::companyText(3, names), QString("empresa 3"));
+        QCOMPARE(R101LineList::companyText(4, names), QString("empresa 4"));
+    }
+
+    // A plant whose company table has no name columns (the plant database does not promise
+    // them) still lists every line, the others' by company code; the names are read once.
+    void withoutCompanyNamesTheLinesSayTheCompanysCode()
+    {
+        QCOMPARE(NomesEmpresas().value(2), QString("Frigorífico Campo Largo Ltda."));
+        PlantFixture bare(QList<qint64>{1, 2});
+        bare.addCompany();
+        bare.addCompany();
+        bare.addLine();
+        bare.addLine({.empresa = 2});
+        bare.exec("ALTER TABLE EMPRESA DROP COLUMN NOME_FANTASIA");
+        bare.close();
+        SessionFixture other(bare);
+        QVERIFY(NomesEmpresas().isEmpty());
+        auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+        // Another list of the same lines, counting the reads of the names.
+        int reads = 0;
+        DataLookupComboBox counted;
+        R101LineList::attach(&counted, &form->report().data.cds_LinhaProducao, [&] {
+            ++reads;
+            return NomesEmpresas();
+        });
+        form->show();
+        for (QComboBox *box : {static_cast<QComboBox *>(form->DBLookupComboBoxLinha), static_cast<QComboBox *>(&counted)}) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            QCOMPARE(items, (QStringList{"Abate Bovinos (linha 1)", "Abate Bovinos — empresa 2 (linha 2)"}));
+        }
+        QCOMPARE(reads, 1);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(' ')));
+        delete form;
     }
 
     void theFormOpensOnTheLineChosenLast()
