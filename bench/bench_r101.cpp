@@ -682,11 +682,34 @@ int lookupMode(const QStringList &args)
             search.samples.push_back(ms);
     }
     Bench::print(search);
+
+    // "Selecionar Todos" in the multiple selection over every row, its feedback included (the
+    // hourglass, then the progress dialog, painted as the rows are marked).
+    Bench::Figure selectAll{"lookup.select_all", "ms", {}};
+    for (int i = 0; i <= std::min(runs, 3); ++i) {
+        configure();
+        dialog.parametrosPesquisa.Sql = QStringLiteral("SELECT 0 AS SEL, T.* FROM (%1) T").arg(dialog.parametrosPesquisa.Sql);
+        dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        double ms = -1;
+        QTimer::singleShot(0, &dialog, [&] {
+            const double start = Bench::nowMs();
+            dialog.b_SelecionarTodos->click();
+            ms = Bench::nowMs() - start;
+            close();
+        });
+        dialog.Open();
+        if (ms < 0)
+            throw ModuleError(QStringLiteral("The lookup's selection did not run."));
+        if (i > 0)
+            selectAll.samples.push_back(ms);
+    }
+    Bench::print(selectAll);
     Bench::printValue(QStringLiteral("lookup.peak_rss"), Bench::peakRssMb(), QStringLiteral("MB"));
-    Bench::note(QStringLiteral("lookup on %1 rows: open %2 ms, search %3 ms")
+    Bench::note(QStringLiteral("lookup on %1 rows: open %2 ms, search %3 ms, \"Selecionar Todos\" %4 ms")
                     .arg(rows)
                     .arg(open.median(), 0, 'f', 0)
-                    .arg(search.median(), 0, 'f', 0));
+                    .arg(search.median(), 0, 'f', 0)
+                    .arg(selectAll.median(), 0, 'f', 0));
     return 0;
 }
 

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kBarSteps = 1000;
+constexpr qint64 kPaintEveryMs = 50;
 
 std::function<qint64()> &replacedClock()
 {
@@ -67,7 +68,7 @@ void BusyFeedback::step(qint64 done)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     if (!m_dialog && ms >= kDialogMs) {
-        // The bar in thousandths: it moves, and the dialog repaints, at most a thousand times.
+        // The bar in thousandths of the work.
         m_dialog = new QProgressDialog(m_what, QString(), 0, m_total > 0 ? kBarSteps : 0, QApplication::activeWindow());
         m_dialog->setObjectName(QStringLiteral("BusyFeedback"));
         m_dialog->setWindowTitle(QStringLiteral("Aguarde"));
@@ -83,18 +84,19 @@ void BusyFeedback::step(qint64 done)
     }
     if (!m_dialog)
         return;
+    // Painted at most twenty times a second, and at the last step: a modal progress dialog lets
+    // every pending event in as it changes, which would cost more than the work itself.
+    const bool last = m_total > 0 && done >= m_total;
+    if (m_paintedAt >= 0 && ms - m_paintedAt < kPaintEveryMs && !last)
+        return;
+    m_paintedAt = ms;
     if (m_total > 0) {
         const int value = int(double(std::clamp<qint64>(done, 0, m_total)) / double(m_total) * kBarSteps);
-        if (value == m_shown)
-            return;
-        m_shown = value;
-        m_dialog->setValue(value);
-    } else {
-        // No bar to move: the text and the busy bar are painted ten times a second.
-        if (m_paintedAt >= 0 && ms - m_paintedAt < 100)
-            return;
-        m_paintedAt = ms;
+        if (value != m_shown) {
+            m_shown = value;
+            m_dialog->setValue(value);
+        }
     }
-    // Paints the dialog; no input is taken here.
+    // Paints the dialog (and its busy bar when the length is unknown); no input is taken here.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -45,7 +45,7 @@ private:
     QString m_what;
     qint64 m_total;
     int m_shown = -1;  // the bar's value
-    qint64 m_paintedAt = -1;  // without a bar: when the dialog was last painted
+    qint64 m_paintedAt = -1;  // when the dialog was last painted
     QElapsedTimer m_timer;
     qint64 m_startedAt = 0;  // of the replaced clock
     bool m_active;
