@@ -8,7 +8,8 @@
 //       per run, button press to first page with 0, 1 and 20 ms per round trip to a server (each
 //       statement and each fetch batch), and the same day on a database with a year of history
 //   bench_r101 memory --db BIG.db --date YYYY-MM-DD [--runs N] [--out DIR]
-//       a very large day's data steps and peak memory, generating the day and writing its PDF,
+//       a very large day's data steps and peak memory, generating the day, the preview's find
+//       over its pages (first match) and writing its PDF,
 //       each of N runs (default 5) in a fresh process, as a user meets it; and in N more fresh
 //       processes the data steps at 20 ms per round trip, as the form runs them (inside the run's
 //       consistent read, its begin and end included); medians are printed
@@ -27,6 +28,7 @@
 
 #include "forms/C_Global_Form7.h"
 #include "forms/DataLookupComboBox.h"
+#include "forms/PreviewFind.h"
 #include "forms/ToolBarParts.h"
 #include "forms/U_Preview7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
@@ -36,6 +38,7 @@
 #include "platform/plantdb/DemoData.h"
 #include "platform/plantdb/EmbeddedDialect.h"
 #include "platform/report/ReportDocument.h"
+#include "platform/report/ReportFind.h"
 #include "platform/ui/AppServices.h"
 #include "reports/r101/archive/R101Archive.h"
 #include "reports/r101/period/FrozenColumnTableView.h"
@@ -206,6 +209,47 @@ RunPhases measureRunPhases(R101Report &report, Connection *connection, int runs,
         r.statementsPerRun = connection->statementExecutions() - before;
     }
     return r;
+}
+
+// The preview's "Localizar" over the large day's 401 pages, from the text typed to the first
+// match marked, as PreviewFind does it for a new text (every page searched, the boxes of the
+// match's page measured): a destination found on every page, a text only the last page holds
+// (the first match is then the farthest) and a text found nowhere. Prints each one's CPU time
+// (target: under 200 ms each, checked over the fresh processes by `memory`).
+void measureFind(const std::shared_ptr<const ReportDocument> &document)
+{
+    const int last = document->pageCount();
+    QString onlyLast;
+    for (const QString &text : document->texts(last - 1)) {
+        const QList<ReportFindMatch> matches = ReportFind::findAll(*document, text);
+        if (text.size() >= 3 && !matches.isEmpty() && matches.first().page == last) {
+            onlyLast = text;
+            break;
+        }
+    }
+    const QList<std::pair<const char *, QString>> cases = {
+        {"destination", QStringLiteral("UE")},
+        {"last_page_only", onlyLast},
+        {"not_found", QStringLiteral("Texto que não existe")},
+    };
+    for (const auto &[name, text] : cases) {
+        int page = 0, matches = 0;
+        const Bench::Figure figure = Bench::time(QString(), 3, [&, &text = text] {
+            PreviewFind find;
+            find.setDocument(document);
+            const std::optional<ReportFindMatch> match = find.find(text, true, 1);
+            page = match ? match->page : 0;
+            matches = find.matchCount();
+            if (match)
+                (void)find.boxesOn(match->page);
+        });
+        Bench::printValue(QStringLiteral("r101.large_day.find_first_match.%1").arg(QLatin1String(name)), figure.median(),
+                          QStringLiteral("cpu_ms"));
+        Bench::printValue(QStringLiteral("r101.large_day.find_first_match.%1.page").arg(QLatin1String(name)), page,
+                          QStringLiteral("page"));
+        Bench::printValue(QStringLiteral("r101.large_day.find_first_match.%1.matches").arg(QLatin1String(name)), matches,
+                          QStringLiteral("matches"));
+    }
 }
 
 // 2. The day's counts against the per-lot count that defines them: the same figures, and the
@@ -482,6 +526,7 @@ int memoryOnce(const QStringList &args)
     const auto document = report->ppRelatorio.document();
     const int pages = document->pageCount();
     const double cache = document->memoryUsage() / (1024.0 * 1024.0);
+    measureFind(document);
     const QString pdfPath = QDir(out).filePath(QStringLiteral("bench-large-day.pdf"));
     const double pdfStart = Bench::nowMs();
     report->ppRelatorio.exportPdf(pdfPath);
@@ -571,7 +616,20 @@ int memoryMode(const QStringList &args)
                     .arg(ModuleRowsPerRoundTrip)
                     .arg(median("data_steps.round_trips.oracle_default_prefetch"))
                     .arg(median("data_steps.20ms_per_round_trip.oracle_default_prefetch_estimated") / 1000.0, 0, 'f', 0));
-    return peak < 200.0 && data < 500.0 && wanMet ? 0 : 2;
+    bool findMet = true;
+    QStringList found;
+    for (const char *name : {"destination", "last_page_only", "not_found"}) {
+        const double ms = median(qPrintable(QStringLiteral("find_first_match.%1").arg(QLatin1String(name))));
+        findMet &= ms < 200.0;
+        found << QStringLiteral("%1 %2 ms (%3 matches, the first on page %4)")
+                     .arg(QLatin1String(name))
+                     .arg(ms, 0, 'f', 1)
+                     .arg(median(qPrintable(QStringLiteral("find_first_match.%1.matches").arg(QLatin1String(name)))))
+                     .arg(median(qPrintable(QStringLiteral("find_first_match.%1.page").arg(QLatin1String(name)))));
+    }
+    Bench::note(QStringLiteral("large day: the preview's find to its first match, %1 (target < 200 ms each: %2)")
+                    .arg(found.join(QStringLiteral(", ")), findMet ? "met" : "missed"));
+    return peak < 200.0 && data < 500.0 && wanMet && findMet ? 0 : 2;
 }
 
 int lookupMode(const QStringList &args)
@@ -632,11 +690,34 @@ int lookupMode(const QStringList &args)
             search.samples.push_back(ms);
     }
     Bench::print(search);
+
+    // "Selecionar Todos" in the multiple selection over every row, its feedback included (the
+    // hourglass, then the progress dialog, painted as the rows are marked).
+    Bench::Figure selectAll{"lookup.select_all", "ms", {}};
+    for (int i = 0; i <= std::min(runs, 3); ++i) {
+        configure();
+        dialog.parametrosPesquisa.Sql = QStringLiteral("SELECT 0 AS SEL, T.* FROM (%1) T").arg(dialog.parametrosPesquisa.Sql);
+        dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
+        double ms = -1;
+        QTimer::singleShot(0, &dialog, [&] {
+            const double start = Bench::nowMs();
+            dialog.b_SelecionarTodos->click();
+            ms = Bench::nowMs() - start;
+            close();
+        });
+        dialog.Open();
+        if (ms < 0)
+            throw ModuleError(QStringLiteral("The lookup's selection did not run."));
+        if (i > 0)
+            selectAll.samples.push_back(ms);
+    }
+    Bench::print(selectAll);
     Bench::printValue(QStringLiteral("lookup.peak_rss"), Bench::peakRssMb(), QStringLiteral("MB"));
-    Bench::note(QStringLiteral("lookup on %1 rows: open %2 ms, search %3 ms")
+    Bench::note(QStringLiteral("lookup on %1 rows: open %2 ms, search %3 ms, \"Selecionar Todos\" %4 ms")
                     .arg(rows)
                     .arg(open.median(), 0, 'f', 0)
-                    .arg(search.median(), 0, 'f', 0));
+                    .arg(search.median(), 0, 'f', 0)
+                    .arg(selectAll.median(), 0, 'f', 0));
     return 0;
 }
 

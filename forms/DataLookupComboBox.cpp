@@ -38,7 +38,7 @@ void DataLookupComboBox::reload()
         ++uses[texts.last()];
     }
     for (int row = 0; row < texts.size(); ++row)
-        addItem(repeatedText && uses.value(texts[row]) > 1 ? repeatedText(texts[row], m_keys[row]) : texts[row]);
+        addItem(rowText ? rowText(row, texts[row], uses.value(texts[row]) > 1) : texts[row]);
     setCurrentIndex(-1);
 }
 

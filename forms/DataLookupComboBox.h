@@ -24,9 +24,10 @@ public:
     // chosen.
     void setKeyValue(const QVariant &key);
 
-    // Rows whose list texts repeat cannot be told apart in the list: when set, each of them
-    // shows what this returns for its text and key instead.
-    std::function<QString(const QString &text, const QVariant &key)> repeatedText;
+    // When set, what each row shows instead of its list text: given the row's number in the data
+    // set, its list text and whether another row has the same text (rows that cannot be told
+    // apart in the list).
+    std::function<QString(int row, const QString &text, bool repeated)> rowText;
 
 private:
     void rowChosen(int index);

@@ -1,5 +1,6 @@
 #include "forms/PreviewZoom.h"
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -38,4 +39,43 @@ std::optional<PreviewZoomChoice> PreviewZoom::choiceFor(const QString &text)
             return item.choice;
     }
     return std::nullopt;
+}
+
+int PreviewZoom::itemFor(const PreviewZoomChoice &zoom, int shown)
+{
+    const int count = int(std::size(kItems));
+    // A percentage applies whatever the setting was; a setting ignores the percentage.
+    auto same = [&zoom](const PreviewZoomChoice &item) {
+        return item.setting == zoom.setting
+            && (zoom.setting != PageViewerState::Percentage || item.percentage == zoom.percentage);
+    };
+    if (shown >= 0 && shown < count && same(kItems[shown].choice))
+        return shown;
+    for (int i = 0; i < count; ++i) {
+        if (same(kItems[i].choice))
+            return i;
+    }
+    return -1;
+}
+
+QString PreviewZoom::rememberedText(const PreviewZoomChoice &zoom, int item)
+{
+    const int index = itemFor(zoom, item);
+    if (index >= 0)
+        return QString::fromUtf8(kItems[index].text);
+    return QStringLiteral("%1%").arg(zoom.percentage);
+}
+
+std::optional<PreviewZoomChoice> PreviewZoom::fromRemembered(const QString &text)
+{
+    if (const auto item = choiceFor(text))
+        return item;
+    if (!text.endsWith(QLatin1Char('%')))
+        return std::nullopt;
+    bool ok = false;
+    const int percentage = text.chopped(1).toInt(&ok);
+    const QList<int> &steps = PageViewerState::zoomSteps();
+    if (!ok || percentage < steps.first() || percentage > steps.last())
+        return std::nullopt;
+    return PreviewZoomChoice{PageViewerState::Percentage, percentage};
 }

@@ -1,5 +1,7 @@
 #include "forms/SaveFileDialog.h"
 
+#include "platform/core/UserChoices.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -11,6 +13,7 @@ QString ask(QWidget *parent, const QString &caption, const QString &proposed, co
     // dialogs read it as a folder of that name and propose a path relative to it.
     const QFileInfo file(proposed);
     QFileDialog dialog(parent, caption, file.absolutePath(), filter);
+    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(file.suffix());
     // The dialog's own captions, in the plant's language.
@@ -22,7 +25,10 @@ QString ask(QWidget *parent, const QString &caption, const QString &proposed, co
     dialog.selectFile(file.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    QString chosen = dialog.selectedFiles().constFirst();
+    // The next save dialog, of any window, starts where the user went this time.
+    UserChoices::rememberSavedFile(chosen);
+    return chosen;
 }
 
 }  // namespace SaveFileDialog

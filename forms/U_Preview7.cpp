@@ -1,22 +1,31 @@
 #include "forms/U_Preview7.h"
 
 #include "forms/NumEdit.h"
+#include "forms/PreviewFind.h"
 #include "forms/PreviewKeys.h"
 #include "forms/PreviewPageNumber.h"
 #include "forms/PreviewZoom.h"
+#include "forms/SaveFileDialog.h"
 #include "forms/ToolBarParts.h"
+#include "platform/core/FormatSettings.h"
+#include "platform/core/UserChoices.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/AppServices.h"
+#include "platform/ui/BusyFeedback.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -124,9 +133,37 @@ SpeedButton *navigationButton(QWidget *parent, const char *name, const QString &
     return button;
 }
 
+QString askPdfPath(QWidget *parent, const QString &proposed)
+{
+    return SaveFileDialog::ask(parent, QStringLiteral("Salvar PDF"), proposed, QStringLiteral("Arquivos PDF (*.pdf)"));
+}
+
+// Shows how far a long generation got, for as long as it lives.
+class GenerationFeedback {
+public:
+    GenerationFeedback(Report &report, const QString &what) : m_report(report), m_busy(what)
+    {
+        m_report.pageStarted = [this, what](int page) {
+            m_busy.setText(QStringLiteral("%1: página %2").arg(what).arg(page));
+            m_busy.step(page);
+        };
+    }
+    ~GenerationFeedback() { m_report.pageStarted = nullptr; }
+    GenerationFeedback(const GenerationFeedback &) = delete;
+    GenerationFeedback &operator=(const GenerationFeedback &) = delete;
+
+private:
+    Report &m_report;
+    BusyFeedback m_busy;
+};
+
 }  // namespace
 
-TCF_Preview7::TCF_Preview7(QWidget *owner) : QDialog(owner), m_keys(std::make_unique<ViewerKeys>(this))
+TCF_Preview7::TCF_Preview7(QWidget *owner)
+    : QDialog(owner),
+      choosePdfPath(askPdfPath),
+      m_keys(std::make_unique<ViewerKeys>(this)),
+      m_find(std::make_unique<PreviewFind>())
 {
     setObjectName(QStringLiteral("CF_Preview7"));
     setWindowTitle(QStringLiteral("Visualização"));
@@ -174,6 +211,7 @@ TCF_Preview7::TCF_Preview7(QWidget *owner) : QDialog(owner), m_keys(std::make_un
     // The page box is the first control that takes the focus: it gets it when the window
     // activates, and that generates the pages.
     setTabOrder(pageBox, zoomList);
+    setTabOrder(zoomList, E_Localizar);
     pageBox->setFocus(Qt::OtherFocusReason);
 
     resize(941, 658);
@@ -243,6 +281,38 @@ void TCF_Preview7::buildToolBar()
     zoomGroup->resize(std::max(zoomGroup->width(), listWidth + 14), zoomGroup->height());
     zoomCaption->move((zoomGroup->width() - zoomCaption->width()) / 2, zoomCaption->y());
     groupsPanel->resize(std::max(groupsPanel->width(), zoomGroup->geometry().right() + 1), groupsPanel->height());
+
+    buildFindGroup();
+    B_SalvarPDF = addToolButton("B_SalvarPDF", QStringLiteral("Salvar P&DF"),
+                                QStringLiteral("Salvar o relatório em um arquivo PDF"), QStyle::SP_DriveFDIcon);
+}
+
+void TCF_Preview7::buildFindGroup()
+{
+    findGroup = panel(toolBar, "PanelLocalizar", QRect(0, 0, 222, 49), true);
+    groupCaption(findGroup, "LabelLocalizar", QStringLiteral("Localizar"), 2);
+    E_Localizar = named(new QLineEdit(findGroup), "E_Localizar");
+    E_Localizar->setGeometry(7, 20, 150, 24);
+    E_Localizar->setToolTip(QStringLiteral("Texto a localizar no relatório (Enter ou F3: próxima; Shift+F3: anterior)"));
+    E_Localizar->setPlaceholderText(QStringLiteral("lote, destino..."));
+    E_Localizar->setClearButtonEnabled(true);
+    B_LocalizarAnterior = navigationButton(findGroup, "B_LocalizarAnterior", QStringLiteral("Ocorrência anterior (Shift+F3)"),
+                                           162, QStyle::SP_ArrowUp);
+    B_LocalizarProxima =
+        navigationButton(findGroup, "B_LocalizarProxima", QStringLiteral("Próxima ocorrência (F3)"), 189, QStyle::SP_ArrowDown);
+}
+
+void TCF_Preview7::placeAddedControls()
+{
+    // Right after the zoom group: the buttons, each as wide as its caption needs, then the find
+    // group.
+    int left = groupsPanel->x() + zoomGroup->geometry().right() + 4;
+    for (SpeedButton *button : std::as_const(m_addedButtons)) {
+        const int width = std::max(65, button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))) + 14);
+        button->setGeometry(left, 0, width, 50);
+        left += width;
+    }
+    findGroup->move(left + 4, 0);
 }
 
 void TCF_Preview7::buildPopupMenu()
@@ -262,6 +332,29 @@ void TCF_Preview7::buildPopupMenu()
     Zoom1 = item("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     popupMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
     Sair1 = item("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
+
+    // The additions, each beside the documented item it goes with.
+    auto insertBefore = [this](QAction *before, QAction *action) {
+        popupMenu->removeAction(action);
+        popupMenu->insertAction(before, action);
+    };
+    SalvarPDF1 = item("SalvarPDF1", QStringLiteral("Salvar PDF ..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+    insertBefore(popupMenu->actions().at(1), SalvarPDF1);  // after "Imprime"
+    Localizar1 = item("Localizar1", QStringLiteral("Localizar ..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    LocalizarProxima1 = item("LocalizarProxima1", QStringLiteral("Localizar próxima"), QKeySequence(Qt::Key_F3));
+    LocalizarAnterior1 = item("LocalizarAnterior1", QStringLiteral("Localizar anterior"), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    for (QAction *action : {Localizar1, LocalizarProxima1, LocalizarAnterior1})
+        insertBefore(Zoom1, action);
+    AumentarZoom1 = item("AumentarZoom1", QStringLiteral("Aumentar zoom"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    // Ctrl+= is the same key without Shift on most keyboards, and the keypad has its own.
+    AumentarZoom1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                                 QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))});
+    DiminuirZoom1 = item("DiminuirZoom1", QStringLiteral("Diminuir zoom"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    DiminuirZoom1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                                 QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))});
+    QAction *separator = popupMenu->actions().at(popupMenu->actions().indexOf(Zoom1) + 1);  // N3
+    for (QAction *action : {AumentarZoom1, DiminuirZoom1})
+        insertBefore(separator, action);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) { popupMenu->popup(mapToGlobal(pos)); });
@@ -294,15 +387,44 @@ void TCF_Preview7::bindHandlers()
     connect(Irparapgina1, &QAction::triggered, this, guard([this] { Irparapgina1Click(Irparapgina1); }));
     connect(Zoom1, &QAction::triggered, this, guard([this] { Zoom1Click(Zoom1); }));
     connect(Sair1, &QAction::triggered, this, guard([this] { Sair1Click(Sair1); }));
+
+    B_SalvarPDF->OnClick = [this](QObject *sender) { B_SalvarPDFClick(sender); };
+    connect(SalvarPDF1, &QAction::triggered, this, guard([this] { B_SalvarPDF->Click(); }));
+    connect(Localizar1, &QAction::triggered, this, [this] {
+        E_Localizar->setFocus(Qt::ShortcutFocusReason);
+        E_Localizar->selectAll();
+    });
+    connect(E_Localizar, &QLineEdit::returnPressed, this, guard([this] { LocalizarClick(true); }));
+    connect(LocalizarProxima1, &QAction::triggered, this, guard([this] { LocalizarClick(true); }));
+    connect(LocalizarAnterior1, &QAction::triggered, this, guard([this] { LocalizarClick(false); }));
+    B_LocalizarProxima->OnClick = [this](QObject *) { LocalizarClick(true); };
+    B_LocalizarAnterior->OnClick = [this](QObject *) { LocalizarClick(false); };
+    // An emptied box takes the marks away.
+    connect(E_Localizar, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!text.trimmed().isEmpty())
+            return;
+        m_find->clear();
+        viewer->clearHighlights();
+        updateStatus();
+    });
+    connect(AumentarZoom1, &QAction::triggered, this, guard([this] { ZoomStep(true); }));
+    connect(DiminuirZoom1, &QAction::triggered, this, guard([this] { ZoomStep(false); }));
+    // Whatever changed the zoom (the list, the keys, Ctrl+wheel), the list and the status line
+    // say what it is, and the next showing opens with it.
+    connect(viewer, &ReportViewer::zoomChanged, this, guard([this] {
+                showZoomInList();
+                updateStatus();
+                if (!m_restoringZoom)
+                    rememberZoom();
+            }));
 }
 
 SpeedButton *TCF_Preview7::addToolButton(const char *name, const QString &caption, const QString &hint,
                                          QStyle::StandardPixmap picture)
 {
-    // Right after the zoom group, one button width apart.
-    const int left = groupsPanel->x() + zoomGroup->geometry().right() + 4 + m_addedButtons * 65;
-    ++m_addedButtons;
-    SpeedButton *button = toolButton(toolBar, name, caption, hint, left, picture);
+    SpeedButton *button = toolButton(toolBar, name, caption, hint, 0, picture);
+    m_addedButtons << button;
+    placeAddedControls();
     button->show();
     return button;
 }
@@ -342,9 +464,50 @@ void TCF_Preview7::showEvent(QShowEvent *event)
 void TCF_Preview7::FormShow(QObject *)
 {
     Executed = false;
-    // The viewer already starts at page width: no change handler.
+    // The zoom the user chose last, page width the first time; no change handler.
+    applyRememberedZoom();
+}
+
+void TCF_Preview7::applyRememberedZoom()
+{
+    const QString text = UserChoices::value(zoomChoiceKey()).toString();
+    const PreviewZoomChoice zoom = PreviewZoom::fromRemembered(text).value_or(PreviewZoomChoice{});
+    {
+        const QScopedValueRollback restoring(m_restoringZoom, true);
+        if (zoom.setting == PageViewerState::Percentage)
+            viewer->setZoomPercentage(zoom.percentage);
+        else
+            viewer->setZoomSetting(zoom.setting);
+    }
     const QSignalBlocker blocker(zoomList);
-    zoomList->setCurrentIndex(0);
+    const int item = zoomList->findText(text);
+    zoomList->setCurrentIndex(item >= 0 ? item : PreviewZoom::itemFor(zoom, -1));
+    updateStatus();
+}
+
+void TCF_Preview7::rememberZoom()
+{
+    const PreviewZoomChoice zoom{viewer->zoomSetting(), viewer->zoomPercentage()};
+    UserChoices::setValue(zoomChoiceKey(), PreviewZoom::rememberedText(zoom, zoomList->currentIndex()));
+}
+
+void TCF_Preview7::showZoomInList()
+{
+    const PreviewZoomChoice zoom{viewer->zoomSetting(), viewer->zoomPercentage()};
+    const QSignalBlocker blocker(zoomList);
+    zoomList->setCurrentIndex(PreviewZoom::itemFor(zoom, zoomList->currentIndex()));
+}
+
+void TCF_Preview7::updateStatus()
+{
+    QStringList parts;
+    if (!viewer->statusText().isEmpty())
+        parts << viewer->statusText();
+    if (zoomList->currentIndex() < 0)
+        parts << QStringLiteral("Zoom %1%").arg(viewer->zoomPercentage());
+    if (!m_find->note().isEmpty())
+        parts << m_find->note();
+    L_Status->setText(parts.join(QStringLiteral("   ·   ")));
 }
 
 void TCF_Preview7::NumEdit1Enter(QObject *)
@@ -354,6 +517,7 @@ void TCF_Preview7::NumEdit1Enter(QObject *)
     if (Report *report = viewer->report()) {
         // Generates into every viewer showing the report, whatever its device: the preview
         // never sends the report to the printer by itself.
+        const GenerationFeedback feedback(*report, QStringLiteral("Gerando o relatório"));
         report->generate();
         Executed = true;
     }
@@ -361,12 +525,13 @@ void TCF_Preview7::NumEdit1Enter(QObject *)
 
 void TCF_Preview7::ppViewer1StatusChange(QObject *)
 {
-    L_Status->setText(viewer->statusText());
+    updateStatus();
 }
 
 void TCF_Preview7::ppViewer1PageChange(QObject *)
 {
     pageBox->setValue(viewer->currentPage());
+    showFound();
 }
 
 void TCF_Preview7::SpeedButton3Click(QObject *)
@@ -415,7 +580,63 @@ void TCF_Preview7::AdrockComboBox1Change(QObject *)
 
 void TCF_Preview7::B_ImprimeClick(QObject *)
 {
-    viewer->print();
+    // A job stopped from its progress dialog is said to be so: nothing was printed, and no part
+    // of a file is left.
+    if (!viewer->print() && viewer->report() && viewer->report()->jobCancelled())
+        AppServices::messageBox(this, QMessageBox::Information, QStringLiteral("Imprime"), QStringLiteral("Impressão cancelada"));
+}
+
+void TCF_Preview7::B_SalvarPDFClick(QObject *)
+{
+    Report *report = viewer->report();
+    if (!report)
+        return;
+    const QString path = choosePdfPath ? choosePdfPath(this, report->defaultFileName()) : QString();
+    if (path.isEmpty())
+        return;
+    {
+        const GenerationFeedback feedback(*report, QStringLiteral("Gravando o PDF"));
+        report->exportPdf(path);
+    }
+    AppServices::messageBox(
+        this, QMessageBox::Information, QStringLiteral("Salvar PDF"),
+        QStringLiteral("O PDF foi gravado em %1.").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+}
+
+void TCF_Preview7::LocalizarClick(bool forward)
+{
+    m_find->setDocument(viewer->document());
+    if (E_Localizar->text().trimmed().isEmpty()) {
+        // Nothing to find yet: the box is where to type it.
+        E_Localizar->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    const std::optional<ReportFindMatch> match = m_find->find(E_Localizar->text(), forward, viewer->currentPage());
+    if (match)
+        viewer->setHighlights(match->page, m_find->boxesOn(match->page), m_find->currentOn(match->page));
+    else
+        viewer->clearHighlights();
+    updateStatus();
+}
+
+void TCF_Preview7::showFound()
+{
+    m_find->setDocument(viewer->document());
+    const int page = viewer->currentPage();
+    const QList<QRectF> boxes = m_find->boxesOn(page);
+    // Marks only: the page shown stays where the user scrolled it.
+    viewer->setHighlights(boxes.isEmpty() ? 0 : page, boxes, -1);
+    if (m_find->currentOn(page) >= 0)
+        viewer->setHighlights(page, boxes, m_find->currentOn(page));
+    updateStatus();
+}
+
+void TCF_Preview7::ZoomStep(bool in)
+{
+    if (in)
+        viewer->zoomIn();
+    else
+        viewer->zoomOut();
 }
 
 void TCF_Preview7::B_SairClick(QObject *)

@@ -7,16 +7,23 @@
 // showing; the page box is the first control in tab order, so that happens as the window opens.
 // Every handler Qt calls runs inside AppServices::guarded: a failure (generation, printing, a
 // page number that is not whole) goes to the exception display and the window stays open.
+//
+// Besides the documented controls: "Salvar P&DF" saves the pages as a PDF file; "Localizar"
+// (Ctrl+F, F3 and Shift+F3) finds a text in the pages; Ctrl+wheel, Ctrl++ and Ctrl+- zoom in
+// steps from 10 % to 400 %; the zoom chosen is remembered for the user and the next showing
+// opens with it.
 
 #include <QDialog>
 #include <QStyle>
 #include <functional>
 #include <memory>
 
+class PreviewFind;
 class PreviewKeyTarget;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class Report;
 class ReportViewer;
@@ -41,6 +48,12 @@ public:
     // Adds a button to the toolbar after the standard ones, in the standard buttons' style, for
     // an output only one report offers; its OnClick is the caller's to bind.
     SpeedButton *addToolButton(const char *name, const QString &caption, const QString &hint, QStyle::StandardPixmap picture);
+
+    // Asks where to save the PDF, proposing a path; an empty answer means the user gave up.
+    // Replaced in tests; the default is the save dialog.
+    std::function<QString(QWidget *parent, const QString &proposed)> choosePdfPath;
+    // Where the remembered zoom is kept (UserChoices).
+    static QString zoomChoiceKey() { return QStringLiteral("preview/zoom"); }
 
     // True once the pages were generated into the viewer during the current showing.
     bool Executed = false;
@@ -71,6 +84,19 @@ public:
     QAction *Zoom1;
     QAction *Sair1;
 
+    // The module's own additions.
+    SpeedButton *B_SalvarPDF;  // "Salvar P&DF"
+    QFrame *findGroup;  // PanelLocalizar: the "Localizar" box and its two buttons
+    QLineEdit *E_Localizar;
+    SpeedButton *B_LocalizarAnterior;
+    SpeedButton *B_LocalizarProxima;
+    QAction *SalvarPDF1;  // Ctrl+S
+    QAction *Localizar1;  // Ctrl+F
+    QAction *LocalizarProxima1;  // F3
+    QAction *LocalizarAnterior1;  // Shift+F3
+    QAction *AumentarZoom1;  // Ctrl++
+    QAction *DiminuirZoom1;  // Ctrl+-
+
     // Handlers, bound in the constructor, named after the documented controls (NumEdit1 is the
     // page box, SpeedButton3 to 6 the paging buttons, AdrockComboBox1 the zoom list). Exceptions
     // reach the caller; the bindings guard them.
@@ -91,18 +117,37 @@ public:
     void Irparapgina1Click(QObject *Sender);
     void Zoom1Click(QObject *Sender);
     void Sair1Click(QObject *Sender);
+    // The additions' handlers.
+    void B_SalvarPDFClick(QObject *Sender);
+    // Finds the text of the "Localizar" box: the next match, or the previous one going back.
+    void LocalizarClick(bool forward);
+    void ZoomStep(bool in);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void buildToolBar();
+    void buildFindGroup();
     void buildPopupMenu();
     void bindHandlers();
+    // Places the buttons after the zoom group, then the find group, one after the other.
+    void placeAddedControls();
+    // The zoom list's item for the viewer's zoom (none for a percentage of no item).
+    void showZoomInList();
+    void applyRememberedZoom();
+    void rememberZoom();
+    // The marks of the texts found, on the page shown.
+    void showFound();
+    // The status line: the viewer's status, the zoom when the list cannot show it, and what
+    // "Localizar" found.
+    void updateStatus();
 
     class ViewerKeys;
     std::unique_ptr<PreviewKeyTarget> m_keys;
-    int m_addedButtons = 0;
+    QList<SpeedButton *> m_addedButtons;
+    std::unique_ptr<PreviewFind> m_find;
+    bool m_restoringZoom = false;  // FormShow applying the remembered zoom: nothing to remember
 };
 
 // The current preview window, set by whoever opens one.

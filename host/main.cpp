@@ -14,10 +14,19 @@
 //                                                               one line per check, exit status 0
 //                                                               only when none failed
 //   r101-host ... --run connect,company=2,modeless,set=cxDateEditDataAbate:15/12/2026,press=B_Visualiza
-//                 --screenshot FILE [--after MS]
+//                 --screenshot FILE [--screenshot-window NAMES] [--after MS]
 //                                                               scripted steps, then a picture
-//                                                               of every window, then exit
+//                                                               of every window (or the ones
+//                                                               named), then exit; the picture
+//                                                               is taken when the steps are done
+//                                                               or at MS, whichever comes first,
+//                                                               and a failed step ends the script
+//                                                               with exit status 1
+//
+// With no R101_SETTINGS in the environment, the deployment settings are the r101.ini beside the
+// settings file when there is one (scripts/run writes both there).
 
+#include "host/HostSettings.h"
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
 #include "host/PeriodCommands.h"
@@ -37,9 +46,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -67,13 +78,21 @@ QByteArray readSettings(const QString &path)
     return f.readAll();
 }
 
-// Saves every visible top-level window, the host's first, side by side in one picture.
-void saveScreenshot(const QString &path)
+// Whether a window is one of `names`: by object name ("CF_Preview7") or, for Qt's own dialogs
+// that have none, by class ("QPrintDialog", "QFileDialog").
+bool isNamed(const QWidget *w, const QStringList &names)
+{
+    return names.contains(w->objectName()) || names.contains(QLatin1String(w->metaObject()->className()));
+}
+
+// Saves every visible top-level window, the host's first, side by side in one picture; with
+// `windows`, only those of these names (isNamed).
+void saveScreenshot(const QString &path, const QStringList &windows)
 {
     QList<QPixmap> shots;
     int width = 0, height = 0;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible())
+        if (!w->isVisible() || (!windows.isEmpty() && !isNamed(w, windows)))
             continue;
         const QPixmap p = w->grab();
         shots << p;
@@ -93,28 +112,31 @@ void saveScreenshot(const QString &path)
 }
 
 // Presses a visible button of any window by its name, as a user's click would; "WINDOW/NAME"
-// looks only in the window of that name (the preview's "&Imprime", not the form's).
-void pressButton(const QString &path)
+// looks only in the window of that name or class (the preview's "&Imprime", not the form's). A
+// button of Qt's own dialogs, which have no names, is found by its caption ("Imprimir").
+bool pressButton(const QString &path)
 {
     const QString window = path.contains(QLatin1Char('/')) ? path.section(QLatin1Char('/'), 0, 0) : QString();
     const QString name = path.section(QLatin1Char('/'), -1);
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (!window.isEmpty() && top->objectName() != window)
+        if (!top->isVisible() || (!window.isEmpty() && !isNamed(top, {window})))
             continue;
-        for (QAbstractButton *button : top->findChildren<QAbstractButton *>(name)) {
-            if (button->isVisible()) {
+        for (QAbstractButton *button : top->findChildren<QAbstractButton *>()) {
+            const bool named = button->objectName() == name || button->text().remove(QLatin1Char('&')) == name;
+            if (named && button->isVisible()) {
                 button->click();
-                return;
+                return true;
             }
         }
     }
     std::fprintf(stderr, "r101-host: nenhum botão visível com o nome %s\n", qPrintable(name));
+    return false;
 }
 
 // Sets a control of any visible window by its name, as a user would: a list chooses the item
 // with that text, a set of tabs the tab with that caption, a text box (or the text box inside
 // the named control) takes the text and is left, which is when the module reads it.
-void setControl(const QString &name, const QString &value)
+bool setControl(const QString &name, const QString &value)
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())
@@ -127,7 +149,7 @@ void setControl(const QString &name, const QString &value)
                 for (int i = 0; i < tabs->count(); ++i) {
                     if (tabs->tabText(i).remove(QLatin1Char('&')) == value) {
                         tabs->setCurrentIndex(i);
-                        return;
+                        return true;
                     }
                 }
                 break;
@@ -139,7 +161,7 @@ void setControl(const QString &name, const QString &value)
                 list->setFocus();
                 list->setCurrentIndex(index);
                 emit list->activated(index);
-                return;
+                return true;
             }
             auto *edit = qobject_cast<QLineEdit *>(w);
             if (!edit)
@@ -152,36 +174,126 @@ void setControl(const QString &name, const QString &value)
                 // Enter, as the operator ends what they typed.
                 QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
                 QApplication::sendEvent(edit, &enter);
-                return;
+                return true;
             }
         }
     }
     std::fprintf(stderr, "r101-host: nenhum controle visível com o nome %s aceita \"%s\"\n", qPrintable(name), qPrintable(value));
+    return false;
+}
+
+// Whether a scripted step failed: the steps after it are not run, and the host's exit status
+// says so.
+bool &stepFailed()
+{
+    static bool failed = false;
+    return failed;
+}
+
+// Runs once the last step is done (or the script stopped): the picture, when one was asked for.
+std::function<void()> &stepsDone()
+{
+    static std::function<void()> done;
+    return done;
+}
+
+void finishSteps()
+{
+    if (const std::function<void()> done = std::exchange(stepsDone(), nullptr))
+        done();
+}
+
+void failStep(const QString &step)
+{
+    if (stepFailed())
+        return;
+    stepFailed() = true;
+    std::fprintf(stderr, "r101-host: o passo \"%s\" falhou; os passos seguintes não foram executados.\n", qPrintable(step));
+}
+
+// A visible window or control of that name, in any window.
+bool visibleNamed(const QString &name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (isNamed(top, {name}))
+            return true;
+        for (QWidget *w : top->findChildren<QWidget *>(name)) {
+            if (w->isVisible())
+                return true;
+        }
+    }
+    return false;
+}
+
+void runSteps(HostWindow *window, QStringList steps);
+
+// Polls for a window or control to show, then goes on with the steps; gives up after `limit`
+// milliseconds, failing the script.
+void waitUntilVisible(HostWindow *window, const QString &name, int limit, const QStringList &steps)
+{
+    auto *poll = new QTimer(window);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, window, [=] {
+        *waited += 100;
+        const bool found = visibleNamed(name);
+        if (!found && *waited < limit)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (found) {
+            // A moment more, for the window to finish what it shows.
+            QTimer::singleShot(400, window, [window, steps] { runSteps(window, steps); });
+            return;
+        }
+        std::fprintf(stderr, "r101-host: \"%s\" não apareceu em %d ms.\n", qPrintable(name), limit);
+        failStep(QStringLiteral("until=") + name);
+        finishSteps();
+    });
+    poll->start(100);
 }
 
 // Runs the first step and, a moment later, the rest: a step that opens a modal window (a press
-// of "&Visualiza") does not hold back the steps that act inside that window.
+// of "&Visualiza") does not hold back the steps that act inside that window. A step that fails
+// (a connection refused, a button or control not found) ends the script there: a form opened
+// after a failed connection would only show an empty list behind the error.
 void runSteps(HostWindow *window, QStringList steps)
 {
-    if (steps.isEmpty())
+    if (steps.isEmpty() || stepFailed()) {
+        finishSteps();
         return;
+    }
     const QString step = steps.takeFirst();
+    // "wait=MS" waits until the next step; "until=NAME[:MS]" waits until a window or control of
+    // that name is visible (at most MS, 30 s when not given), for steps whose time varies.
+    if (step.startsWith(QLatin1String("until="))) {
+        const QString name = step.mid(6).section(QLatin1Char(':'), 0, 0);
+        const int limit = step.contains(QLatin1Char(':')) ? step.section(QLatin1Char(':'), 1).toInt() : 30000;
+        waitUntilVisible(window, name, limit, steps);
+        return;
+    }
     const int pause = step.startsWith(QLatin1String("wait=")) ? step.mid(5).toInt() : 400;
     QTimer::singleShot(pause, window, [window, steps] { runSteps(window, steps); });
+    // A call that fails says so before its message box waits for the user.
+    window->failed = [step](const QString &) { failStep(step); };
+    bool ok = true;
     if (step == QLatin1String("connect"))
-        window->connectModule();
+        ok = window->connectModule();
     else if (step.startsWith(QLatin1String("company=")))
-        window->changeCompany(step.mid(8).toDouble());
+        ok = window->changeCompany(step.mid(8).toDouble());
     else if (step == QLatin1String("modal"))
-        window->openReport(true);
+        ok = window->openReport(true);
     else if (step == QLatin1String("modeless"))
-        window->openReport(false);
+        ok = window->openReport(false);
     else if (step == QLatin1String("exit"))
-        window->exitModule();
+        ok = window->exitModule();
     else if (step.startsWith(QLatin1String("press=")))
-        pressButton(step.mid(6));
+        ok = pressButton(step.mid(6));
     else if (step.startsWith(QLatin1String("set=")) && step.contains(QLatin1Char(':')))
-        setControl(step.mid(4).section(QLatin1Char(':'), 0, 0), step.section(QLatin1Char(':'), 1));
+        ok = setControl(step.mid(4).section(QLatin1Char(':'), 0, 0), step.section(QLatin1Char(':'), 1));
+    if (!ok)
+        failStep(step);
 }
 
 enum class Output { Pdf, Xlsx };
@@ -224,8 +336,8 @@ int runCheck(ModuleLibrary &module, const QByteArray &settings, double line, con
 struct HostOptions {
     explicit HostOptions(QCommandLineParser &parser)
     {
-        parser.addOptions(
-            {library, settings, pdf, xlsx, check, line, date, run, screenshot, after, period, archive, from, to, alerts, csv});
+        parser.addOptions({library, settings, pdf, xlsx, check, line, date, run, screenshot, screenshotWindow, after, period,
+                           archive, from, to, alerts, csv});
         parser.addPositionalArgument(QStringLiteral("último"),
                                      QStringLiteral("Último dia do --period ou do --alerts, dd/mm/aaaa."),
                                      QStringLiteral("[último]"));
@@ -253,11 +365,19 @@ struct HostOptions {
     const QCommandLineOption run{
         QStringLiteral("run"),
         QStringLiteral("Passos executados ao iniciar, um a cada 0,4 s: connect, company=N, modal, modeless, "
-                       "press=BOTÃO, set=CONTROLE:TEXTO, wait=MS, exit."),
+                       "press=BOTÃO, set=CONTROLE:TEXTO, wait=MS, until=NOME[:MS], exit. Um passo que falha "
+                       "encerra o roteiro."),
         QStringLiteral("passos")};
     const QCommandLineOption screenshot{QStringLiteral("screenshot"), QStringLiteral("Salva uma imagem das janelas e termina."),
                                         QStringLiteral("arquivo")};
-    const QCommandLineOption after{QStringLiteral("after"), QStringLiteral("Milissegundos antes da captura de tela."),
+    const QCommandLineOption screenshotWindow{
+        QStringLiteral("screenshot-window"),
+        QStringLiteral("Só estas janelas na imagem, pelo nome (por exemplo CF_Preview7) ou pela classe "
+                       "(QPrintDialog), separadas por vírgula."),
+        QStringLiteral("nomes")};
+    const QCommandLineOption after{QStringLiteral("after"),
+                                   QStringLiteral("Milissegundos antes da captura de tela (com --run: no máximo; a "
+                                                  "captura vem ao fim dos passos)."),
                                    QStringLiteral("ms"), QStringLiteral("1500")};
     const QCommandLineOption period{
         QStringLiteral("period"),
@@ -346,14 +466,24 @@ int runWindow(QApplication &app, ModuleLibrary &module, const QByteArray &settin
     window.show();
     if (parser.isSet(o.screenshot)) {
         const QString file = parser.value(o.screenshot);
-        QTimer::singleShot(parser.value(o.after).toInt(), &app, [file] {
-            saveScreenshot(file);
+        const QStringList windows = parser.value(o.screenshotWindow).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        auto shoot = [file, windows, taken = std::make_shared<bool>(false)] {
+            if (std::exchange(*taken, true))
+                return;
+            saveScreenshot(file, windows);
             std::printf("%s\n", qPrintable(file));
+            std::fflush(stdout);
             // Leave any modal loop of the module first.
             while (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
-            QApplication::exit(0);
-        });
+            QApplication::exit(stepFailed() ? 1 : 0);
+        };
+        // At --after milliseconds, or once the scripted steps are done if that is sooner; with
+        // steps and no --after, when they are done (two minutes at most).
+        const int after = parser.isSet(o.after) || !parser.isSet(o.run) ? parser.value(o.after).toInt() : 120000;
+        QTimer::singleShot(after, &app, shoot);
+        if (parser.isSet(o.run))
+            stepsDone() = shoot;
     }
     if (parser.isSet(o.run)) {
         const QStringList steps = parser.value(o.run).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -390,6 +520,9 @@ int main(int argc, char **argv)
             throw std::runtime_error(
                 "Faltam as configurações de conexão: informe --settings ARQUIVO (scripts/run grava um para o banco de demonstração).");
         const QByteArray settings = readSettings(parser.value(options.settings));
+        // The deployment settings written beside the settings file, unless R101_SETTINGS names
+        // others: loaded with the module, which reads them when it first connects.
+        HostSettings::useIniBeside(parser.value(options.settings));
         if (const std::optional<int> code = runCommand(module, settings, parser, options))
             return *code;
         return runWindow(app, module, settings, parser, options);

@@ -43,8 +43,12 @@ ModuleApplication::~ModuleApplication()
 
 void ModuleApplication::ensureGuiApplication()
 {
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
+        // The module's windows, and Qt's dialogs it opens, speak the plant's language in a
+        // host's application too, whatever locale the host process runs under.
+        QtTranslation::usePortuguese(QCoreApplication::instance());
         return;
+    }
     // The same rule as r101-host's: a platform the host's environment names is used as named;
     // with no display and no platform named, offscreen. Passed as an argument so the host's
     // environment stays as the host left it.
@@ -65,9 +69,9 @@ void ModuleApplication::ensureGuiApplication()
     argv[argc] = nullptr;
     m_ownApplication = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    // The print and save dialogs are Qt's: in the module's own application they speak Portuguese
-    // too. A host's own application keeps the language its host chose.
-    QtTranslation::installPortuguese(m_ownApplication);
+    // The print and save dialogs are Qt's: they speak Portuguese too, and the calendar names
+    // Brazil's months and starts its weeks on Sunday, whatever the process locale.
+    QtTranslation::usePortuguese(m_ownApplication);
 }
 
 namespace {

@@ -3,7 +3,9 @@
 #include "lookup/GridCursorLink.h"
 #include "lookup/LookupGridColumns.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FormatSettings.h"
 #include "platform/ui/AppServices.h"
+#include "platform/ui/BusyFeedback.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -586,11 +588,17 @@ void TF_PesquisaGlobal7Report::setEverySelection(const std::function<int(double 
     for (int r = 0; r < m_sorting->rowCount(); ++r)
         rows << dataSetRow(r);
     Field &sel = cdsMain->fieldByName(Sel);
+    // Tens of thousands of rows take seconds: the hourglass, then how far it got.
+    BusyFeedback busy(
+        QStringLiteral("Marcando %1 linhas...").arg(FormatSettings::global().formatFloat(QStringLiteral("#,0"), rows.size())),
+        rows.size());
+    qint64 done = 0;
     for (int row : std::as_const(rows)) {
         cdsMain->setRecNo(row);
         cdsMain->edit();
         sel.setValue(newValue(sel.asFloat()));  // null counts as 0
         cdsMain->post();
+        busy.step(++done);
     }
     cdsMain->gotoBookmark(bookmark);
 }

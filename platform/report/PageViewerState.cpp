@@ -55,6 +55,7 @@ void PageViewerState::setZoomSetting(ZoomSetting setting)
         return;
     m_zoomSetting = setting;
     emit geometryChanged();
+    emit zoomChanged();
 }
 
 void PageViewerState::setZoomPercentage(int percentage)
@@ -64,8 +65,46 @@ void PageViewerState::setZoomPercentage(int percentage)
     const bool changed = percentage != m_zoomPercentage || m_zoomSetting != Percentage;
     m_zoomPercentage = percentage;
     m_zoomSetting = Percentage;
-    if (changed)
+    if (changed) {
         emit geometryChanged();
+        emit zoomChanged();
+    }
+}
+
+const QList<int> &PageViewerState::zoomSteps()
+{
+    static const QList<int> steps = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400};
+    return steps;
+}
+
+double PageViewerState::shownPercentage() const
+{
+    return pixelsPerMm() * 25.4 / m_screenDpi * 100.0;
+}
+
+// Half a percent either way still counts as the step itself: page width at 99.7 % zooms in to
+// 125 %, not to 100 %.
+void PageViewerState::zoomIn()
+{
+    const double shown = shownPercentage();
+    for (int step : zoomSteps()) {
+        if (step > shown + 0.5) {
+            setZoomPercentage(step);
+            return;
+        }
+    }
+}
+
+void PageViewerState::zoomOut()
+{
+    const double shown = shownPercentage();
+    const QList<int> &steps = zoomSteps();
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        if (*it < shown - 0.5) {
+            setZoomPercentage(*it);
+            return;
+        }
+    }
 }
 
 void PageViewerState::setPageSizeMm(const QSizeF &size)

@@ -8,6 +8,7 @@
 // WholePage fits the whole page; Percentage shows the page at that percentage of its real size
 // on a screen of screenDpi().
 
+#include <QList>
 #include <QObject>
 #include <QSize>
 #include <QSizeF>
@@ -40,6 +41,15 @@ public:
     // Switches the zoom setting to Percentage; a percentage below 1 is ignored.
     void setZoomPercentage(int percentage);
 
+    // Zooming in steps (Ctrl+wheel, Ctrl++ and Ctrl+-): from the page's size as shown now, to
+    // the next step of zoomSteps() above or below it, as a percentage; nothing beyond the first
+    // and last step.
+    static const QList<int> &zoomSteps();
+    void zoomIn();
+    void zoomOut();
+    // The percentage of its real size the page is shown at, whatever the zoom setting.
+    double shownPercentage() const;
+
     QSizeF pageSizeMm() const { return m_pageSizeMm; }
     void setPageSizeMm(const QSizeF &size);
     // The largest viewport the scroll area offers (without scroll bars), and a scroll bar's width.
@@ -62,6 +72,8 @@ signals:
     void statusChanged(const QString &text);
     // The page's size in pixels may have changed.
     void geometryChanged();
+    // The zoom setting or percentage changed.
+    void zoomChanged();
 
 private:
     void showPage(int page);

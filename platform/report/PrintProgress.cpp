@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QProgressDialog>
 
-PrintProgress::PrintProgress(int pages)
+#include <algorithm>
+
+PrintProgress::PrintProgress(int pages) : m_pages(std::max(pages, 0))
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    m_dialog = new QProgressDialog(pageText(1), QStringLiteral("Cancelar"), 0, pages, QApplication::activeWindow());
+    m_dialog = new QProgressDialog(pageText(std::min(1, m_pages), m_pages), QStringLiteral("Cancelar"), 0, std::max(m_pages, 1),
+                                   QApplication::activeWindow());
     m_dialog->setObjectName(QStringLiteral("PrintProgress"));
     m_dialog->setWindowTitle(QStringLiteral("Impressão"));
     // Modal, so that updating it also delivers the click on "Cancelar"; shown at once, since a
@@ -27,12 +30,14 @@ PrintProgress::~PrintProgress()
     delete m_dialog.data();
 }
 
-bool PrintProgress::beforePage(int page)
+bool PrintProgress::beforePage()
 {
+    ++m_sent;
     if (!m_dialog)
         return true;
-    m_dialog->setLabelText(pageText(page));
-    m_dialog->setValue(m_sent++);
+    // The bar counts the page about to go out, so it reads as the text does: page N of M.
+    m_dialog->setLabelText(pageText(m_sent, m_pages));
+    m_dialog->setValue(std::min(m_sent, m_dialog->maximum()));
     // A click on "Cancelar" arrives as an event: let it in before the page goes out.
     QCoreApplication::processEvents();
     return m_dialog && !m_dialog->wasCanceled();

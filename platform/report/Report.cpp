@@ -5,7 +5,7 @@
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportItem.h"
 #include "platform/report/ReportSubReport.h"
-#include "platform/core/UserFolders.h"
+#include "platform/core/UserChoices.h"
 
 #include <QDir>
 
@@ -36,10 +36,16 @@ Report::Report(QObject *parent) : QObject(parent)
 {
     for (int kind = ReportBand::Title; kind <= ReportBand::Footer; ++kind)
         m_bands[kind] = new ReportBand(ReportBand::Kind(kind), this);
-    m_defaultFileName = QDir(UserFolders::documents()).filePath(QStringLiteral("Report.pdf"));
 }
 
 Report::~Report() = default;
+
+QString Report::defaultFileName() const
+{
+    if (QDir::isAbsolutePath(m_defaultFileName))
+        return m_defaultFileName;
+    return UserChoices::proposedPath(m_defaultFileName);
+}
 
 void Report::setPaperSize(int paperCode)
 {

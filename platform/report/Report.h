@@ -16,6 +16,7 @@
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportUnits.h"
 
+#include <QDateTime>
 #include <QMarginsF>
 #include <QObject>
 #include <QPageLayout>
@@ -92,6 +93,9 @@ public:
     // header of the new page shows them. Page numbers run on; sums start again from zero.
     // Unset, or returning false, ends the generation.
     std::function<bool(int timesPrinted)> printAgain;
+    // Runs as each page of a generation begins, with its number (any generation: the viewers',
+    // a PDF's, the printer's); a window shows how far a long one got with it.
+    std::function<void(int page)> pageStarted;
 
     // The report's caption: the title of the PDF files and print jobs it makes (its name when
     // empty). The creator names who made them: the module the report belongs to.
@@ -105,10 +109,15 @@ public:
     void setShowPrintDialog(bool show) { m_showPrintDialog = show; }
     bool allowPrintToFile() const { return m_allowPrintToFile; }
     void setAllowPrintToFile(bool allow) { m_allowPrintToFile = allow; }
-    // The PDF file offered when printing to a file: "Report.pdf" in the user's documents folder,
-    // or in the home folder when there is none (UserFolders).
-    QString defaultFileName() const { return m_defaultFileName; }
+    // The PDF file offered when printing to a file or saving a PDF: a bare name ("Relatorio.pdf"
+    // unless set) goes into the folder the user last saved in, else the documents folder
+    // (UserChoices), looked up when it is offered; a path is offered as it is.
+    QString defaultFileName() const;
     void setDefaultFileName(const QString &fileName) { m_defaultFileName = fileName; }
+    // The emission date and time every output of one run prints (the preview, the printer, a
+    // PDF): set by whoever starts the run. Unset, each generation takes the clock as it starts.
+    QDateTime printDateTime() const { return m_printDateTime; }
+    void setPrintDateTime(const QDateTime &when) { m_printDateTime = when; }
     // Replaces the modal print dialog: it receives the set-up printer and returns false to
     // cancel. Tests use it to choose the output file or a page range.
     using PrintDialog = std::function<bool(QPrinter &)>;
@@ -128,10 +137,13 @@ public:
     // job is cancelled from its progress dialog.
     bool printToPrinter();
     // Generates and prints on a printer the caller has set up, honouring its page range, with a
-    // progress dialog ("Imprimindo página N", "Cancelar"). Cancelling sends no further page,
+    // progress dialog ("Imprimindo página N de M", "Cancelar"). Cancelling sends no further page,
     // aborts the job and removes a partly written output file; returns false then. A first
     // generation counts the pages (for the progress), a second one prints them.
     bool printTo(QPrinter &printer);
+    // True when the last print job was cancelled from its progress dialog (not from the print
+    // dialog, which sends nothing): the caller tells the user so.
+    bool jobCancelled() const { return m_jobCancelled; }
     // Generates and writes every page to a PDF file, fonts embedded, and returns the number of
     // pages written. A failure (of the generation or the file) leaves no file, or the earlier
     // one, behind.
@@ -154,7 +166,9 @@ private:
     ReportBand *m_bands[5];
     bool m_showPrintDialog = true;
     bool m_allowPrintToFile = true;
-    QString m_defaultFileName;
+    QString m_defaultFileName = QStringLiteral("Relatorio.pdf");
+    QDateTime m_printDateTime;
+    bool m_jobCancelled = false;
     PrintDialog m_printDialog;
     std::shared_ptr<const ReportDocument> m_document;
 };

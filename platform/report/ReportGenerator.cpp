@@ -78,7 +78,7 @@ int ReportGenerator::run(const PageSink &sink)
 
 void ReportGenerator::generate()
 {
-    m_now = QDateTime::currentDateTime();
+    m_now = m_report.printDateTime().isValid() ? m_report.printDateTime() : QDateTime::currentDateTime();
     if (m_report.beforePrint)
         m_report.beforePrint();
     m_calcs = calcsOf(m_report);
@@ -133,6 +133,8 @@ void ReportGenerator::handOver()
 void ReportGenerator::startPage()
 {
     ++m_pageNumber;
+    if (m_report.pageStarted)
+        m_report.pageStarted(m_pageNumber);
     m_document->newPage();
     const QMarginsF margins = m_report.marginsMm();
     const ReportBand *footer = m_report.footerBand();

@@ -14,6 +14,8 @@
 #include "platform/report/ReportPdfWriter.h"
 #include "platform/report/PrintProgress.h"
 #include "platform/core/OutputFile.h"
+#include "platform/core/FileWriteFailure.h"
+#include "platform/core/UserChoices.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -114,20 +116,25 @@ bool Report::printToPrinter()
     printer.setDuplex(QPrinter::DuplexNone);
     printer.setFullPage(true);
     applyPageLayout(printer, *this);
+    m_jobCancelled = false;
+    const QString proposed = defaultFileName();
     // Without any printer installed the only output is a file: offer the default one.
     if (m_allowPrintToFile && QPrinterInfo::availablePrinterNames().isEmpty())
-        printer.setOutputFileName(m_defaultFileName);
+        printer.setOutputFileName(proposed);
     if (m_showPrintDialog) {
-        const bool accepted =
-            m_printDialog ? m_printDialog(printer) : runPrintDialog(printer, m_allowPrintToFile, m_defaultFileName);
+        const bool accepted = m_printDialog ? m_printDialog(printer) : runPrintDialog(printer, m_allowPrintToFile, proposed);
         if (!accepted)
             return false;
+        // A file chosen in the dialog: the next save dialog starts in its folder.
+        if (!printer.outputFileName().isEmpty())
+            UserChoices::rememberSavedFile(printer.outputFileName());
     }
     return printTo(printer);
 }
 
 bool Report::printTo(QPrinter &printer)
 {
+    m_jobCancelled = false;
     printer.setDocName(pdfTitle());
     printer.setCreator(m_creator);
     printer.setFullPage(true);
@@ -182,7 +189,7 @@ bool Report::printTo(QPrinter &printer)
         ReportGenerator(*this).run([&](const ReportDocument &document, int index) {
             if (!wanted(index + 1))
                 return true;
-            if (!progress.beforePage(index + 1)) {
+            if (!progress.beforePage()) {
                 cancelled = true;
                 return false;
             }
@@ -191,6 +198,7 @@ bool Report::printTo(QPrinter &printer)
         });
         if (cancelled) {
             dropJob();
+            m_jobCancelled = true;
             return false;
         }
         output.finish();

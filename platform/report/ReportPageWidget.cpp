@@ -32,6 +32,22 @@ void ReportPageWidget::updateGeometryFromState()
     update();
 }
 
+void ReportPageWidget::setHighlights(int page, const QList<QRectF> &boxesMm, int current)
+{
+    m_highlightPage = page;
+    m_highlights = boxesMm;
+    m_currentHighlight = current;
+    update();
+}
+
+QRect ReportPageWidget::pixelRect(const QRectF &boxMm) const
+{
+    const int dead = m_state.deadSpace();
+    const double scale = m_state.pixelsPerMm();
+    return QRectF(dead + boxMm.left() * scale, dead + boxMm.top() * scale, boxMm.width() * scale, boxMm.height() * scale)
+        .toAlignedRect();
+}
+
 void ReportPageWidget::paintEvent(QPaintEvent *event)
 {
     const int page = m_state.currentPage();
@@ -47,4 +63,18 @@ void ReportPageWidget::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     m_painter->paintPage(painter, page - 1, paper);
+    if (page != m_highlightPage)
+        return;
+    // Over the text, like a marker pen: the text stays readable through it.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < m_highlights.size(); ++i) {
+        const QRect box = pixelRect(m_highlights[i]).adjusted(-1, -1, 1, 1);
+        if (i == m_currentHighlight) {
+            painter.fillRect(box, QColor(255, 150, 0, 110));
+            painter.setPen(QPen(QColor(230, 90, 0), 2));
+            painter.drawRect(box);
+        } else {
+            painter.fillRect(box, QColor(255, 230, 0, 90));
+        }
+    }
 }

@@ -11,6 +11,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 ReportViewer::ReportViewer(QWidget *parent)
     : QWidget(parent),
@@ -56,6 +59,7 @@ ReportViewer::ReportViewer(QWidget *parent)
     connect(&m_state, &PageViewerState::geometryChanged, m_page, &ReportPageWidget::updateGeometryFromState);
     connect(&m_state, &PageViewerState::pageChanged, this, &ReportViewer::onPageChanged);
     connect(&m_state, &PageViewerState::statusChanged, this, &ReportViewer::statusChanged);
+    connect(&m_state, &PageViewerState::zoomChanged, this, &ReportViewer::zoomChanged);
     updateViewport();
     m_page->updateGeometryFromState();
 }
@@ -86,6 +90,7 @@ void ReportViewer::setDocument(std::shared_ptr<const ReportDocument> document)
 {
     m_document = std::move(document);
     m_page->setDocument(m_document);
+    m_page->setHighlights(0, {}, -1);  // found in the pages that went
     m_thumbnails->setDocument(m_document);
     m_thumbnailView->setIconSize(m_thumbnails->thumbnailSize());
     if (m_document)
@@ -160,7 +165,56 @@ bool ReportViewer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
         updateViewport();
+    if (watched == m_scrollArea->viewport() && event->type() == QEvent::Wheel)
+        return wheel(static_cast<QWheelEvent *>(event));
     return QWidget::eventFilter(watched, event);
+}
+
+bool ReportViewer::wheel(QWheelEvent *event)
+{
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    const int delta = event->angleDelta().y();
+    if (event->modifiers() & Qt::ControlModifier) {
+        m_zoomDelta += delta;
+        for (; m_zoomDelta >= notch; m_zoomDelta -= notch)
+            zoomIn();
+        for (; m_zoomDelta <= -notch; m_zoomDelta += notch)
+            zoomOut();
+        event->accept();
+        return true;
+    }
+    QScrollBar *bar = verticalScrollBar();
+    const bool down = delta<0, up = delta> 0;
+    const bool atEdge = (down && bar->value() >= bar->maximum() && currentPage() < pageCount())
+        || (up && bar->value() <= bar->minimum() && currentPage() > 1);
+    if (!atEdge) {
+        m_edgeDelta = 0;
+        return false;  // the scroll area scrolls
+    }
+    m_edgeDelta += delta;
+    if (std::abs(m_edgeDelta) >= notch) {
+        m_edgeDelta = 0;
+        if (down) {
+            nextPage();
+            bar->setValue(0);
+        } else {
+            priorPage();
+            bar->setValue(bar->maximum());
+        }
+    }
+    event->accept();
+    return true;
+}
+
+void ReportViewer::setHighlights(int page, const QList<QRectF> &boxesMm, int current)
+{
+    m_page->setHighlights(page, boxesMm, current);
+    if (page < 1 || current < 0 || current >= boxesMm.size())
+        return;
+    gotoPage(page);
+    // Into view with room around it, so the line it is on can be read.
+    const QRect box = m_page->pixelRect(boxesMm[current]);
+    m_scrollArea->ensureVisible(box.center().x(), box.center().y(), box.width() / 2 + 60, box.height() / 2 + 60);
 }
 
 void ReportViewer::updateViewport()

@@ -5,7 +5,8 @@
 // zoom logic live in state(); this widget draws what it computes.
 //
 // The page's scroll bars are the scroll area's own: a bar's position is value(), its line
-// increment singleStep(); the old toolkit's "range minus client height" is maximum().
+// increment singleStep(); the old toolkit's "range minus client height" is maximum(). The wheel
+// scrolls within a page and goes on to the next one past its end; Ctrl+wheel zooms.
 
 #include "platform/report/PageViewerState.h"
 
@@ -16,6 +17,7 @@
 class QListView;
 class QScrollArea;
 class QScrollBar;
+class QWheelEvent;
 class Report;
 class ReportDocument;
 class ReportPageWidget;
@@ -47,7 +49,15 @@ public:
     void setZoomSetting(PageViewerState::ZoomSetting setting) { m_state.setZoomSetting(setting); }
     int zoomPercentage() const { return m_state.zoomPercentage(); }
     void setZoomPercentage(int percentage) { m_state.setZoomPercentage(percentage); }
+    // One step of PageViewerState::zoomSteps() up or down (Ctrl+wheel does the same).
+    void zoomIn() { m_state.zoomIn(); }
+    void zoomOut() { m_state.zoomOut(); }
     QString statusText() const { return m_state.statusText(); }
+
+    // Marks the boxes of texts found on `page` (see ReportPageWidget::setHighlights); with a
+    // current one, shows that page and scrolls the box into view.
+    void setHighlights(int page, const QList<QRectF> &boxesMm, int current);
+    void clearHighlights() { setHighlights(0, {}, -1); }
 
     // Prints the attached report on the printer, through its print dialog; false when cancelled.
     // Failures propagate to the caller.
@@ -72,6 +82,8 @@ public:
 signals:
     void pageChanged(int page);
     void statusChanged(const QString &text);
+    // The zoom setting or percentage changed, by code or by Ctrl+wheel.
+    void zoomChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -81,6 +93,9 @@ private:
     void onPageChanged(int page);
     void selectThumbnail(int page);
     void updateViewport();
+    // The mouse wheel over the page: Ctrl zooms in steps; past the bottom (or the top) of a
+    // page it goes on to the next (or the previous) page, as Page Down and Page Up do.
+    bool wheel(QWheelEvent *event);
 
     PageViewerState m_state;
     QPointer<Report> m_report;
@@ -90,4 +105,8 @@ private:
     QListView *m_thumbnailView;
     ThumbnailModel *m_thumbnails;
     QMetaObject::Connection m_reportConnection;
+    // Wheel turns not yet acted on: a fine-grained wheel or touchpad sends small deltas, and a
+    // page turns (or the zoom steps) once a whole notch has gathered.
+    int m_zoomDelta = 0;
+    int m_edgeDelta = 0;
 };

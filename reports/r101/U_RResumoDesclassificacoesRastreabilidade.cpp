@@ -6,8 +6,10 @@
 #include "forms/ToolBarParts.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FormatSettings.h"
-#include "platform/core/UserFolders.h"
+#include "platform/core/UserChoices.h"
 #include "platform/ui/AppServices.h"
+#include "platform/ui/BusyFeedback.h"
+#include "reports/r101/R101FileNames.h"
 #include "reports/r101/R101LineList.h"
 #include "reports/r101/R101Workbook.h"
 #include "session/U_Global_Library.h"
@@ -68,6 +70,9 @@ TF_RResumoDesclassificacoesRastreabilidade::TF_RResumoDesclassificacoesRastreabi
     B_Periodo = addSpeedButtonAfter(B_Sair, B_Imprime, QStringLiteral("B_Periodo"), QStringLiteral("&Período"),
                                     QStringLiteral("Desclassificações da linha ao longo de um período"));
     B_Periodo->OnClick = [this](QObject *) { B_PeriodoClick(); };
+
+    // The line the user picks is the one the form opens on next time.
+    connect(DBLookupComboBoxLinha, &QComboBox::activated, this, [this] { rememberLine(); });
 }
 
 namespace {
@@ -121,11 +126,23 @@ void TF_RResumoDesclassificacoesRastreabilidade::FormShow()
     cxDateEditDataAbate->setDate(QDate::currentDate());
     R101ReportData &data = m_report->data;
     data.openLines();
-    // The list's current row: right after opening, the current company's first line.
+    // The line chosen last while the list still has it; otherwise the list's current row, right
+    // after opening the current company's first line.
     const QVariant key = data.cds_LinhaProducao.isEmpty()
         ? QVariant(0.0)
         : QVariant(data.cds_LinhaProducao.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat());
-    DBLookupComboBoxLinha->setKeyValue(key);
+    bool remembered = false;
+    const double last = UserChoices::value(lineChoiceKey()).toDouble(&remembered);
+    DBLookupComboBoxLinha->setKeyValue(remembered ? QVariant(last) : key);
+    if (DBLookupComboBoxLinha->keyValue().isNull())
+        DBLookupComboBoxLinha->setKeyValue(key);
+}
+
+void TF_RResumoDesclassificacoesRastreabilidade::rememberLine()
+{
+    const QVariant key = DBLookupComboBoxLinha->keyValue();
+    if (!key.isNull())
+        UserChoices::setValue(lineChoiceKey(), key.toDouble());
 }
 
 void TF_RResumoDesclassificacoesRastreabilidade::B_VisualizaClick(QObject *Sender)
@@ -136,21 +153,39 @@ void TF_RResumoDesclassificacoesRastreabilidade::B_VisualizaClick(QObject *Sende
     if (cxDateEditDataAbate->takeRefusal())
         return;
     R101Report &r = *m_report;
+    rememberLine();
     // The whole run, printing and the preview's pages included, reads one state of the database.
     const Connection::ConsistentRead run(r.data.Q_Relatorio.connection());
-    r.loadLots();
-    const DataSet &lines = r.data.cds_LinhaProducao;
-    const double company =
-        lines.active() && !lines.isEmpty() && !lines.eof() ? lines.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0.0;
-    r.readEmissionSwitch(company);
-    r.MontaColunas();
-    r.PreencheQuantidades();
+    {
+        // A server a network away can take a while: the hourglass, then a word on the steps.
+        BusyFeedback busy(QStringLiteral("Lendo os lotes do dia..."), 4);
+        r.loadLots();
+        busy.step(1);
+        const DataSet &lines = r.data.cds_LinhaProducao;
+        const double company = lines.active() && !lines.isEmpty() && !lines.eof()
+            ? lines.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat()
+            : 0.0;
+        r.readEmissionSwitch(company);
+        busy.setText(QStringLiteral("Montando as colunas do relatório..."));
+        r.MontaColunas();
+        busy.step(2);
+        busy.setText(QStringLiteral("Contando as desclassificações dos lotes..."));
+        r.PreencheQuantidades();
+        busy.step(4);
+    }
+    // Every output of this run (the preview, a print, a PDF, the workbook) carries one emission
+    // time and offers one file name.
+    r.ppRelatorio.setPrintDateTime(QDateTime::currentDateTime());
+    r.ppRelatorio.setDefaultFileName(
+        R101FileNames::day(R101FileNames::lineNumber(chosenLine()), chosenDate(), QStringLiteral("pdf")));
     if (Sender == B_Visualiza) {
         r.ppRelatorio.setDeviceType(Report::screenDevice());
         openPreview(r.ppRelatorio);
     } else if (Sender == B_Imprime) {
         r.ppRelatorio.setDeviceType(Report::printerDevice());
-        r.ppRelatorio.print();
+        if (!r.ppRelatorio.print() && r.ppRelatorio.jobCancelled())
+            AppServices::messageBox(this, QMessageBox::Information, QStringLiteral("Imprime"),
+                                    QStringLiteral("Impressão cancelada"));
     }
 }
 
@@ -171,10 +206,8 @@ void TF_RResumoDesclassificacoesRastreabilidade::addWorkbookButton(TCF_Preview7 
 
 QString TF_RResumoDesclassificacoesRastreabilidade::proposedWorkbookPath() const
 {
-    const QString name =
-        QStringLiteral("R101-%1-%2.xlsx")
-            .arg(FormatSettings::global().floatToText(chosenLine()), chosenDate().toString(QStringLiteral("dd-MM-yyyy")));
-    return QDir(UserFolders::documents()).filePath(name);
+    return UserChoices::proposedPath(
+        R101FileNames::day(R101FileNames::lineNumber(chosenLine()), chosenDate(), QStringLiteral("xlsx")));
 }
 
 void TF_RResumoDesclassificacoesRastreabilidade::B_PlanilhaClick(QWidget *window)
@@ -184,8 +217,10 @@ void TF_RResumoDesclassificacoesRastreabilidade::B_PlanilhaClick(QWidget *window
         return;
     {
         const AppServices::HourglassCursor busy;
-        // The run on show: the data sets the preview prints from, not a new run.
-        R101Workbook::fromReport(*m_report).write(path);
+        // The run on show: the data sets the preview prints from, not a new run, with its
+        // emission time.
+        const QDateTime emitted = m_report->ppRelatorio.printDateTime();
+        R101Workbook::fromReport(*m_report, emitted.isValid() ? emitted : QDateTime::currentDateTime()).write(path);
     }
     AppServices::messageBox(
         window, QMessageBox::Information, QStringLiteral("Planilha"),

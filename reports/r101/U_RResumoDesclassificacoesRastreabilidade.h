@@ -2,7 +2,8 @@
 // The R101 parameter form: a production line and a slaughter date; "&Visualiza" previews the
 // report, "&Imprime" prints it directly. Both run the whole report: the lots are loaded again,
 // the emission-date switch read, the columns planned and the counts filled. The preview gets a
-// "Planilha" button that saves the same run as an XLSX workbook.
+// "Planilha" button that saves the same run as an XLSX workbook. The form opens on the line the
+// user chose last, when the list still has it.
 
 #include "forms/C_Print_Form7.h"
 #include "forms/DateEdit.h"
@@ -48,8 +49,11 @@ public:
     void addWorkbookButton(TCF_Preview7 &preview);
     // The "Planilha" click: asks where to save and writes the workbook of the run on show.
     void B_PlanilhaClick(QWidget *window);
-    // R101-<line>-<dd-mm-yyyy>.xlsx in the user's documents folder (or home, UserFolders).
+    // R101-<line>-<yyyy-mm-dd>.xlsx (R101FileNames) in the folder the user last saved in, else
+    // the documents folder (UserChoices).
     QString proposedWorkbookPath() const;
+    // Where the line chosen last is remembered for the user (UserChoices).
+    static QString lineChoiceKey() { return QStringLiteral("r101/line"); }
 
     // Asks where to save the workbook, proposing a path; an empty answer means the user gave
     // up. Replaced in tests; the default is the save dialog.
@@ -69,6 +73,7 @@ protected:
 
 private:
     void previewReport(Report &report);
+    void rememberLine();
 
     std::unique_ptr<R101Report> m_report;
 };

@@ -4,9 +4,11 @@
 #include "forms/DateEdit.h"
 #include "forms/DateEditText.h"
 #include "platform/ui/AppServices.h"
+#include "platform/ui/QtTranslation.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QTableView>
 #include <QToolButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -105,6 +107,36 @@ private slots:
         QVERIFY(calendar);
         QCOMPARE(calendar->minimumDate(), QDate(1900, 1, 1));
         QCOMPARE(calendar->maximumDate(), QDate(2999, 12, 31));
+        calendar->hide();
+    }
+
+    // Under a default Debian locale (the tests run with LC_ALL=C.UTF-8) the calendar would name
+    // January and start its weeks on Monday; with the module's language in place it is Brazil's.
+    void theCalendarIsBrazilianWhateverTheProcessLocale()
+    {
+        QCOMPARE(QLocale::system().language(), QLocale::C);
+        QCOMPARE(QCalendarWidget().locale().monthName(1), QString("January"));
+        QVERIFY(QtTranslation::usePortuguese(qApp));
+
+        QWidget window;
+        auto *box = new TDateEdit(&window);
+        box->setDate(QDate(2027, 1, 3));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(box->calendarButton(), Qt::LeftButton);
+        auto *calendar = box->findChild<QCalendarWidget *>("calendarPopup");
+        QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->firstDayOfWeek(), Qt::Sunday);
+        auto *month = calendar->findChild<QToolButton *>("qt_calendar_monthbutton");
+        QVERIFY(month);
+        QCOMPARE(month->text(), QString("janeiro"));
+        // The days' row of the grid, as shown: Sunday first, in Portuguese.
+        auto *grid = calendar->findChild<QTableView *>("qt_calendar_calendarview");
+        QVERIFY(grid);
+        const QString firstDay = grid->model()->index(0, 1).data().toString();
+        QVERIFY2(firstDay.startsWith("dom", Qt::CaseInsensitive), qPrintable(firstDay));
+        // The date box still reads and writes dd/mm/aaaa.
+        QCOMPARE(box->lineEdit()->text(), QString("03/01/2027"));
         calendar->hide();
     }
 };

@@ -2,12 +2,14 @@
 // printing, closing, and failures that leave the window usable.
 
 #include "forms/NumEdit.h"
+#include "forms/PreviewFind.h"
 #include "forms/PreviewKeys.h"
 #include "forms/PreviewPageNumber.h"
 #include "forms/PreviewZoom.h"
 #include "forms/ToolBarParts.h"
 #include "forms/U_Preview7.h"
 #include "platform/core/Errors.h"
+#include "platform/core/UserChoices.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPipeline.h"
 #include "platform/report/ReportTextItems.h"
@@ -18,6 +20,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -85,6 +92,30 @@ QScrollBar *vbar(TCF_Preview7 &form)
     return form.viewer->verticalScrollBar();
 }
 
+// A turn of the mouse wheel over the middle of the page area.
+void wheel(TCF_Preview7 &form, int delta, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget *viewport = form.viewer->scrollArea()->viewport();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(viewport, &event);
+}
+
+// Pixels of the page shown in the marker colours of a text found.
+int markedPixels(TCF_Preview7 &form)
+{
+    const QImage shot = form.viewer->scrollArea()->widget()->grab().toImage();
+    int marked = 0;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor c = shot.pixelColor(x, y);
+            marked += c.red() > 200 && c.green() > 100 && c.blue() < 120 ? 1 : 0;
+        }
+    }
+    return marked;
+}
+
 // A key table target that records what it was asked and clamps positions like a scroll bar.
 class FakeTarget : public PreviewKeyTarget {
 public:
@@ -123,7 +154,12 @@ private slots:
         m_previousDisplay = AppServices::setExceptionDisplay([this](const QString &message) { m_shown << message; });
     }
     void cleanupTestCase() { AppServices::setExceptionDisplay(m_previousDisplay); }
-    void init() { m_shown.clear(); }
+    void init()
+    {
+        m_shown.clear();
+        // Every test opens the preview as a user who never chose a zoom.
+        UserChoices::remove(TCF_Preview7::zoomChoiceKey());
+    }
 
     void keyTable_data()
     {
@@ -428,7 +464,7 @@ private slots:
         QTest::newRow("click on the page") << "page";
         QTest::newRow("click on the scroll bar") << "bar";
         QTest::newRow("click on a thumbnail") << "thumbnail";
-        QTest::newRow("Tab past the zoom list") << "tab";
+        QTest::newRow("Tab past the zoom list and the find box") << "tab";
     }
     void thePageAreaNeverTakesTheFocus()
     {
@@ -445,9 +481,12 @@ private slots:
                 const QRect second = thumbnails->visualRect(thumbnails->model()->index(1, 0));
                 QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, second.center());
             } else {
+                // Past the zoom list the find box, and past that the page box again.
                 QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
                 QVERIFY(form.zoomList->hasFocus());
                 QTest::keyClick(form.zoomList, Qt::Key_Tab);
+                QVERIFY(form.E_Localizar->hasFocus());
+                QTest::keyClick(form.E_Localizar, Qt::Key_Tab);
             }
             QVERIFY(form.pageBox->hasFocus());
             // The key table works on whatever holds the focus now.
@@ -585,7 +624,309 @@ private slots:
         QStringList items;
         for (QAction *action : form.popupMenu->actions())
             items << (action->isSeparator() ? "-" : action->text() + " " + action->shortcut().toString());
-        QCOMPARE(items, (QStringList{"Imprime Ctrl+P", "-", "Ir para página ... Ctrl+G", "Zoom Ctrl+Z", "-", "Sair Esc"}));
+        // The documented items in their order, each addition beside the one it goes with.
+        QCOMPARE(items,
+                 (QStringList{"Imprime Ctrl+P", "Salvar PDF ... Ctrl+S", "-", "Ir para página ... Ctrl+G", "Localizar ... Ctrl+F",
+                              "Localizar próxima F3", "Localizar anterior Shift+F3", "Zoom Ctrl+Z", "Aumentar zoom Ctrl++",
+                              "Diminuir zoom Ctrl+-", "-", "Sair Esc"}));
+        // No two items share a key, and no button's Alt+letter is another's.
+        QSet<QString> keys;
+        for (QAction *action : form.popupMenu->actions()) {
+            for (const QKeySequence &key : action->shortcuts())
+                QVERIFY2(!keys.contains(key.toString()) && (keys.insert(key.toString()), true), qPrintable(key.toString()));
+        }
+        QSet<QChar> letters;
+        for (SpeedButton *button : form.toolBar->findChildren<SpeedButton *>()) {
+            const qsizetype amp = button->text().indexOf('&');
+            if (amp < 0)
+                continue;
+            const QChar letter = button->text().at(amp + 1).toLower();
+            QVERIFY2(!letters.contains(letter), qPrintable(button->text()));
+            letters.insert(letter);
+        }
+        QCOMPARE(form.B_SalvarPDF->text(), QString("Salvar P&DF"));
+        QVERIFY(letters.contains('d') && letters.contains('s') && letters.contains('i'));
+    }
+
+    void theAdditionsLeaveTheDocumentedControlsInPlace()
+    {
+        TCF_Preview7 form;
+        SpeedButton *sheet = form.addToolButton("B_Planilha", "&Planilha", "Planilha", QStyle::SP_DialogSaveButton);
+        QCOMPARE(form.B_Sair->geometry(), QRect(0, 0, 65, 50));
+        QCOMPARE(form.B_Imprime->geometry(), QRect(65, 0, 65, 50));
+        QCOMPARE(form.groupsPanel->pos(), QPoint(138, 0));
+        QCOMPARE(form.pagingGroup->geometry(), QRect(0, 0, 155, 49));
+        QCOMPARE(form.zoomGroup->pos(), QPoint(158, 0));
+        // After the zoom group, one after the other, none over another: "Salvar PDF", the
+        // report's own button, the find group.
+        const int zoomEnd = form.groupsPanel->x() + form.zoomGroup->geometry().right();
+        QVERIFY(form.B_SalvarPDF->x() > zoomEnd);
+        QCOMPARE(sheet->x(), form.B_SalvarPDF->geometry().right() + 1);
+        QVERIFY(form.findGroup->x() > sheet->geometry().right());
+        // Every caption fits its button.
+        for (SpeedButton *button : {form.B_SalvarPDF, sheet})
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text().remove('&')) < button->width(),
+                     qPrintable(button->text()));
+    }
+
+    void savesThePagesAsPdf()
+    {
+        PagedReport paged;
+        paged.report.setDefaultFileName("R101-7-2027-01-03.pdf");
+        QTemporaryDir dir;
+        QStringList proposals, messages;
+        const auto previous = AppServices::setMessageBoxHandler(
+            [&](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
+                messages << text;
+                return QMessageBox::Ok;
+            });
+        UserChoices::remove(UserChoices::kSaveFolderKey);
+        TCF_Preview7 form;
+        QString answer;
+        form.choosePdfPath = [&](QWidget *parent, const QString &proposed) {
+            if (parent == &form)
+                proposals << proposed;
+            return answer;
+        };
+        QVERIFY(runPreview(form, paged.report, [&] {
+            // Given up: nothing written, nothing said.
+            QTest::mouseClick(form.B_SalvarPDF, Qt::LeftButton);
+            QCOMPARE(proposals, QStringList{UserChoices::proposedPath("R101-7-2027-01-03.pdf")});
+            QVERIFY(messages.isEmpty());
+            // Alt+D, the button's letter, and Ctrl+S from the menu save too.
+            answer = dir.filePath("salvo.pdf");
+            QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
+            QTRY_COMPARE(proposals.size(), 2);  // a button's letter presses it as a click would, a moment later
+            QTRY_COMPARE(messages.size(), 1);
+            QFile pdf(answer);
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QVERIFY(pdf.read(5) == "%PDF-");
+            QCOMPARE(messages, QStringList{QString("O PDF foi gravado em %1.").arg(QDir::toNativeSeparators(answer))});
+            pdf.close();
+            QFile::remove(answer);
+            QTest::keyClick(form.pageBox, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(QFile::exists(answer));
+            QCOMPARE(messages.size(), 2);
+            QVERIFY(m_shown.isEmpty());
+            QVERIFY(form.pageBox->hasFocus());
+        }));
+        AppServices::setMessageBoxHandler(previous);
+    }
+
+    void findShowsEveryMatchInTurn()
+    {
+        // Rows "Linha 1" to "Linha 120", 33 a page: "linha 10" is on page 1 (Linha 10) and on
+        // page 4 (Linha 100 to 109).
+        PagedReport paged;
+        TCF_Preview7 form;
+        QVERIFY(runPreview(form, paged.report, [&] {
+            QTest::keyClick(form.pageBox, Qt::Key_F, Qt::ControlModifier);
+            QVERIFY(form.E_Localizar->hasFocus());
+            QTest::keyClicks(form.E_Localizar, "LINHA 10");
+            QTest::keyClick(form.E_Localizar, Qt::Key_Return);
+            QCOMPARE(form.viewer->currentPage(), 1);
+            QVERIFY2(form.L_Status->text().endsWith("Ocorrência 1 de 11"), qPrintable(form.L_Status->text()));
+            QVERIFY(markedPixels(form) > 0);
+
+            QTest::keyClick(form.E_Localizar, Qt::Key_F3);
+            QCOMPARE(form.viewer->currentPage(), 4);
+            QVERIFY(form.L_Status->text().startsWith("Página 4 de 4"));
+            QVERIFY(form.L_Status->text().endsWith("Ocorrência 2 de 11"));
+            QTest::keyClick(form.E_Localizar, Qt::Key_F3, Qt::ShiftModifier);
+            QCOMPARE(form.viewer->currentPage(), 1);
+            // Round the start to the last match.
+            QTest::mouseClick(form.B_LocalizarAnterior, Qt::LeftButton);
+            QCOMPARE(form.viewer->currentPage(), 4);
+            QVERIFY(form.L_Status->text().endsWith("Ocorrência 11 de 11"));
+            // Paging away and back keeps the marks of the page's matches.
+            form.viewer->firstPage();
+            QVERIFY(form.L_Status->text().endsWith("Ocorrência 11 de 11"));
+            form.viewer->lastPage();
+            QVERIFY(markedPixels(form) > 0);
+            // Paged away from the match, the search goes on from the page on show: from page 3
+            // the next is the first on page 4, the previous the last before page 3.
+            form.viewer->gotoPage(3);
+            QTest::keyClick(form.E_Localizar, Qt::Key_F3);
+            QCOMPARE(form.viewer->currentPage(), 4);
+            QVERIFY(form.L_Status->text().endsWith("Ocorrência 2 de 11"));
+            form.viewer->gotoPage(3);
+            QTest::keyClick(form.E_Localizar, Qt::Key_F3, Qt::ShiftModifier);
+            QCOMPARE(form.viewer->currentPage(), 1);
+            QVERIFY(form.L_Status->text().endsWith("Ocorrência 1 de 11"));
+            form.viewer->lastPage();
+
+            form.E_Localizar->selectAll();
+            QTest::keyClicks(form.E_Localizar, "Lote 999");
+            QTest::keyClick(form.E_Localizar, Qt::Key_Return);
+            QCOMPARE(form.viewer->currentPage(), 4);
+            QVERIFY2(form.L_Status->text().endsWith("Texto não encontrado"), qPrintable(form.L_Status->text()));
+            QCOMPARE(markedPixels(form), 0);
+            form.E_Localizar->clear();
+            QCOMPARE(form.L_Status->text(), QString("Página 4 de 4"));
+            QVERIFY(m_shown.isEmpty());
+        }));
+    }
+
+    void zoomsInStepsAndRemembersTheZoom()
+    {
+        PagedReport paged;
+        {
+            TCF_Preview7 form;
+            QVERIFY(runPreview(form, paged.report, [&] {
+                // From page width (about 90 % in this window) up the steps, to 400 % at most.
+                const double pageWidth = form.viewer->state()->shownPercentage();
+                QTest::keyClick(form.pageBox, Qt::Key_Plus, Qt::ControlModifier);
+                QCOMPARE(form.viewer->zoomSetting(), PageViewerState::Percentage);
+                const int first = form.viewer->zoomPercentage();
+                QVERIFY2(first > pageWidth && first <= 125, qPrintable(QString("%1 from %2").arg(first).arg(pageWidth)));
+                QList<int> seen{first};
+                for (int i = 0; i < 8; ++i) {
+                    QTest::keyClick(form.pageBox, Qt::Key_Plus, Qt::ControlModifier);
+                    seen << form.viewer->zoomPercentage();
+                }
+                QCOMPARE(seen.last(), 400);
+                QCOMPARE(seen.mid(seen.indexOf(150), 4), (QList<int>{150, 200, 300, 400}));
+                // 400 % is no item of the list: none is selected and the status line says it.
+                QCOMPARE(form.zoomList->currentIndex(), -1);
+                QVERIFY2(form.L_Status->text().endsWith("Zoom 400%"), qPrintable(form.L_Status->text()));
+                QTest::keyClick(form.pageBox, Qt::Key_Minus, Qt::ControlModifier);
+                QTest::keyClick(form.pageBox, Qt::Key_Minus, Qt::ControlModifier);
+                QTest::keyClick(form.pageBox, Qt::Key_Minus, Qt::ControlModifier);
+                QCOMPARE(form.viewer->zoomPercentage(), 150);
+                QCOMPARE(form.zoomList->currentText(), QString("150%"));
+                QVERIFY(!form.L_Status->text().contains("Zoom"));
+                // Ctrl+wheel, a notch at a time.
+                wheel(form, 120, Qt::ControlModifier);
+                QCOMPARE(form.viewer->zoomPercentage(), 200);
+                wheel(form, -60, Qt::ControlModifier);
+                QCOMPARE(form.viewer->zoomPercentage(), 200);
+                wheel(form, -60, Qt::ControlModifier);
+                QCOMPARE(form.viewer->zoomPercentage(), 150);
+                for (int i = 0; i < 9; ++i)
+                    QTest::keyClick(form.pageBox, Qt::Key_Minus, Qt::ControlModifier);
+                QCOMPARE(form.viewer->zoomPercentage(), 10);
+                QCOMPARE(form.zoomList->currentText(), QString("10%"));
+                wheel(form, 240, Qt::ControlModifier);
+                QCOMPARE(form.viewer->zoomPercentage(), 50);
+                QVERIFY(form.pageBox->hasFocus());
+            }));
+        }
+        // The next showing opens at the zoom chosen last: here 50 %, an item.
+        {
+            TCF_Preview7 form;
+            QVERIFY(runPreview(form, paged.report, [&] {
+                QCOMPARE(form.viewer->zoomSetting(), PageViewerState::Percentage);
+                QCOMPARE(form.viewer->zoomPercentage(), 50);
+                QCOMPARE(form.zoomList->currentText(), QString("50%"));
+                // "Tamanho Normal" is remembered as itself, not as "100%".
+                QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+                const int normal = form.zoomList->findText("Tamanho Normal");
+                form.zoomList->setCurrentIndex(normal);
+                emit form.zoomList->activated(normal);
+            }));
+        }
+        {
+            TCF_Preview7 form;
+            QVERIFY(runPreview(form, paged.report, [&] {
+                QCOMPARE(form.zoomList->currentText(), QString("Tamanho Normal"));
+                QCOMPARE(form.viewer->zoomPercentage(), 100);
+                QTest::keyClick(form.pageBox, Qt::Key_Plus, Qt::ControlModifier);
+                QTest::keyClick(form.pageBox, Qt::Key_Plus, Qt::ControlModifier);
+                QCOMPARE(form.viewer->zoomPercentage(), 150);
+                QTest::keyClick(form.pageBox, Qt::Key_Plus, Qt::ControlModifier);
+            }));
+        }
+        // A percentage of no item comes back as it was, with no item chosen.
+        {
+            TCF_Preview7 form;
+            QVERIFY(runPreview(form, paged.report, [&] {
+                QCOMPARE(form.viewer->zoomPercentage(), 200);
+                QCOMPARE(form.zoomList->currentIndex(), -1);
+                QVERIFY(form.L_Status->text().endsWith("Zoom 200%"));
+            }));
+        }
+        // A remembered value that is no zoom opens at page width.
+        UserChoices::setValue(TCF_Preview7::zoomChoiceKey(), "900%");
+        TCF_Preview7 form;
+        QVERIFY(runPreview(form, paged.report, [&] {
+            QCOMPARE(form.viewer->zoomSetting(), PageViewerState::PageWidth);
+            QCOMPARE(form.zoomList->currentText(), QString("Largura da Página"));
+        }));
+    }
+
+    void theWheelGoesOnPastTheEndOfAPage()
+    {
+        PagedReport paged;
+        TCF_Preview7 form;
+        QVERIFY(runPreview(form, paged.report, [&] {
+            QScrollBar *bar = vbar(form);
+            QVERIFY(bar->maximum() > 0);
+            // Inside the page the wheel scrolls it.
+            wheel(form, -120);
+            QCOMPARE(form.viewer->currentPage(), 1);
+            QVERIFY(bar->value() > 0);
+            // At its bottom the next page follows, from its top, as with Page Down.
+            bar->setValue(bar->maximum());
+            wheel(form, -120);
+            QCOMPARE(form.viewer->currentPage(), 2);
+            QCOMPARE(bar->value(), 0);
+            QCOMPARE(form.pageBox->value(), 2.0);
+            // At the top of a page the previous one follows, at its bottom.
+            wheel(form, 120);
+            QCOMPARE(form.viewer->currentPage(), 1);
+            QCOMPARE(bar->value(), bar->maximum());
+            // A touchpad's small steps turn the page once a notch has gathered.
+            bar->setValue(bar->maximum());
+            wheel(form, -40);
+            wheel(form, -40);
+            QCOMPARE(form.viewer->currentPage(), 1);
+            wheel(form, -40);
+            QCOMPARE(form.viewer->currentPage(), 2);
+            // Nothing past the last page.
+            form.viewer->lastPage();
+            bar->setValue(bar->maximum());
+            wheel(form, -120);
+            QCOMPARE(form.viewer->currentPage(), form.viewer->pageCount());
+        }));
+    }
+
+    void aCancelledPrintJobIsSaidToBe()
+    {
+        PagedReport paged;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("impresso.pdf");
+        paged.report.setPrintDialog([&](QPrinter &printer) {
+            printer.setOutputFileName(file);
+            return true;
+        });
+        QStringList messages;
+        const auto previous = AppServices::setMessageBoxHandler(
+            [&](QWidget *, QMessageBox::Icon, const QString &, const QString &text, QMessageBox::StandardButtons) {
+                messages << text;
+                return QMessageBox::Ok;
+            });
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!progress || !progress->labelText().startsWith("Imprimindo página 2 de "))
+                return;
+            for (QPushButton *button : progress->findChildren<QPushButton *>())
+                QTest::mouseClick(button, Qt::LeftButton);
+        });
+        TCF_Preview7 form;
+        QVERIFY(runPreview(form, paged.report, [&] {
+            watch.start();
+            QTest::mouseClick(form.B_Imprime, Qt::LeftButton);
+            watch.stop();
+            QCOMPARE(messages, QStringList{"Impressão cancelada"});
+            QVERIFY(!QFile::exists(file));
+            // A job that runs to its end says nothing.
+            QTest::mouseClick(form.B_Imprime, Qt::LeftButton);
+            QCOMPARE(messages.size(), 1);
+            QVERIFY(QFile::exists(file));
+        }));
+        AppServices::setMessageBoxHandler(previous);
     }
 };
 

@@ -22,6 +22,9 @@ private slots:
 
         // Loading runs the start-up. It must come after every global of the library exists: in
         // a debug build the multi-selection dialog it builds asserts so, and the load stops here.
+        // This process runs under C.UTF-8, as a default Debian does: once the module is in use,
+        // Qt's widgets and dialogs speak Brazilian Portuguese.
+        QCOMPARE(QLocale().language(), QLocale::C);
         LibraryExports lib;
         const QString loadError = lib.load(R101_LIBRARY_PATH);
         QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
@@ -29,6 +32,9 @@ private slots:
         QVERIFY(failureOf([&] { lib.setEmpresa(17); }).contains("não está conectado"));
         QVERIFY(failureOf([&] { lib.dbSyncXE(0, 0, nullptr); }).contains("nulo"));
         QCOMPARE(failureOf([&] { lib.dbSyncXE(0, 0, settings.constData()); }), QString());
+        QCOMPARE(QLocale().name(), QString("pt_BR"));
+        QCOMPARE(QLocale().firstDayOfWeek(), Qt::Sunday);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancelar"));
         QCOMPARE(failureOf([&] { lib.setEmpresa(17); }), QString());
         QVERIFY(failureOf([&] { lib.setEmpresa(std::numeric_limits<double>::quiet_NaN()); }).contains("finito"));
         // A second DBSyncXE starts a new session (with the settings' company).

@@ -4,12 +4,14 @@
 // what Open returns, the failures it absorbs and the parameter resets.
 
 #include "lookup/C_PesquisaGlobal7Report.h"
+#include "platform/ui/BusyFeedback.h"
 #include "lookup/LookupGridColumns.h"
 #include "platform/ui/AppServices.h"
 #include "tests/lookup/LookupTestSupport.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QProgressDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -82,6 +84,16 @@ QStringList gridCodes(Dialog &d, int codeColumn)
     for (int r = 0; r < m->rowCount(); ++r)
         codes << m->index(r, codeColumn).data().toString();
     return codes;
+}
+
+// The long work's progress dialog, when one is shown.
+QProgressDialog *progressDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("BusyFeedback") && w->isVisible())
+            return qobject_cast<QProgressDialog *>(w);
+    }
+    return nullptr;
 }
 
 void tick(Dialog &d, int gridRow, bool on = true)
@@ -388,6 +400,39 @@ private slots:
         QCOMPARE(afterInvert, QStringList({"1", "1", "1", "1", "0", "1"}));
         QCOMPARE(currentAfter, current);
         QCOMPARE(described(result), QStringLiteral("5 [1|2|3|4|6]"));
+    }
+
+    // A selection that takes long says so: the hourglass after half a second, then a progress
+    // dialog, and neither is left behind. The clock is the test's: each reading of it is 400 ms
+    // later, and it is read as the work starts and after each row.
+    void aLongSelectionShowsItsProgress()
+    {
+        LookupDatabase db;
+        ShownMessages messages;
+        Dialog d;
+        prepare(d, QStringLiteral("SELECT 0 AS SEL, CODIGO, NOME, GRUPO FROM PRODUTO"), true, 0);
+        qint64 now = 0;
+        QStringList seen;  // what the user saw as each reading was made
+        BusyFeedback::setClock([&] {
+            now += 400;
+            QString state = QApplication::overrideCursor() ? "hourglass" : "arrow";
+            if (const QProgressDialog *dialog = progressDialog())
+                state += ", " + dialog->labelText();
+            seen << state;
+            return now;
+        });
+        const auto result = openDialog(d, [&] {
+            d.b_SelecionarTodos->click();
+            d.B_OK->click();
+        });
+        BusyFeedback::setClock(nullptr);
+        QCOMPARE(messages.errors, QStringList());
+        QCOMPARE(described(result), QStringLiteral("6 [1|2|3|4|5|6]"));
+        QCOMPARE(
+            seen,
+            (QStringList{"arrow", "arrow", "arrow", "hourglass", "hourglass", "hourglass", "hourglass, Marcando 6 linhas..."}));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY(!progressDialog());
     }
 
     // SEL values other than 0 and 1 show unticked, are not returned and invert to 0.

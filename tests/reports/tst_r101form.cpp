@@ -6,8 +6,12 @@
 #include "platform/report/ReportBand.h"
 #include "platform/ui/AppServices.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/UserChoices.h"
 #include "platform/core/UserFolders.h"
+#include "platform/report/ReportDocument.h"
 #include "reports/r101/EntryPoint.h"
+#include "reports/r101/R101LineList.h"
+#include "session/CompanyNames.h"
 #include "reports/r101/U_RResumoDesclassificacoesRastreabilidade.h"
 #include "forms/DataLookupComboBox.h"
 #include "forms/ToolBarParts.h"
@@ -17,6 +21,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -66,7 +71,7 @@ private slots:
         // Two companies whose slaughter lines are described alike, as plants name them.
         plant = std::make_unique<PlantFixture>(QList<qint64>{1, 2});
         plant->addCompany();
-        plant->addCompany();
+        plant->addCompany({.razaoSocial = "Frigorífico Campo Largo Ltda."});
         plant->setParametros(1, 1);
         plant->addStandardControlPoints();
         const qint64 line = plant->addLine();
@@ -90,6 +95,9 @@ private slots:
     {
         warnings.clear();
         errors.clear();
+        // Every test starts as a user who never chose a line nor saved a file.
+        UserChoices::remove(TF_RResumoDesclassificacoesRastreabilidade::lineChoiceKey());
+        UserChoices::remove(UserChoices::kSaveFolderKey);
     }
 
     void clockCheck_data()
@@ -149,15 +157,18 @@ private slots:
         R101EntryPoint::setClocks(nullptr, nullptr);
     }
 
-    // Lines described alike show their number; a description of its own stands alone.
-    void linesDescribedAlikeShowTheirNumber()
+    // The session's company's lines first; a line of another company says whose it is and its
+    // number, and a line described as another is shows its number.
+    void linesSayWhoseTheyAre()
     {
         auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
         form->show();
         QStringList items;
         for (int i = 0; i < form->DBLookupComboBoxLinha->count(); ++i)
             items << form->DBLookupComboBoxLinha->itemText(i);
-        QCOMPARE(items, (QStringList{"Abate Bovinos (linha 1)", "Abate Bovinos (linha 2)", "Graxaria Norte"}));
+        QCOMPARE(items,
+                 (QStringList{"Abate Bovinos (linha 1)", "Abate Bovinos — Frigorífico Campo Largo Ltda. (linha 2)",
+                              "Graxaria Norte — Frigorífico Campo Largo Ltda. (linha 3)"}));
         QCOMPARE(form->chosenLine(), 1.0);
         delete form;
     }
@@ -177,6 +188,140 @@ private slots:
                  QStringList({"B_Visualiza 5", "B_Imprime 70", "Template_Separator2 135", "B_Sair 143", "B_Periodo 208"}));
         QCOMPARE(form->B_Periodo->text(), QString("&Período"));
         QCOMPARE(form->B_Periodo->size(), form->B_Sair->size());
+    }
+
+    void lineTexts_data()
+    {
+        QTest::addColumn<bool>("otherCompany");
+        QTest::addColumn<bool>("repeated");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("own, alone") << false << false << "Abate Bovinos";
+        QTest::newRow("own, described alike") << false << true << "Abate Bovinos (linha 12)";
+        QTest::newRow("another company's") << true << false << "Abate Bovinos — Frigorífico Sul (linha 12)";
+        QTest::newRow("another company's, described alike") << true << true << "Abate Bovinos — Frigorífico Sul (linha 12)";
+    }
+    void lineTexts()
+    {
+        QFETCH(bool, otherCompany);
+        QFETCH(bool, repeated);
+        QFETCH(QString, text);
+        QCOMPARE(R101LineList::itemText("Abate Bovinos", 12, otherCompany, "Frigorífico Sul", repeated), text);
+        // A company of no name (or a plant whose table keeps none) is named by its code.
+        const QHash<qint64, QString> names{{2, " Frigorífico Sul "}, {3, " "}};
+        QCOMPARE(R101LineList::companyText(2, names), QString("Frigorífico Sul"));
+        QCOMPARE(R101LineList::companyText(3, names), QString("empresa 3"));
+        QCOMPARE(R101LineList::companyText(4, names), QString("empresa 4"));
+    }
+
+    // A plant whose company table has no name columns (the plant database does not promise
+    // them) still lists every line, the others' by company code; the names are read once.
+    void withoutCompanyNamesTheLinesSayTheCompanysCode()
+    {
+        QCOMPARE(NomesEmpresas().value(2), QString("Frigorífico Campo Largo Ltda."));
+        PlantFixture bare(QList<qint64>{1, 2});
+        bare.addCompany();
+        bare.addCompany();
+        bare.addLine();
+        bare.addLine({.empresa = 2});
+        bare.exec("ALTER TABLE EMPRESA DROP COLUMN NOME_FANTASIA");
+        bare.close();
+        SessionFixture other(bare);
+        QVERIFY(NomesEmpresas().isEmpty());
+        auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+        // Another list of the same lines, counting the reads of the names.
+        int reads = 0;
+        DataLookupComboBox counted;
+        R101LineList::attach(&counted, &form->report().data.cds_LinhaProducao, [&] {
+            ++reads;
+            return NomesEmpresas();
+        });
+        form->show();
+        for (QComboBox *box : {static_cast<QComboBox *>(form->DBLookupComboBoxLinha), static_cast<QComboBox *>(&counted)}) {
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i)
+                items << box->itemText(i);
+            QCOMPARE(items, (QStringList{"Abate Bovinos (linha 1)", "Abate Bovinos — empresa 2 (linha 2)"}));
+        }
+        QCOMPARE(reads, 1);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(' ')));
+        delete form;
+    }
+
+    void theFormOpensOnTheLineChosenLast()
+    {
+        auto open = [] {
+            auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+            form->show();
+            return form;
+        };
+        auto *form = open();
+        QCOMPARE(form->chosenLine(), 1.0);
+        // Chosen as the operator does, from the list.
+        form->DBLookupComboBoxLinha->setCurrentIndex(2);
+        emit form->DBLookupComboBoxLinha->activated(2);
+        delete form;
+        form = open();
+        QCOMPARE(form->chosenLine(), 3.0);
+        QCOMPARE(form->DBLookupComboBoxLinha->currentIndex(), 2);
+        // The report runs for it: the data set's row moved with it.
+        QCOMPARE(form->report().data.cds_LinhaProducao.fieldByName("ID_LINHA_PRODUCAO").asFloat(), 3.0);
+        delete form;
+        // A line no longer listed (made inactive, or of a company the user lost) gives way to
+        // the first one.
+        UserChoices::setValue(TF_RResumoDesclassificacoesRastreabilidade::lineChoiceKey(), 99.0);
+        form = open();
+        QCOMPARE(form->chosenLine(), 1.0);
+        delete form;
+        UserChoices::setValue(TF_RResumoDesclassificacoesRastreabilidade::lineChoiceKey(), "linha?");
+        form = open();
+        QCOMPARE(form->chosenLine(), 1.0);
+        delete form;
+    }
+
+    // The preview, a print and a PDF of one run carry the run's emission time, however long
+    // after the run they are made; every file of the run is offered under one name.
+    void oneRunHasOneEmissionTimeAndOneName()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("poppler-utils (pdftotext) is not installed");
+        auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+        form->show();
+        QTemporaryDir dir;
+        QString shown, proposed;
+        QDateTime stamped;
+        const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+        form->openPreview = [&](Report &report) {
+            report.generate();
+            stamped = report.printDateTime();
+            shown = report.document()->texts(0).join(' ');
+            proposed = report.defaultFileName();
+            // The next second on the clock: an output made now that took the clock would differ.
+            const QString second = QDateTime::currentDateTime().toString("ss");
+            QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime().toString("ss") != second, 2000);
+            report.exportPdf(dir.filePath("salvo.pdf"));
+            report.setPrintDialog([&](QPrinter &printer) {
+                printer.setOutputFileName(dir.filePath("impresso.pdf"));
+                return true;
+            });
+            QVERIFY(report.printToPrinter());
+        };
+        form->B_Visualiza->Click();
+        QVERIFY(stamped >= before && stamped <= QDateTime::currentDateTime());
+        const QString emission = FormatSettings::global().formatDateTime(stamped);
+        QVERIFY2(shown.contains(emission), qPrintable(shown + " / " + emission));
+        for (const QString &file : {QString("salvo.pdf"), QString("impresso.pdf")}) {
+            QProcess text;
+            text.start("pdftotext", {"-layout", dir.filePath(file), "-"});
+            QVERIFY(text.waitForFinished(30000));
+            QVERIFY2(QString::fromUtf8(text.readAllStandardOutput()).contains(emission), qPrintable(file));
+        }
+        // Nothing saved before the run: the documents folder; the print to a file made its
+        // folder the next one proposed.
+        const QString name = QStringLiteral("R101-1-%1.pdf").arg(QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(proposed, QDir(UserFolders::documents()).filePath(name));
+        QCOMPARE(form->ppRelatorio().defaultFileName(), QDir(dir.path()).filePath(name));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(' ')));
+        delete form;
     }
 
     void previewAndPrintAreToldApartBySender()
@@ -275,8 +420,9 @@ private slots:
         QCOMPARE(caption, QString("&Planilha"));
         QCOMPARE(proposals.size(), 2);
         const QString expectedName =
-            QStringLiteral("R101-%1-%2.xlsx").arg(form->chosenLine()).arg(QDate::currentDate().toString("dd-MM-yyyy"));
+            QStringLiteral("R101-%1-%2.xlsx").arg(form->chosenLine()).arg(QDate::currentDate().toString("yyyy-MM-dd"));
         QCOMPARE(QFileInfo(proposals.first()).fileName(), expectedName);
+        // Nothing saved before: the documents folder.
         QCOMPARE(QFileInfo(proposals.first()).absolutePath(), UserFolders::documents());
         QVERIFY(QFileInfo(proposals.first()).isAbsolute() && QFileInfo(UserFolders::documents()).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dia.xlsx"});

@@ -320,7 +320,7 @@ private slots:
                 items << w.DBLookupComboBoxLinha->itemText(i);
             QCOMPARE(items,
                      (QStringList{QStringLiteral("Abate Bovinos (linha %1)").arg(line), "Abate Ovinos", "Abate Suínos",
-                                  QStringLiteral("Abate Bovinos (linha %1)").arg(alikeLine)}));
+                                  QStringLiteral("Abate Bovinos — Frigorífico Teste Ltda. (linha %1)").arg(alikeLine)}));
         });
     }
 

@@ -22,6 +22,7 @@
 #include "reports/r101/R101Preflight.h"
 #include "reports/r101/R101Report.h"
 #include "reports/r101/R101Statements.h"
+#include "session/CompanyNames.h"
 #include "session/ServerLookups.h"
 #include "session/U_Global_Library.h"
 #include "tests/fixtures/DemoSession.h"
@@ -166,6 +167,7 @@ int run(const QString &outputPath)
 
     const QList<std::pair<const char *, QStringList>> r101 = {
         {"R101 production lines", R101Statements::linhaProducao()},
+        {"company names of the line lists", nomesEmpresasStatement()},
         {"R101 lots", R101Statements::relatorio()},
         {"R101 line of a day without lots", R101Statements::linhaSemLotes()},
         {"R101 emission switch", R101Statements::emissaoRelatorio()},

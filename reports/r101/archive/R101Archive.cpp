@@ -8,6 +8,7 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/core/OutputFile.h"
 #include "platform/report/PdfPageCount.h"
+#include "reports/r101/R101FileNames.h"
 #include "reports/r101/R101Report.h"
 #include "reports/r101/R101Statements.h"
 #include "reports/r101/R101Workbook.h"
@@ -88,7 +89,7 @@ QString reasonOf(const std::exception &e)
 
 QString R101Archive::fileName(qint64 line, const QDate &day, const QString &suffix)
 {
-    return QStringLiteral("R101-%1-%2.%3").arg(line).arg(day.toString(Qt::ISODate), suffix);
+    return R101FileNames::day(line, day, suffix);
 }
 
 QByteArray R101Archive::manifestText(const QList<Entry> &entries)

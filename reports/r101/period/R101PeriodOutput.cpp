@@ -2,7 +2,8 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/FormatSettings.h"
-#include "platform/core/UserFolders.h"
+#include "platform/core/UserChoices.h"
+#include "reports/r101/R101FileNames.h"
 #include "reports/r101/period/R101PeriodReport.h"
 
 #include <QDir>
@@ -17,15 +18,12 @@ QPair<QDate, QDate> defaultPeriod(const QDate &lastDay)
 
 QString defaultFolder()
 {
-    return UserFolders::documents();
+    return UserChoices::saveFolder();
 }
 
 QString proposedPath(const QString &folder, double line, const QDate &first, const QDate &last, const QString &suffix)
 {
-    const QString name =
-        QStringLiteral("R101-%1-%2-a-%3.%4")
-            .arg(FormatSettings::global().floatToText(line), first.toString(Qt::ISODate), last.toString(Qt::ISODate), suffix);
-    return QDir(folder).filePath(name);
+    return QDir(folder).filePath(R101FileNames::period(R101FileNames::lineNumber(line), first, last, suffix));
 }
 
 void writePdf(const R101PeriodFigures &figures, const QString &path, const QList<bool> &visibleSeries,

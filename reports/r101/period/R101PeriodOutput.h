@@ -17,10 +17,9 @@ namespace R101PeriodOutput {
 constexpr int DefaultDays = 30;
 QPair<QDate, QDate> defaultPeriod(const QDate &lastDay);
 
-// Where files are proposed: the documents folder when there is one, else the home folder.
+// Where files are proposed: the folder the user last saved in, else the documents folder.
 QString defaultFolder();
-// "R101-<line>-<yyyy-mm-dd>-a-<yyyy-mm-dd>.<suffix>" (the period's first and last day), in
-// `folder`: a day's files are "R101-<line>-<yyyy-mm-dd>.<suffix>", as the archive names them.
+// "R101-<line>-<yyyy-mm-dd>-a-<yyyy-mm-dd>.<suffix>" (R101FileNames), in `folder`.
 QString proposedPath(const QString &folder, double line, const QDate &first, const QDate &last, const QString &suffix);
 
 // The printed period report (trend chart and table, then the control charts' pages) written to a

@@ -695,7 +695,7 @@ private slots:
         report.setPaperSize(Report::PaperA4);
         report.setOrientation(QPageLayout::Landscape);
         QCOMPARE(report.pageSizeMm(), QSizeF(297, 210));
-        QVERIFY(report.defaultFileName().endsWith("/Report.pdf"));
+        QVERIFY(report.defaultFileName().endsWith("/Relatorio.pdf"));
         QVERIFY(QDir::isAbsolutePath(report.defaultFileName()));
     }
 

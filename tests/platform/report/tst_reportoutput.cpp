@@ -13,6 +13,7 @@
 #include "platform/report/TextMetrics.h"
 #include "platform/report/TextShaper.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/UserChoices.h"
 #include "platform/core/UserFolders.h"
 #include "tests/fixtures/SmallDisk.h"
 
@@ -207,7 +208,8 @@ private slots:
             printer.setOutputFileName(file);
             return true;
         });
-        // Watches the job's dialog as it updates and clicks "Cancelar" at the second page.
+        // Watches the job's dialog as it updates and clicks "Cancelar" at the second page. The
+        // bar stands where the text says: page N of 3 is N thirds of the way.
         QStringList announced;
         QTimer watch;
         watch.setInterval(0);
@@ -215,9 +217,11 @@ private slots:
             auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
             if (!progress || !progress->isVisible())
                 return;
-            if (announced.isEmpty() || announced.last() != progress->labelText())
-                announced << progress->labelText();
-            if (progress->labelText() == QString("Imprimindo página %1").arg(cancelAt)) {
+            const QString state =
+                QString("%1 (%2/%3)").arg(progress->labelText()).arg(progress->value()).arg(progress->maximum());
+            if (announced.isEmpty() || announced.last() != state)
+                announced << state;
+            if (progress->labelText() == QString("Imprimindo página %1 de 3").arg(cancelAt)) {
                 const QList<QPushButton *> buttons = progress->findChildren<QPushButton *>();
                 for (QPushButton *button : buttons) {
                     if (button->text() == "Cancelar")
@@ -228,9 +232,10 @@ private slots:
         watch.start();
         QVERIFY(!r.report.print());
         watch.stop();
+        QVERIFY(r.report.jobCancelled());
         QStringList expected;
         for (int page = 1; page <= cancelAt; ++page)
-            expected << QString("Imprimindo página %1").arg(page);
+            expected << QString("Imprimindo página %1 de 3 (%1/3)").arg(page);
         QCOMPARE(announced, expected);
         {
             QFile earlier(file);
@@ -245,10 +250,11 @@ private slots:
         // The next job runs to its end.
         file = m_dir.filePath(QString("next-job-%1.pdf").arg(cancelAt));
         QVERIFY(r.report.print());
+        QVERIFY(!r.report.jobCancelled());
         QCOMPARE(pdfPages(file), 3);
     }
 
-    void printingToAFileProposesReportPdfInTheDocuments()
+    void printingToAFileProposesTheReportsFileInTheLastFolder()
     {
         SmallReport r;
         r.addLots(1);
@@ -265,9 +271,28 @@ private slots:
             dialog->reject();
         });
         watch.start();
+        // Nothing saved yet: the documents folder, under a Portuguese name.
+        UserChoices::remove(UserChoices::kSaveFolderKey);
         QVERIFY(!r.report.print());
+        QCOMPARE(proposed, QDir(UserFolders::documents()).filePath("Relatorio.pdf"));
+        QVERIFY(!r.report.jobCancelled());  // a dialog given up sent nothing to cancel
+
+        // A file printed into a folder makes that folder the next proposal, under the report's
+        // own name; a folder that has gone since is not proposed.
+        QTemporaryDir chosen;
+        r.report.setDefaultFileName("R101-1-2027-01-03.pdf");
+        r.report.setPrintDialog([&](QPrinter &printer) {
+            printer.setOutputFileName(chosen.filePath("impresso.pdf"));
+            return true;
+        });
+        QVERIFY(r.report.print());
+        r.report.setPrintDialog({});
+        QVERIFY(!r.report.print());
+        QCOMPARE(proposed, QDir(chosen.path()).filePath("R101-1-2027-01-03.pdf"));
+        chosen.remove();
+        QVERIFY(!r.report.print());
+        QCOMPARE(proposed, QDir(UserFolders::documents()).filePath("R101-1-2027-01-03.pdf"));
         watch.stop();
-        QCOMPARE(proposed, QDir(UserFolders::documents()).filePath("Report.pdf"));
     }
 
     void screenDeviceOnlyGenerates()

@@ -3,6 +3,7 @@
 #include "ReportTestKit.h"
 
 #include "platform/report/PageViewerState.h"
+#include "platform/report/ReportFind.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/ThumbnailModel.h"
 #include "platform/core/FormatSettings.h"
@@ -140,6 +141,116 @@ private slots:
         state.setZoomSetting(PageViewerState::WholePage);
         QCOMPARE(state.zoomPercentage(), 100);
         QCOMPARE(geometry.count(), 2);
+    }
+
+    void zoomSteps_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<int>("percentage");
+        QTest::addColumn<bool>("in");
+        QTest::addColumn<int>("after");
+        // A4 landscape in a 1000 x 500 viewport at 96 dpi: page width shows it at 82.2 %,
+        // the whole page at 73.9 %.
+        QTest::newRow("in from page width") << int(PageViewerState::PageWidth) << 0 << true << 100;
+        QTest::newRow("out from page width") << int(PageViewerState::PageWidth) << 0 << false << 75;
+        QTest::newRow("out from the whole page") << int(PageViewerState::WholePage) << 0 << false << 50;
+        QTest::newRow("in from a step") << int(PageViewerState::Percentage) << 150 << true << 200;
+        QTest::newRow("out from a step") << int(PageViewerState::Percentage) << 150 << false << 125;
+        QTest::newRow("in from between steps") << int(PageViewerState::Percentage) << 160 << true << 200;
+        QTest::newRow("out from between steps") << int(PageViewerState::Percentage) << 160 << false << 150;
+        QTest::newRow("no further in than 400 %") << int(PageViewerState::Percentage) << 400 << true << 400;
+        QTest::newRow("no further out than 10 %") << int(PageViewerState::Percentage) << 10 << false << 10;
+        QTest::newRow("in from below the first step") << int(PageViewerState::Percentage) << 5 << true << 10;
+    }
+    void zoomSteps()
+    {
+        QFETCH(int, setting);
+        QFETCH(int, percentage);
+        QFETCH(bool, in);
+        QFETCH(int, after);
+        PageViewerState state;
+        state.setPageSizeMm(QSizeF(297, 210));
+        state.setScrollBarExtent(16);
+        state.setScreenDpi(96);
+        state.setViewportSize(QSize(1000, 500));
+        if (setting == PageViewerState::Percentage)
+            state.setZoomPercentage(percentage);
+        else
+            state.setZoomSetting(PageViewerState::ZoomSetting(setting));
+        QSignalSpy zoom(&state, &PageViewerState::zoomChanged);
+        in ? state.zoomIn() : state.zoomOut();
+        QCOMPARE(state.zoomPercentage(), after);
+        const bool moved = after != percentage || setting != PageViewerState::Percentage;
+        QCOMPARE(zoom.count(), moved ? 1 : 0);
+        QCOMPARE(state.zoomSetting(), moved ? PageViewerState::Percentage : PageViewerState::ZoomSetting(setting));
+    }
+
+    // Finding a text: case and accents aside, in reading order, over every page; the match's
+    // box is where its words are drawn.
+    void findingTexts()
+    {
+        SmallReport r;
+        r.lots.addRow({"Açougue", "Linha Norte", qlonglong(5), 1.0});
+        r.addLots(2 * kRowsPerPage);
+        r.lots.addRow({"ACOUGUE 2", "Linha Norte", qlonglong(7), 2.0});
+        r.report.generate();
+        const ReportDocument &document = *r.report.document();
+        QCOMPARE(document.pageCount(), 3);
+
+        const QList<ReportFindMatch> butchers = ReportFind::findAll(document, "  açougue ");
+        QCOMPARE(butchers.size(), 2);
+        QCOMPARE(butchers[0].page, 1);
+        QCOMPARE(butchers[1].page, 3);
+        QCOMPARE(document.string(butchers[0].text), QString("Açougue"));
+        QCOMPARE(ReportFind::findAll(document, "acougue"), butchers);
+
+        // "L1" is in L1 and L10 to L19 on the first page, top to bottom.
+        const QList<ReportFindMatch> l1 = ReportFind::findAll(document, "l1");
+        QStringList texts;
+        for (const ReportFindMatch &m : l1) {
+            if (m.page == 1)
+                texts << document.string(m.text);
+        }
+        QCOMPARE(texts.mid(0, 3), (QStringList{"L1", "L10", "L11"}));
+        for (qsizetype i = 1; i < l1.size(); ++i)
+            QVERIFY(l1[i - 1].page < l1[i].page || l1[i - 1].boxMm.top() <= l1[i].boxMm.top());
+
+        // A right-aligned number is marked where it is drawn, at the right of its box.
+        const QList<ReportFindMatch> total = ReportFind::findAll(document, "680");
+        QVERIFY(!total.isEmpty());
+        const QRectF drawn = ReportFind::drawnRect(document, total.first());
+        QVERIFY(drawn.width() < total.first().boxMm.width());
+        COMPARE_MM(drawn.right(), total.first().boxMm.right());
+
+        QVERIFY(ReportFind::findAll(document, "Lote 999").isEmpty());
+        QVERIFY(ReportFind::findAll(document, "   ").isEmpty());
+    }
+
+    void stepsRoundTheMatches_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("fromPage");
+        QTest::addColumn<int>("next");
+        // Matches on pages 2, 2, 5.
+        QTest::newRow("first from page 1") << -1 << true << 1 << 0;
+        QTest::newRow("first from page 3") << -1 << true << 3 << 2;
+        QTest::newRow("first from past the last") << -1 << true << 6 << 0;
+        QTest::newRow("back from page 3") << -1 << false << 3 << 1;
+        QTest::newRow("back from page 1") << -1 << false << 1 << 2;
+        QTest::newRow("next") << 0 << true << 1 << 1;
+        QTest::newRow("next round the end") << 2 << true << 1 << 0;
+        QTest::newRow("previous round the start") << 0 << false << 1 << 2;
+    }
+    void stepsRoundTheMatches()
+    {
+        QFETCH(int, current);
+        QFETCH(bool, forward);
+        QFETCH(int, fromPage);
+        QFETCH(int, next);
+        const QList<ReportFindMatch> matches = {{2, {}, 1, 0}, {2, {}, 2, 0}, {5, {}, 3, 0}};
+        QCOMPARE(ReportFind::step(matches, current, forward, fromPage), next);
+        QCOMPARE(ReportFind::step({}, current, forward, fromPage), -1);
     }
 
     void viewerShowsTheReportsPages()

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTranslator>
 #include <QtTest>
 
 class TestQtTranslation : public QObject {
@@ -21,6 +22,19 @@ private slots:
     }
 
     void noApplicationInstallsNothing() { QVERIFY(!QtTranslation::installPortuguese(nullptr)); }
+
+    // Under the C locale the tests run with, the default locale becomes Brazil's; the texts are
+    // installed once however often the module asks.
+    void thePortugueseLocaleWhateverTheProcessOne()
+    {
+        QCOMPARE(QLocale::system().language(), QLocale::C);
+        QVERIFY(QtTranslation::usePortuguese(qApp));
+        QCOMPARE(QLocale().name(), QString("pt_BR"));
+        QCOMPARE(QLocale().monthName(1), QString("janeiro"));
+        QCOMPARE(QLocale().firstDayOfWeek(), Qt::Sunday);
+        QVERIFY(QtTranslation::usePortuguese(qApp));
+        QCOMPARE(qApp->findChildren<QTranslator *>().size(), 1);
+    }
 };
 
 QTEST_MAIN(TestQtTranslation)
