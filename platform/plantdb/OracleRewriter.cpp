@@ -527,6 +527,64 @@ Tokens castAsDate(const QString &statement, Tokens t)
     return t;
 }
 
+// CAST(e AS VARCHAR2(n)) becomes ORA_VARCHAR2(e, n), which refuses a text longer than n as
+// Oracle does (the engine's own CAST would keep it whole). The module wraps a bound text so in
+// front of an indexed column: QOCI binds every text in the national character set, and the
+// column compared with it would otherwise be converted and its index lost.
+Tokens castAsVarchar2(Tokens t)
+{
+    for (int i = int(t.size()) - 1; i >= 0; --i) {
+        if (!t[i].isWord("CAST"))
+            continue;
+        const int open = nextSignificant(t, i + 1);
+        if (open < 0 || !t[open].isSymbol("("))
+            continue;
+        const int close = walkBracket(t, open).close;
+        // ... AS VARCHAR2 ( n ) ): the type's own brackets close just before the cast's.
+        const int typeClose = close > 0 ? prevSignificant(t, close - 1) : -1;
+        const int length = typeClose > 0 ? prevSignificant(t, typeClose - 1) : -1;
+        const int typeOpen = length > 0 ? prevSignificant(t, length - 1) : -1;
+        const int type = typeOpen > 0 ? prevSignificant(t, typeOpen - 1) : -1;
+        const int as = type > 0 ? prevSignificant(t, type - 1) : -1;
+        const bool shape = as > open && t[typeClose].isSymbol(")") && t[length].kind == Kind::Number && t[typeOpen].isSymbol("(")
+            && t[type].isWord("VARCHAR2") && t[as].isWord("AS");
+        const int first = nextSignificant(t, open + 1);
+        if (!shape || first >= as)
+            continue;  // another type, or nothing to cast: the engine reads it
+        const int last = prevSignificant(t, as - 1);
+        Tokens replacement;
+        replacement << word(QStringLiteral("ORA_VARCHAR2")) << symbol(QStringLiteral("(")) << t.mid(first, last - first + 1)
+                    << symbol(QStringLiteral(",")) << Token{Kind::Space, QStringLiteral(" ")} << t[length]
+                    << symbol(QStringLiteral(")"));
+        replaceRange(t, i, close, replacement);
+    }
+    return t;
+}
+
+// NLSSORT(e, 'NLS_SORT=BINARY') becomes (e): the engine compares texts by their code points,
+// which is Oracle's binary sort. Any other sort rule is refused: the engine has none.
+Tokens nlssortBinary(const QString &statement, Tokens t)
+{
+    for (int i = int(t.size()) - 1; i >= 0; --i) {
+        if (!t[i].isWord("NLSSORT"))
+            continue;
+        const int open = callOpening(t, i);
+        if (open < 0)
+            continue;
+        const Bracket b = walkBracket(t, open);
+        const int rule = b.commas.size() == 1 ? nextSignificant(t, b.commas.first() + 1) : -1;
+        const bool binary = rule >= 0 && t[rule].kind == Kind::String
+            && t[rule].text.compare(QLatin1String("'NLS_SORT=BINARY'"), Qt::CaseInsensitive) == 0
+            && nextSignificant(t, rule + 1) == b.close;
+        if (b.close < 0 || !binary)
+            refuse(statement, QStringLiteral("NLSSORT só é suportado com 'NLS_SORT=BINARY'"));
+        Tokens replacement;
+        replacement << symbol(QStringLiteral("(")) << t.mid(open + 1, b.commas.first() - open - 1) << symbol(QStringLiteral(")"));
+        replaceRange(t, i, b.close, replacement);
+    }
+    return t;
+}
+
 // Drops trailing blanks, comments and semicolons.
 void trimEnd(Tokens &t)
 {
@@ -585,8 +643,9 @@ QString OracleRewriter::rewrite(const QString &statement)
         refuse(statement, QStringLiteral("o comando está vazio"));
     if (tokens[first].isWord("BEGIN"))
         return rewriteBlock(statement, tokens, first);
-    return SqlLexer::join(
-        nvlAsNative(castAsDate(statement, rewriteRownum(statement, orderNullsAsOracle(rewriteTokens(statement, tokens))))));
+    Tokens t = orderNullsAsOracle(rewriteTokens(statement, tokens));
+    t = castAsDate(statement, rewriteRownum(statement, std::move(t)));
+    return SqlLexer::join(nvlAsNative(nlssortBinary(statement, castAsVarchar2(std::move(t)))));
 }
 bool OracleRewriter::parseSetRole(const QString &statement, QString *role, QString *password)
 {
