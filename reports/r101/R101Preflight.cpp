@@ -456,7 +456,7 @@ void R101Preflight::timesOfDay(Connection &connection, double line, const QDate 
         for (const auto &[statement, what] : {std::pair{lotsWithTime(), "lotes"}, std::pair{carcassesWithTime(), "carcaças"}}) {
             q.setSql(statement);
             q.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(date);
-            q.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(line);
+            q.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(line);
             q.open();
             const quint64 withTime = quint64(q.value(QStringLiteral("COM_HORA")).toDouble());
             stamped += withTime;
@@ -487,7 +487,7 @@ QString letterheadFinding(Connection &connection, double company)
 {
     Query q(&connection);
     q.setSql(logotipoEmpresaCodigoStatement());
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(company);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsId(company);
     q.open();
     if (q.isEmpty() || q.value(QStringLiteral("LOGOTIPO")).isNull())
         return QStringLiteral("sem logotipo (o relatório sai sem ele)");

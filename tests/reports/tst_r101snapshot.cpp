@@ -169,7 +169,7 @@ private slots:
         };
         // Added from a new chamber after the lots, header rows and counts were read, before the
         // legend is: the legend of this run does not know it, the next run's does.
-        useWriterBefore(QStringLiteral("SELECT DISTINCT NVL(D.SIGLA"),
+        useWriterBefore(QStringLiteral("SELECT SIGLA, DESCRICAO, PRIORIDADE"),
                         plant->addDestination("NOITE", "Chegou durante a exportação", 60));
         const int before = added;
         const QString page = exported();

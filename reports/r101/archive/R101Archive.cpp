@@ -267,7 +267,7 @@ QHash<QDate, int> R101Archive::countLots(const Line &line, const Options &option
     QHash<QDate, int> lotsOfDay;
     Query totals(m_connection);
     totals.setSql(R101Statements::lotesPorDia());
-    totals.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(double(line.id));
+    totals.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(double(line.id));
     totals.paramByName(QStringLiteral("PRIMEIRO_DIA")).setAsDate(options.first);
     totals.paramByName(QStringLiteral("ULTIMO_DIA")).setAsDate(options.last);
     totals.forEachRow([&](const QList<QVariant> &row) {

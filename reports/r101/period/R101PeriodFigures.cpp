@@ -34,7 +34,7 @@ QList<R101PeriodColumn> downgradeColumns(Connection *connection, double idLinhaP
 {
     Query q(connection);
     q.setSql(R101Statements::siglasCabecalho());
-    q.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    q.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(idLinhaProducao);
     q.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(day);
     QList<R101PeriodColumn> columns;
     int position = 0;
@@ -62,7 +62,7 @@ QList<R101PeriodColumn> downgradeColumns(Connection *connection, double idLinhaP
 
 void bindPeriod(Query &q, double idLinhaProducao, const QDate &first, const QDate &last)
 {
-    q.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    q.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(idLinhaProducao);
     q.paramByName(QStringLiteral("PRIMEIRO_DIA")).setAsDate(first);
     q.paramByName(QStringLiteral("ULTIMO_DIA")).setAsDate(last);
 }
@@ -77,7 +77,7 @@ void readLine(Connection *connection, R101PeriodFigures &out)
 {
     Query line(connection);
     line.setSql(R101PeriodStatements::linha());
-    line.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(out.line);
+    line.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(out.line);
     bool found = false;
     line.forEachRow([&](const QList<QVariant> &row) {
         found = true;
