@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -138,6 +139,9 @@ private:
     void bindAll();
     QString firstLine() const;
     [[noreturn]] void fail(const QString &reason) const;
+    // A failure the driver reported: a SessionLostError (the connection marked lost) when the
+    // server ended the session, else as fail(), with the driver's text after `sentence`.
+    [[noreturn]] void failFromDriver(const QString &sentence, const QSqlError &error) const;
 
     Connection *m_connection = nullptr;
     QStringList m_lines;

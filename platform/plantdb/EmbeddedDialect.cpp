@@ -1,6 +1,7 @@
 #include "platform/plantdb/EmbeddedDialect.h"
 
 #include "platform/core/Errors.h"
+#include "platform/data/SessionLost.h"
 #include "platform/data/DriverSelection.h"
 #include "platform/plantdb/OracleFunctions.h"
 #include "platform/plantdb/OracleRewriter.h"
@@ -16,6 +17,7 @@
 #include <thread>
 
 std::atomic<int> EmbeddedDialect::s_failAt{0};
+std::atomic<int> EmbeddedDialect::s_endSessionAt{0};
 std::atomic<qint64> EmbeddedDialect::s_roundTripMicroseconds{0};
 std::atomic<int> EmbeddedDialect::s_rowsPerFetch{0};
 
@@ -122,6 +124,11 @@ void EmbeddedDialect::failStatementNumber(int k)
     s_failAt = k;
 }
 
+void EmbeddedDialect::endSessionAtStatement(int k)
+{
+    s_endSessionAt = k;
+}
+
 void EmbeddedDialect::registerEngine()
 {
     DriverSelection::registerEmbedded([] { return std::make_unique<EmbeddedDialect>(); });
@@ -150,6 +157,8 @@ void EmbeddedDialect::afterOpen(QSqlDatabase &db, const ParamList &params)
         throw DatabaseError(QStringLiteral("O driver do banco de dados embutido não forneceu o acesso nativo à base."));
     m_session->handle = h;
     m_failAt = s_failAt;
+    m_endSessionAt = s_endSessionAt;
+    m_sessionEnded = false;
     m_statementCount = 0;
 
     // Oracle behaviour: a double-quoted name is a name, never a string; LIKE is case-sensitive.
@@ -247,6 +256,13 @@ void EmbeddedDialect::beforeExecute(const QString &statement)
 {
     ++m_statementCount;
     waitRoundTrips(1);
+    if (m_endSessionAt > 0 && m_statementCount >= m_endSessionAt)
+        m_sessionEnded = true;
+    if (m_sessionEnded) {
+        const QString cause = QStringLiteral("ORA-03113: fim de arquivo no canal de comunicação (sessão encerrada no comando %1)")
+                                  .arg(m_endSessionAt);
+        throw SessionLostError(QStringLiteral("O banco de dados recusou o comando: %1").arg(cause), cause);
+    }
     if (m_failAt > 0 && m_statementCount == m_failAt) {
         // Named by its first line, without the role password a SET ROLE carries (quoted, it may
         // hold blanks: everything after IDENTIFIED BY goes).
@@ -271,6 +287,7 @@ int EmbeddedDialect::beginConsistentRead(QSqlDatabase &)
         throw DatabaseError(
             QStringLiteral("Não foi possível iniciar uma transação de leitura no banco de dados da planta: %1").arg(error));
     m_readTransaction = true;
+    ++m_readNumber;
     return 1;
 }
 
@@ -286,6 +303,26 @@ int EmbeddedDialect::endConsistentRead(QSqlDatabase &) noexcept
             execNative(h, "ROLLBACK");
     }
     return 1;
+}
+
+SqlDialect::ReadInspection EmbeddedDialect::inspectConsistentRead(QSqlDatabase &)
+{
+    ReadInspection out;
+    sqlite3 *h = m_session->handle;
+    out.visible = h != nullptr;
+    // A transaction is open on the handle exactly when it is out of autocommit.
+    if (h && !sqlite3_get_autocommit(h)) {
+        out.transaction = QStringLiteral("leitura %1 desta sessão").arg(m_readNumber);
+        out.kind = QStringLiteral("transação de leitura do SQLite");
+    }
+    return out;
+}
+
+bool EmbeddedDialect::isSessionLost(const QSqlError &error) const
+{
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    return numeric && (code & 0xff) == SQLITE_IOERR;
 }
 
 QString EmbeddedDialect::consistentReadForm() const

@@ -81,7 +81,7 @@ void runHeadless(double idLinhaProducao, const char *date, const char *outputPat
     report->chosenDate = [day] { return day; };
 
     // The line must be one the session may report on, as in the form's list.
-    report->data.openLines();
+    Global_Library->DBXConnection->retryingOnce([&] { report->data.openLines(); });
     DataSet &lines = report->data.cds_LinhaProducao;
     double company = -1;
     for (lines.first(); !lines.eof(); lines.next()) {
@@ -94,11 +94,7 @@ void runHeadless(double idLinhaProducao, const char *date, const char *outputPat
         throw ModuleError(QStringLiteral("A linha de produção %1 não é uma linha de abate ativa visível para esta sessão.")
                               .arg(FormatSettings::global().floatToText(idLinhaProducao)));
 
-    const Connection::ConsistentRead run(Global_Library->DBXConnection);
-    report->loadLots();
-    report->readEmissionSwitch(company);
-    report->MontaColunas();
-    report->PreencheQuantidades();
+    report->runDataSteps(company);
     output(*report);
 }
 

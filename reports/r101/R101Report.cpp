@@ -1,5 +1,7 @@
 #include "reports/r101/R101Report.h"
 
+#include "platform/data/Connection.h"
+
 #include "platform/report/ReportGraphicItems.h"
 #include "platform/report/ReportTextItems.h"
 #include "platform/report/ReportValueFormat.h"
@@ -123,29 +125,51 @@ void R101Report::PreencheQuantidades()
     data.preencheQuantidades(chosenLine(), chosenDate());
 }
 
-void R101Report::ppRelatorioBeforePrint()
+void R101Report::readLegendAndLogo()
 {
-    auto *logo = ppRelatorio.findItem<ReportImage>(QStringLiteral("ppImage1"));
-    if (!logo || !logo->isVisible())
-        return;
+    data.openLegend(chosenLine(), chosenDate());
     // Fetched at most once per company, even when it fails or there is none. The letterhead is
     // that of the company owning the line: a run for another company's line drops the logo it
     // holds before fetching that company's, so no report mixes two companies' letterheads.
-    if (logo->tag() != 0 && m_logoCompany == lineCompany)
+    if (m_logoCompany == lineCompany)
         return;
-    if (logo->tag() != 0)
-        logo->setPicture(QImage());
-    logo->setTag(1);
+    m_logo = QImage();
     m_logoCompany = lineCompany;
     try {
-        const QImage picture = logoSource ? logoSource(lineCompany) : QImage();
-        logo->setPicture(picture.copy());
+        m_logo = logoSource ? logoSource(lineCompany).copy() : QImage();
     } catch (const std::exception &e) {
         // The report prints without the letterhead; the reason goes to the log only.
         qWarning("R101: relatório sem o logotipo da empresa %g: %s", lineCompany, e.what());
     } catch (...) {
         qWarning("R101: relatório sem o logotipo da empresa %g: falha de tipo desconhecido.", lineCompany);
     }
+}
+
+void R101Report::runDataSteps(double codigoEmpresa)
+{
+    Connection *connection = data.Q_Relatorio.connection();
+    const auto steps = [&] {
+        const Connection::ConsistentRead read(connection);
+        loadLots();
+        readEmissionSwitch(codigoEmpresa);
+        MontaColunas();
+        PreencheQuantidades();
+        readLegendAndLogo();
+    };
+    if (connection)
+        connection->retryingOnce(steps);
+    else
+        steps();  // the first statement says that the query has no connection
+}
+
+void R101Report::ppRelatorioBeforePrint()
+{
+    // The logo the data steps read: the pages send nothing.
+    auto *logo = ppRelatorio.findItem<ReportImage>(QStringLiteral("ppImage1"));
+    if (!logo || !logo->isVisible())
+        return;
+    logo->setTag(1);
+    logo->setPicture(m_logo);
 }
 
 void R101Report::ppHeaderBand1BeforePrint()
@@ -168,7 +192,6 @@ void R101Report::ppSummaryBand1BeforePrint()
             lots.post();
         }
     }
-    data.openLegend(chosenLine(), chosenDate());
     R101Layout::showUnprintedRows(ppRelatorio, unprintedRowsNote());
 }
 

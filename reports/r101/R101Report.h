@@ -48,6 +48,14 @@ public:
     void readEmissionSwitch(double codigoEmpresa);
     void MontaColunas();
     void PreencheQuantidades();
+    // The legend and the letterhead of the line's company (fetched once per company; a failure
+    // leaves the report without it, the reason in the log), read with the data so that the
+    // pages send nothing.
+    void readLegendAndLogo();
+    // Every data step above, in order, in one consistent read that ends with them: everything
+    // the pages, printing and exports need is then in memory, and they send no statement. Run
+    // once more from its start when the server ended the session meanwhile (Connection).
+    void runDataSteps(double codigoEmpresa);
 
     // The events bound in the layout.
     void ppRelatorioBeforePrint();
@@ -60,6 +68,7 @@ public:
     QString unprintedRowsNote();
 
 private:
-    // The company whose logo the image holds; NaN before the first fetch.
+    // The company whose logo m_logo holds; NaN before the first fetch.
     double m_logoCompany = std::numeric_limits<double>::quiet_NaN();
+    QImage m_logo;
 };

@@ -134,15 +134,13 @@ void TF_RResumoDesclassificacoesRastreabilidade::B_VisualizaClick(QObject *Sende
     if (cxDateEditDataAbate->takeRefusal())
         return;
     R101Report &r = *m_report;
-    // The whole run, printing and the preview's pages included, reads one state of the database.
-    const Connection::ConsistentRead run(r.data.Q_Relatorio.connection());
-    r.loadLots();
     const DataSet &lines = r.data.cds_LinhaProducao;
     const double company =
         lines.active() && !lines.isEmpty() && !lines.eof() ? lines.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0.0;
-    r.readEmissionSwitch(company);
-    r.MontaColunas();
-    r.PreencheQuantidades();
+    // One state of the database, read before anything is shown and ended with the data steps:
+    // the preview, printing and the workbook use what is in memory, and a writer is never held
+    // back by a preview left open.
+    r.runDataSteps(company);
     if (Sender == B_Visualiza) {
         r.ppRelatorio.setDeviceType(Report::screenDevice());
         openPreview(r.ppRelatorio);

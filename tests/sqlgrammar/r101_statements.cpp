@@ -152,10 +152,7 @@ int run(const QString &outputPath)
             report.chosenLine = [] { return double(DemoData::MainLine); };
             report.chosenDate = [&] { return options.endDate; };
             report.data.openLines();
-            report.loadLots();
-            report.readEmissionSwitch(1);
-            report.MontaColunas();
-            report.PreencheQuantidades();
+            report.runDataSteps(1);
             report.ppRelatorio.generate();
             step = QStringLiteral("R101 per-lot reference count");
             R101PerLotCounts(connection).fill(report.data);
@@ -184,8 +181,7 @@ int run(const QString &outputPath)
     for (const QString &statement : R101Preflight::statements())
         sent.append({QStringLiteral("preflight"), statement});
     // What a consistent read sends to Oracle (the embedded engine has a read transaction instead).
-    for (const QString &statement :
-         {OracleConsistentRead::SetReadOnly, OracleConsistentRead::SetSerializable, OracleConsistentRead::SetReadCommitted})
+    for (const QString &statement : OracleConsistentRead::statements())
         sent.append({QStringLiteral("Oracle consistent read"), statement});
 
     // The role password is a secret: it never goes into a file or a test log.

@@ -1,7 +1,8 @@
-// A report run's consistent read on Oracle, against a model of the server's rules: a read-only
-// transaction where the server takes SET TRANSACTION READ ONLY after the driver began its
-// transaction (QODBC), a serializable one where it refuses it (QOCI's OCITransStart already set
-// the transaction read-write: ORA-01453), and nothing left open when no form is accepted.
+// A report run's consistent read on Oracle, against a model of the server's rules: QOCI's
+// OCITransStart gives the transaction its mode, so SET TRANSACTION right after it is refused
+// (ORA-01453) unless a ROLLBACK statement first ends what the driver began; QODBC begins nothing
+// on the server. The read takes a read-only transaction on both, a serializable one where the
+// server refuses read-only, and leaves nothing open when no form is accepted.
 
 #include "platform/core/Errors.h"
 #include "platform/data/OracleConsistentRead.h"
@@ -14,6 +15,8 @@ namespace {
 class ServerModel : public OracleConsistentRead::Session {
 public:
     bool transactionSetByDriver = false;  // QOCI: OCITransStart gives the transaction its mode
+    bool refusesRollbackStatement = false;
+    bool refusesReadOnly = false;
     bool refusesSerializable = false;
     bool refusesTransactions = false;
 
@@ -46,20 +49,20 @@ public:
                 *error = QString::fromLatin1(reason);
             return false;
         };
-        if (statement == OracleConsistentRead::SetReadOnly) {
+        if (statement == OracleConsistentRead::EndDriversStart) {
+            if (refusesRollbackStatement)
+                return refuse("ORA-02089: COMMIT is not allowed in a subordinate session");
+            // The server's transaction ends; the driver's, on the client, goes on.
+            m_modeSet = readOnly = serializable = false;
+            return true;
+        }
+        const bool isReadOnly = statement == OracleConsistentRead::SetReadOnly;
+        if (isReadOnly || statement == OracleConsistentRead::SetSerializable) {
             if (m_modeSet)
                 return refuse("ORA-01453: SET TRANSACTION must be first statement of transaction");
-            readOnly = m_modeSet = true;
-            return true;
-        }
-        if (statement == OracleConsistentRead::SetSerializable) {
-            if (refusesSerializable)
+            if (isReadOnly ? refusesReadOnly : refusesSerializable)
                 return refuse("ORA-01031: insufficient privileges");
-            serializable = true;
-            return true;
-        }
-        if (statement == OracleConsistentRead::SetReadCommitted) {
-            serializable = false;
+            (isReadOnly ? readOnly : serializable) = m_modeSet = true;
             return true;
         }
         return refuse("ORA-00900: invalid SQL statement");
@@ -69,7 +72,7 @@ private:
     bool finish(const QString &call)
     {
         calls << call;
-        inTransaction = readOnly = m_modeSet = false;
+        inTransaction = readOnly = serializable = m_modeSet = false;
         return true;
     }
     bool m_modeSet = false;
@@ -87,32 +90,36 @@ private slots:
     void aRunReadsOneState_data()
     {
         QTest::addColumn<bool>("transactionSetByDriver");
+        QTest::addColumn<bool>("refusesReadOnly");
         QTest::addColumn<Form>("form");
         QTest::addColumn<QStringList>("firstBegin");
         QTest::addColumn<QStringList>("laterBegin");
-        QTest::addColumn<QStringList>("end");
         QTest::addColumn<QString>("described");
+        const QString rollback = OracleConsistentRead::EndDriversStart;
         const QString readOnly = OracleConsistentRead::SetReadOnly;
         const QString serializable = OracleConsistentRead::SetSerializable;
-        const QString readCommitted = OracleConsistentRead::SetReadCommitted;
-        QTest::newRow("read-only transaction taken")
-            << false << Form::ReadOnlyTransaction << QStringList{"transaction", readOnly} << QStringList{"transaction", readOnly}
-            << QStringList{"commit"} << "transação somente leitura (SET TRANSACTION READ ONLY)";
-        QTest::newRow("refused after the driver's transaction began")
-            << true << Form::SerializableTransaction
-            << QStringList{"transaction", readOnly, "rollback", serializable, "transaction"}
-            << QStringList{serializable, "transaction"} << QStringList{"commit", readCommitted} << "ORA-01453";
+        const QStringList readOnlyForm{"transaction", rollback, readOnly};
+        QTest::newRow("QODBC: the driver begins nothing on the server")
+            << false << false << Form::ReadOnlyTransaction << readOnlyForm << readOnlyForm << "transação somente leitura";
+        QTest::newRow("QOCI: the driver's start set the transaction's mode")
+            << true << false << Form::ReadOnlyTransaction << readOnlyForm << readOnlyForm << "transação somente leitura";
+        QTest::newRow("read-only refused, serializable taken")
+            << true << true << Form::SerializableTransaction
+            << QStringList{"transaction", rollback, readOnly, "rollback", "transaction", rollback, serializable}
+            << QStringList{"transaction", rollback, serializable} << "ORA-01031";
     }
     void aRunReadsOneState()
     {
         QFETCH(bool, transactionSetByDriver);
+        QFETCH(bool, refusesReadOnly);
         QFETCH(Form, form);
         QFETCH(QStringList, firstBegin);
         QFETCH(QStringList, laterBegin);
-        QFETCH(QStringList, end);
         QFETCH(QString, described);
+        const QStringList end{"commit"};
         ServerModel server;
         server.transactionSetByDriver = transactionSetByDriver;
+        server.refusesReadOnly = refusesReadOnly;
         OracleConsistentRead read;
         QCOMPARE(read.form(), Form::None);
 
@@ -140,17 +147,22 @@ private slots:
     void noFormAccepted_data()
     {
         QTest::addColumn<bool>("refusesTransactions");
+        QTest::addColumn<bool>("refusesRollbackStatement");
         QTest::addColumn<QStringList>("reasons");
-        QTest::newRow("both forms refused") << false << QStringList{"ORA-01453", "ORA-01031"};
-        QTest::newRow("no transaction") << true << QStringList{"ORA-03114"};
+        QTest::newRow("both forms refused") << false << false << QStringList{"ORA-01031"};
+        QTest::newRow("the driver's start cannot be ended") << false << true << QStringList{"ORA-01453"};
+        QTest::newRow("no transaction") << true << false << QStringList{"ORA-03114"};
     }
     void noFormAccepted()
     {
         QFETCH(bool, refusesTransactions);
+        QFETCH(bool, refusesRollbackStatement);
         QFETCH(QStringList, reasons);
         ServerModel server;
         server.transactionSetByDriver = true;
+        server.refusesReadOnly = true;
         server.refusesSerializable = true;
+        server.refusesRollbackStatement = refusesRollbackStatement;
         server.refusesTransactions = refusesTransactions;
         OracleConsistentRead read;
         try {
