@@ -70,9 +70,12 @@ void Connection::reconnect()
 {
     const QScopedValueRollback recovering(m_recovering, true);
     close();
-    m_sessionLost = true;  // until the new session is set up
-    open();
-    m_sessionLost = false;
+    try {
+        open();
+    } catch (...) {
+        m_sessionLost = true;  // the next use tries again, still to restore the lost session
+        throw;
+    }
 }
 
 void Connection::retryingOnce(const std::function<void()> &work)
@@ -210,8 +213,8 @@ Connection::ConsistentRead::ConsistentRead(Connection *connection) : m_connectio
             ++c.m_preparationEpoch;
         try {
             c.m_statementExecutions += quint64(c.m_dialect->beginConsistentRead(c.m_db));
-        } catch (const SessionLostError &) {
-            c.markSessionLost();
+        } catch (const SessionLostError &e) {
+            c.markSessionLost(e.cause());
             throw;
         }
         c.m_consistentReadOpening = c.m_openingCount;

@@ -54,8 +54,14 @@ public:
 
     // The server ended the session (SessionLostError): the next use opens the connection again,
     // with the same settings and the after-connect hook's set-up.
-    void markSessionLost() { m_sessionLost = m_connected; }
+    void markSessionLost(const QString &cause)
+    {
+        m_sessionLost = m_connected;
+        m_lossCause = cause;
+    }
     bool sessionLost() const { return m_sessionLost; }
+    // The server's words for the last loss.
+    QString lossCause() const { return m_lossCause; }
     // True while the connection is opened again after a lost session (the after-connect hook
     // restores the session's state, such as its current company, rather than the defaults).
     bool recovering() const { return m_recovering; }
@@ -127,6 +133,7 @@ private:
     quint64 m_fetchRoundTrips = 0;
     int m_consistentReads = 0;
     bool m_sessionLost = false;
+    QString m_lossCause;
     bool m_recovering = false;
     int m_retryDepth = 0;
     quint64 m_consistentReadOpening = 0;  // the opening the current consistent read began on

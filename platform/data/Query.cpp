@@ -143,7 +143,7 @@ void Query::failFromDriver(const QString &sentence, const QSqlError &error) cons
     const QString reason = error.text();
     const SqlDialect *dialect = m_connection ? m_connection->dialect() : nullptr;
     if (dialect && dialect->isSessionLost(error)) {
-        m_connection->markSessionLost();
+        m_connection->markSessionLost(reason.simplified());
         throw SessionLostError(QStringLiteral("%1: %2\nComando: %3").arg(sentence, reason, firstLine()), reason.simplified());
     }
     fail(QStringLiteral("%1: %2").arg(sentence, reason));
@@ -358,8 +358,8 @@ bool Query::execute(bool wantRows)
     try {
         dialect->beforeExecute(text());
         direct = m_params.isEmpty() && dialect->executeDirect(m_connection->database(), text());
-    } catch (const SessionLostError &) {
-        m_connection->markSessionLost();
+    } catch (const SessionLostError &e) {
+        m_connection->markSessionLost(e.cause());
         throw;
     }
     if (direct) {

@@ -1,6 +1,7 @@
 #include "reports/r101/R101Report.h"
 
 #include "platform/data/Connection.h"
+#include "platform/data/SessionLost.h"
 
 #include "platform/report/ReportGraphicItems.h"
 #include "platform/report/ReportTextItems.h"
@@ -142,6 +143,14 @@ void R101Report::readLegendAndLogo()
         qWarning("R101: relatório sem o logotipo da empresa %g: %s", lineCompany, e.what());
     } catch (...) {
         qWarning("R101: relatório sem o logotipo da empresa %g: falha de tipo desconhecido.", lineCompany);
+    }
+    // The look-up swallows its failures, a lost session's too: the run is then done again, and
+    // its letterhead read on the new session.
+    Connection *connection = data.Q_Relatorio.connection();
+    if (connection && connection->sessionLost()) {
+        m_logoCompany = std::numeric_limits<double>::quiet_NaN();
+        throw SessionLostError(QStringLiteral("O logotipo da empresa não pôde ser lido: a sessão foi encerrada."),
+                               connection->lossCause());
     }
 }
 
