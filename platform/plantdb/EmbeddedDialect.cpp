@@ -25,6 +25,34 @@ namespace {
 
 const char *const kSchemas[] = {"ZELAN", "ZELAN_PCP", "ZELAN_FIS", "ZELAN_PEC"};
 
+// The schemas as rows, for the dictionary views: each is the plant file attached under its name.
+const char *const kSchemaRows = "SELECT 'ZELAN' AS OWNER UNION ALL SELECT 'ZELAN_PCP' UNION ALL SELECT 'ZELAN_FIS'"
+                                " UNION ALL SELECT 'ZELAN_PEC'";
+
+// Oracle's dictionary as far as the preflight reads it, over the engine's own catalogue: the
+// declared types (written as Oracle's: NUMBER(10), VARCHAR2(60), DATE, BLOB) without their
+// lengths, the indexes and their columns. Created once the role makes the schemas visible, as
+// Oracle shows only what the session may read.
+QByteArray dictionaryViews()
+{
+    const QByteArray schemas(kSchemaRows);
+    return "CREATE TEMP VIEW ALL_TAB_COLUMNS AS"
+           " SELECT S.OWNER, M.NAME AS TABLE_NAME, UPPER(P.NAME) AS COLUMN_NAME,"
+           " UPPER(TRIM(CASE WHEN INSTR(P.TYPE, '(') > 0 THEN SUBSTR(P.TYPE, 1, INSTR(P.TYPE, '(') - 1) ELSE P.TYPE END))"
+           " AS DATA_TYPE, P.CID + 1 AS COLUMN_ID"
+           " FROM ("
+        + schemas
+        + ") S JOIN main.sqlite_master M ON M.TYPE IN ('table', 'view') AND M.NAME NOT LIKE 'sqlite%'"
+          " JOIN pragma_table_info(M.NAME) P;"
+          "CREATE TEMP VIEW ALL_IND_COLUMNS AS"
+          " SELECT S.OWNER AS INDEX_OWNER, L.NAME AS INDEX_NAME, S.OWNER AS TABLE_OWNER, M.NAME AS TABLE_NAME,"
+          " UPPER(I.NAME) AS COLUMN_NAME, I.SEQNO + 1 AS COLUMN_POSITION"
+          " FROM ("
+        + schemas
+        + ") S JOIN main.sqlite_master M ON M.TYPE = 'table' AND M.NAME NOT LIKE 'sqlite%'"
+          " JOIN pragma_index_list(M.NAME) L JOIN pragma_index_info(L.NAME) I";
+}
+
 sqlite3 *nativeHandle(const QSqlDatabase &db)
 {
     const QVariant v = db.driver()->handle();
@@ -174,6 +202,16 @@ void EmbeddedDialect::afterOpen(QSqlDatabase &db, const ParamList &params)
         error = execNative(h,
                            "CREATE TEMP VIEW NLS_SESSION_PARAMETERS AS"
                            " SELECT 'NLS_SORT' AS PARAMETER, 'BINARY' AS VALUE UNION ALL SELECT 'NLS_COMP', 'BINARY'");
+    // No profile limits a session of the embedded engine; the engine names itself as the server.
+    if (error.isEmpty())
+        error = execNative(h,
+                           "CREATE TEMP VIEW USER_RESOURCE_LIMITS AS"
+                           " SELECT 'IDLE_TIME' AS RESOURCE_NAME, 'UNLIMITED' AS \"LIMIT\""
+                           " UNION ALL SELECT 'CONNECT_TIME', 'UNLIMITED'");
+    if (error.isEmpty())
+        error = execNative(h,
+                           "CREATE TEMP VIEW PRODUCT_COMPONENT_VERSION AS"
+                           " SELECT 'Banco embutido da planta (SQLite)' AS PRODUCT, sqlite_version() AS VERSION");
     if (!error.isEmpty())
         throw DatabaseError(
             QStringLiteral("O arquivo '%1' não é um banco de dados da planta utilizável: %2").arg(m_session->path, error));
@@ -222,6 +260,11 @@ bool EmbeddedDialect::executeDirect(const QSqlDatabase &db, const QString &state
         const QByteArray path = m_session->path.toUtf8();
         for (const char *schema : kSchemas) {
             error = execNative(h, QByteArray("ATTACH DATABASE ?1 AS ") + schema, path);
+            if (!error.isEmpty())
+                throw DatabaseError(QStringLiteral("Não foi possível habilitar o papel %1: %2").arg(role, error));
+        }
+        for (const QByteArray &view : dictionaryViews().split(';')) {
+            error = execNative(h, view);
             if (!error.isEmpty())
                 throw DatabaseError(QStringLiteral("Não foi possível habilitar o papel %1: %2").arg(role, error));
         }

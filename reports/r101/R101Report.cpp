@@ -46,7 +46,11 @@ R101Report::R101Report(Connection *connection)
     : data(connection),
       lotsPipeline(&data.cds_Relatorio),
       legendPipeline(&data.cdsLegendaHabilitacao),
-      logoSource([](double codigoEmpresa) { return LogotipoEmpresa(codigoEmpresa); })
+      // The letterhead from the report's own connection (the archive's, the preflight's).
+      logoSource([this](double codigoEmpresa) {
+          Connection *connection = data.Q_Relatorio.connection();
+          return connection ? LogotipoEmpresa(*connection, codigoEmpresa) : LogotipoEmpresa(codigoEmpresa);
+      })
 {
     R101Layout::build(ppRelatorio, &lotsPipeline, &legendPipeline);
     ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };

@@ -179,8 +179,9 @@ private slots:
         endSessionAtNext(c, 2);
         const Shown shown = press(*form);
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().startsWith(QStringLiteral("A conexão com o banco de dados foi encerrada pelo servidor (ORA-03113")),
-                 qPrintable(errors.first()));
+        QVERIFY2(
+            errors.first().startsWith(QStringLiteral("A conexão com o banco de dados foi encerrada pelo servidor (ORA-03113")),
+            qPrintable(errors.first()));
         QCOMPARE(shown.previews, 0);
 
         EmbeddedDialect::endSessionAtStatement(0);

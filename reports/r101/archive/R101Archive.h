@@ -10,7 +10,7 @@
 //
 // A second run over the same folder keeps every file whose manifest row still matches it (same
 // name, same SHA-256, the lots the day has now) without running its day again, and redoes the
-// rest. A line's days are read in one state of the database, their lot counts included. Rows of
+// rest. Each day is read in a read of its own that ends with its data steps. Rows of
 // lines and days the run does not cover (an earlier month in the same folder) stay in the
 // manifest while their files still match. A day that fails is reported with its reason and left
 // out of the manifest; the run goes on with the next one.
