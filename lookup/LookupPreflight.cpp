@@ -29,8 +29,8 @@ QList<Search> searches()
         LookupStatement::wrapped(QStringLiteral("SELECT * FROM ("), SampleSql, QStringLiteral(")")), QStringLiteral("SIGLA"));
     const QStringList multi = LookupStatement::wrapped(QStringLiteral("SELECT T.*  FROM ("), SampleSql, QStringLiteral(") T "));
     QList<Search> out = {{single, {}}, {multi, {}}};
-    const auto add = [&](const QStringList &base, const QString &field, CaseOption option, const QString &op,
-                         const QString &text, ValueKind kind) {
+    const auto add = [&](const QStringList &base, const QString &field, CaseOption option, const QString &op, const QString &text,
+                         ValueKind kind) {
         Search s;
         s.condition = LookupStatement::searchCondition(field, option, op, text, kind);
         s.lines = LookupStatement::withWhereLine(base, s.condition.whereLine);
@@ -91,9 +91,10 @@ void check(Preflight &report, Connection &connection)
             q.open();
             q.close();
         }
-        report.ok(name, QStringLiteral("%1 comandos das duas janelas (todos os operadores, com texto, número e data) sobre "
-                                       "ZELAN_PEC.DESTINO_ABATE")
-                            .arg(all.size()));
+        report.ok(name,
+                  QStringLiteral("%1 comandos das duas janelas (todos os operadores, com texto, número e data) sobre "
+                                 "ZELAN_PEC.DESTINO_ABATE")
+                      .arg(all.size()));
     } catch (const std::exception &e) {
         report.fail(name,
                     QStringLiteral("o comando %1 de %2 (%3) falhou no servidor")

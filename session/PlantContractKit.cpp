@@ -8,10 +8,10 @@ namespace PlantContractKit {
 
 namespace {
 
-const QString Generated = QStringLiteral(
-    "-- Gerado a partir do contrato do banco da planta do módulo R101 (session/PlantContract.cpp).\n"
-    "-- Não edite à mão: um teste compara este arquivo com o contrato que o preflight\n"
-    "-- (r101-host --check) verifica.\n");
+const QString Generated =
+    QStringLiteral("-- Gerado a partir do contrato do banco da planta do módulo R101 (session/PlantContract.cpp).\n"
+                   "-- Não edite à mão: um teste compara este arquivo com o contrato que o preflight\n"
+                   "-- (r101-host --check) verifica.\n");
 
 // 'A', 'B', ... for an IN list.
 QString quotedList(const QStringList &names)
@@ -142,13 +142,15 @@ QString check()
         QString(),
         QStringLiteral("PROMPT Objetos em que o papel ZELAN_USER não tem SELECT"),
         QStringLiteral("SELECT O.COLUMN_VALUE OBJETO FROM TABLE(SYS.ODCIVARCHAR2LIST(%1)) O").arg(quotedList(objects)),
-        QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ROLE_TAB_PRIVS P WHERE P.ROLE = 'ZELAN_USER' AND P.PRIVILEGE = 'SELECT'"),
+        QStringLiteral(
+            " WHERE NOT EXISTS (SELECT 1 FROM ROLE_TAB_PRIVS P WHERE P.ROLE = 'ZELAN_USER' AND P.PRIVILEGE = 'SELECT'"),
         QStringLiteral("                      AND P.OWNER || '.' || P.TABLE_NAME = O.COLUMN_VALUE);"),
         QString(),
         QStringLiteral("PROMPT Rotinas em que o papel ZELAN_USER não tem EXECUTE"),
         QStringLiteral("SELECT O.COLUMN_VALUE ROTINA FROM TABLE(SYS.ODCIVARCHAR2LIST(%1)) O")
             .arg(quotedList(PlantContract::executeGrants())),
-        QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ROLE_TAB_PRIVS P WHERE P.ROLE = 'ZELAN_USER' AND P.PRIVILEGE = 'EXECUTE'"),
+        QStringLiteral(
+            " WHERE NOT EXISTS (SELECT 1 FROM ROLE_TAB_PRIVS P WHERE P.ROLE = 'ZELAN_USER' AND P.PRIVILEGE = 'EXECUTE'"),
         QStringLiteral("                      AND P.OWNER || '.' || P.TABLE_NAME = O.COLUMN_VALUE);"),
         QString(),
         QStringLiteral("PROMPT Índices de que os comandos precisam e que nenhum índice da tabela começa a cobrir"),

@@ -71,6 +71,11 @@ void Preflight::fail(const QString &name, const QString &found, const QString &s
     add({Status::Falha, name, found, serverMessage, action});
 }
 
+void Preflight::failFrom(const QString &name, const std::exception &e, const QString &action, const QString &sentence)
+{
+    fail(name, sentence.isEmpty() ? QStringLiteral("o servidor recusou o comando") : sentence, serverPart(reason(e)), action);
+}
+
 void Preflight::notVerified(const QString &name, const QString &reason)
 {
     add({Status::NaoVerificado, name, reason, QString(), QString()});

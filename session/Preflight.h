@@ -35,6 +35,9 @@ public:
     void ok(const QString &name, const QString &found);
     void warn(const QString &name, const QString &found, const QString &action);
     void fail(const QString &name, const QString &found, const QString &serverMessage, const QString &action);
+    // A failure from an exception: `sentence` (or "o servidor recusou o comando"), the server's
+    // words on their own line, what to do.
+    void failFrom(const QString &name, const std::exception &e, const QString &action, const QString &sentence = QString());
     // A check the server does not let the session make, with the reason.
     void notVerified(const QString &name, const QString &reason);
     // A check not made because `dependency` failed (or was not made itself).

@@ -8,13 +8,13 @@
 #include "platform/data/OracleConsistentRead.h"
 #include "platform/data/Query.h"
 #include "session/ConnectionSettingsText.h"
+#include "session/ContractPreflight.h"
 #include "session/PlantContract.h"
 #include "session/Preflight.h"
 #include "session/ServerLookups.h"
 #include "session/U_Global_Library.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 #include <optional>
@@ -63,35 +63,6 @@ QString grantedOn(const QString &routine)
     return routine;
 }
 
-// A failure as a check: the module's sentence, the server's words on their own line.
-void failWith(Preflight &report, const QString &name, const std::exception &e, const QString &action,
-              const QString &sentence = QString())
-{
-    const QString text = Preflight::reason(e);
-    const QString server = Preflight::serverPart(text);
-    report.fail(name, sentence.isEmpty() ? QStringLiteral("o servidor recusou o comando") : sentence, server, action);
-}
-
-// The data types the dictionary gives an object's columns; empty with *why when it cannot be read.
-QHash<QString, QString> columnTypes(Connection &connection, const PlantContract::Object &object, QString *why)
-{
-    QHash<QString, QString> types;
-    try {
-        Query q(&connection);
-        q.setSql({PlantContract::columnTypesStatement()});
-        q.paramByName(QStringLiteral("OWNER")).setAsString(object.owner());
-        q.paramByName(QStringLiteral("TABLE_NAME")).setAsString(object.objectName());
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            types.insert(q.value(0).toString().toUpper(), q.value(1).toString().trimmed().toUpper());
-        if (types.isEmpty())
-            *why = QStringLiteral("ALL_TAB_COLUMNS não lista as colunas de %1").arg(object.name);
-    } catch (const std::exception &e) {
-        *why = Preflight::reason(e);
-    }
-    return types;
-}
-
 }  // namespace
 
 SessionPreflight::SessionPreflight(Preflight &report) : m_report(report) {}
@@ -128,8 +99,7 @@ bool SessionPreflight::run(Connection &connection)
         return false;
     role(connection);
     routines(connection, TGlobal_Library::defaultCompany(connection));
-    contract(connection);
-    indexes(connection);
+    ContractPreflight(m_report).run(connection);
     clocks(connection);
     languageSettings(connection);
     limitsAndVersion(connection);
@@ -161,10 +131,11 @@ bool SessionPreflight::logIn(Connection &connection)
         m_report.ok(LogIn, who);
         return true;
     } catch (const std::exception &e) {
-        failWith(m_report, LogIn, e,
-                 QStringLiteral("confira SERVER NAME, USER NAME e PASSWORD no arquivo de configurações e se o usuário pode "
-                                "conectar (CREATE SESSION)"),
-                 QStringLiteral("o servidor recusou a conexão do %1").arg(who));
+        m_report.failFrom(
+            LogIn, e,
+            QStringLiteral("confira SERVER NAME, USER NAME e PASSWORD no arquivo de configurações e se o usuário pode "
+                           "conectar (CREATE SESSION)"),
+            QStringLiteral("o servidor recusou a conexão do %1").arg(who));
         return false;
     }
 }
@@ -201,8 +172,9 @@ void SessionPreflight::role(Connection &connection)
             : QStringLiteral("confira a senha do papel em R101_ROLE_PASSWORD ou database/rolePassword e se o papel foi "
                              "concedido ao usuário (GRANT ZELAN_USER TO %1)")
                   .arg(user);
-        failWith(m_report, Role, e, action,
-                 QStringLiteral("o servidor não habilitou o papel; sem ele os objetos do banco da planta ficam invisíveis"));
+        m_report.failFrom(
+            Role, e, action,
+            QStringLiteral("o servidor não habilitou o papel; sem ele os objetos do banco da planta ficam invisíveis"));
     }
 }
 
@@ -221,7 +193,7 @@ void SessionPreflight::routines(Connection &connection, double company)
         try {
             m_report.ok(name, call());
         } catch (const std::exception &e) {
-            failWith(m_report, name, e, grantExecute(grantedOn(name)));
+            m_report.failFrom(name, e, grantExecute(grantedOn(name)));
         }
     };
     check(names[0], [&] {
@@ -258,131 +230,13 @@ void SessionPreflight::routines(Connection &connection, double company)
                           QStringLiteral("dê ao usuário permissão na empresa no cadastro de permissões da planta, ou corrija "
                                          "DEFAULT COMPANY"));
     } catch (const std::exception &e) {
-        failWith(m_report, names[3], e, grantExecute(grantedOn(names[3])));
+        m_report.failFrom(names[3], e, grantExecute(grantedOn(names[3])));
     }
     check(names[4], [&] {
         q.setSql({ProximaProcedencia});
         q.open();
         return QStringLiteral("executada");
     });
-}
-
-void SessionPreflight::contract(Connection &connection)
-{
-    if (!m_report.passed(Role)) {
-        for (const PlantContract::Object &object : PlantContract::objects())
-            m_report.dependsOn(object.name, Role);
-        return;
-    }
-    Query q(&connection);
-    const auto runs = [&](const QString &statement) {
-        try {
-            q.setSql({statement});
-            q.open();
-            return true;
-        } catch (const DatabaseError &) {
-            return false;
-        }
-    };
-    QString typesUnseen;
-    for (const PlantContract::Object &object : PlantContract::objects()) {
-        const QString kind = object.view ? QStringLiteral("a visão") : QStringLiteral("a tabela");
-        try {
-            q.setSql({PlantContract::probe(object.name, object.columnNames())});
-            q.open();
-        } catch (const DatabaseError &e) {
-            // Which part is missing: the object (or the right to read it), or some columns.
-            if (!runs(PlantContract::probe(object.name, {}))) {
-                failWith(m_report, object.name, e,
-                         QStringLiteral("conceda SELECT ON %1 TO ZELAN_USER (sql/oracle/01-role-and-grants.sql) ou confira se "
-                                        "o objeto existe nesse esquema")
-                             .arg(object.name),
-                         QStringLiteral("%1 não existe ou a sessão não tem SELECT nela").arg(kind));
-                continue;
-            }
-            QStringList missing;
-            for (const QString &column : object.columnNames()) {
-                if (!runs(PlantContract::probe(object.name, {column})))
-                    missing << column;
-            }
-            failWith(m_report, object.name, e,
-                     QStringLiteral("o banco da planta não tem a versão do esquema que o módulo espera: confira a atualização "
-                                    "do esquema %1")
-                         .arg(object.owner()),
-                     missing.isEmpty() ? QString()
-                                       : QStringLiteral("faltam as colunas %1 que o módulo lê").arg(missing.join(QStringLiteral(", "))));
-            continue;
-        }
-        QString why;
-        const QHash<QString, QString> types = columnTypes(connection, object, &why);
-        QStringList wrong;
-        for (const PlantContract::Column &column : object.columns) {
-            const QStringList accepted = PlantContract::acceptedTypes(column.type);
-            const QString found = types.value(column.name);
-            if (!types.isEmpty() && !accepted.contains(found))
-                wrong << QStringLiteral("%1 é %2 (o módulo espera %3)")
-                             .arg(column.name, found.isEmpty() ? QStringLiteral("de tipo desconhecido") : found, accepted.first());
-        }
-        const QString granted = QStringLiteral("SELECT n%1 e nas colunas %2").arg(kind, object.columnNames().join(QStringLiteral(", ")));
-        if (!wrong.isEmpty()) {
-            m_report.fail(object.name, QStringLiteral("%1, mas %2").arg(granted, wrong.join(QStringLiteral("; "))), QString(),
-                          QStringLiteral("os comandos do módulo comparam e unem essas colunas como do tipo esperado (um CHAR "
-                                         "compara com brancos à direita, um NVARCHAR2 quebra os UNION ALL, uma data em texto "
-                                         "quebra os intervalos): converta as colunas, ou fale com quem mantém o módulo"));
-            continue;
-        }
-        if (types.isEmpty() && typesUnseen.isEmpty())
-            typesUnseen = why;
-        m_report.ok(object.name, types.isEmpty() ? granted : granted + QStringLiteral(", dos tipos esperados"));
-    }
-    if (!typesUnseen.isEmpty())
-        m_report.notVerified(QStringLiteral("Tipos das colunas"),
-                             QStringLiteral("o dicionário (ALL_TAB_COLUMNS) não mostra os tipos: %1").arg(typesUnseen));
-}
-
-void SessionPreflight::indexes(Connection &connection)
-{
-    QHash<QString, QHash<QString, QStringList>> byTable;  // table -> index -> columns in order
-    QString unseen;
-    for (const PlantContract::Index &index : PlantContract::indexes()) {
-        const QString name = QStringLiteral("Índice %1 (%2)").arg(index.table, index.columns.join(QStringLiteral(", ")));
-        if (!m_report.passed(index.table)) {
-            m_report.dependsOn(name, index.table);
-            continue;
-        }
-        if (!byTable.contains(index.table)) {
-            QHash<QString, QStringList> found;
-            try {
-                Query q(&connection);
-                q.setSql({PlantContract::indexColumnsStatement()});
-                q.paramByName(QStringLiteral("OWNER")).setAsString(index.table.section(QLatin1Char('.'), 0, 0));
-                q.paramByName(QStringLiteral("TABLE_NAME")).setAsString(index.table.section(QLatin1Char('.'), 1));
-                q.open();
-                for (q.first(); !q.eof(); q.next())
-                    found[q.value(0).toString()] << q.value(1).toString().toUpper();
-            } catch (const std::exception &e) {
-                unseen = Preflight::reason(e);
-            }
-            byTable.insert(index.table, found);
-        }
-        if (!unseen.isEmpty()) {
-            m_report.notVerified(name, QStringLiteral("o dicionário (ALL_IND_COLUMNS) não pôde ser lido: %1").arg(unseen));
-            continue;
-        }
-        QString serving;
-        const QHash<QString, QStringList> &found = byTable.value(index.table);
-        for (auto it = found.constBegin(); it != found.constEnd() && serving.isEmpty(); ++it) {
-            if (it.value().mid(0, index.columns.size()) == index.columns)
-                serving = it.key();
-        }
-        if (!serving.isEmpty())
-            m_report.ok(name, QStringLiteral("%1 serve %2").arg(serving, index.why));
-        else
-            m_report.warn(name,
-                          QStringLiteral("nenhum índice de %1 começa por %2: %3 leem a tabela inteira")
-                              .arg(index.table, index.columns.join(QStringLiteral(", ")), index.why),
-                          QStringLiteral("crie o índice com sql/oracle/02-indexes.sql (CREATE INDEX ... ONLINE, só onde falta)"));
-    }
 }
 
 void SessionPreflight::clocks(Connection &connection)
@@ -403,7 +257,7 @@ void SessionPreflight::clocks(Connection &connection)
         else
             m_report.ok(QStringLiteral("Relógios"), found);
     } catch (const std::exception &e) {
-        failWith(m_report, QStringLiteral("Relógios"), e, SendToSupport);
+        m_report.failFrom(QStringLiteral("Relógios"), e, SendToSupport);
     }
 
     try {
@@ -426,7 +280,7 @@ void SessionPreflight::clocks(Connection &connection)
                                          "ou ALTER SESSION SET TIME_ZONE em ZELAN.SET_NLS_PARAMETERS")
                               .arg(clientOffset));
     } catch (const std::exception &e) {
-        failWith(m_report, QStringLiteral("Fuso horário"), e, SendToSupport);
+        m_report.failFrom(QStringLiteral("Fuso horário"), e, SendToSupport);
     }
 }
 
@@ -450,11 +304,12 @@ void SessionPreflight::languageSettings(Connection &connection)
                                                "outro modo e os índices de colunas de texto não servem"),
                           QString(), QStringLiteral("deixe NLS_COMP=BINARY na sessão (ZELAN.SET_NLS_PARAMETERS)"));
         else
-            m_report.ok(name, found
-                                  + QStringLiteral(" (as ordens do relatório, da legenda e da lista de linhas são pelos códigos "
-                                                   "dos caracteres, qualquer que seja NLS_SORT)"));
+            m_report.ok(name,
+                        found
+                            + QStringLiteral(" (as ordens do relatório, da legenda e da lista de linhas são pelos códigos "
+                                             "dos caracteres, qualquer que seja NLS_SORT)"));
     } catch (const std::exception &e) {
-        failWith(m_report, name, e, SendToSupport);
+        m_report.failFrom(name, e, SendToSupport);
     }
 }
 
@@ -475,10 +330,11 @@ void SessionPreflight::limitsAndVersion(Connection &connection)
         if (found.isEmpty())
             m_report.notVerified(limits, QStringLiteral("USER_RESOURCE_LIMITS não mostra IDLE_TIME nem CONNECT_TIME"));
         else
-            m_report.ok(limits, found.join(QStringLiteral(", "))
-                                    + (limited ? QStringLiteral(" (minutos): quando o servidor encerra a sessão, o módulo se "
-                                                                "reconecta e refaz a execução uma vez")
-                                               : QString()));
+            m_report.ok(limits,
+                        found.join(QStringLiteral(", "))
+                            + (limited ? QStringLiteral(" (minutos): quando o servidor encerra a sessão, o módulo se "
+                                                        "reconecta e refaz a execução uma vez")
+                                       : QString()));
     } catch (const std::exception &e) {
         m_report.notVerified(limits, QStringLiteral("USER_RESOURCE_LIMITS não pôde ser lida: %1").arg(Preflight::reason(e)));
     }
@@ -503,10 +359,12 @@ void SessionPreflight::limitsAndVersion(Connection &connection)
         if (product.isEmpty())
             m_report.notVerified(version, QStringLiteral("PRODUCT_COMPONENT_VERSION não mostra o servidor"));
         else
-            m_report.ok(version, QStringLiteral("%1 %2%3").arg(product, number,
-                                                               shortNames ? QStringLiteral(" (nomes de até 30 caracteres)") : QString()));
+            m_report.ok(version,
+                        QStringLiteral("%1 %2%3").arg(product, number,
+                                                      shortNames ? QStringLiteral(" (nomes de até 30 caracteres)") : QString()));
     } catch (const std::exception &e) {
-        m_report.notVerified(version, QStringLiteral("PRODUCT_COMPONENT_VERSION não pôde ser lida: %1").arg(Preflight::reason(e)));
+        m_report.notVerified(version,
+                             QStringLiteral("PRODUCT_COMPONENT_VERSION não pôde ser lida: %1").arg(Preflight::reason(e)));
     }
 }
 
@@ -519,19 +377,22 @@ bool SessionPreflight::inConsistentRead(Preflight &report, Connection &connectio
         read.emplace(&connection);
         report.ok(begun, QStringLiteral("iniciada: %1").arg(connection.consistentReadForm()));
     } catch (const std::exception &e) {
-        failWith(report, begun, e,
-                 QStringLiteral("o relatório não roda sem ela: confira se o usuário pode usar SET TRANSACTION (ou envie esta "
-                                "saída a quem mantém o módulo)"),
-                 QStringLiteral("o servidor recusou as formas de leitura consistente"));
+        report.failFrom(
+            begun, e,
+            QStringLiteral("o relatório não roda sem ela: confira se o usuário pode usar SET TRANSACTION (ou envie esta "
+                           "saída a quem mantém o módulo)"),
+            QStringLiteral("o servidor recusou as formas de leitura consistente"));
         return false;
     }
     const QString active = QStringLiteral("Transação da leitura (%1)").arg(where);
     const SqlDialect::ReadInspection first = connection.inspectConsistentRead();
     if (!first.visible)
-        report.notVerified(active, QStringLiteral("o servidor não mostra a transação da sessão (DBMS_TRANSACTION): %1").arg(first.unseen));
+        report.notVerified(
+            active, QStringLiteral("o servidor não mostra a transação da sessão (DBMS_TRANSACTION): %1").arg(first.unseen));
     else if (first.transaction.isEmpty())
-        report.notVerified(active, QStringLiteral("DBMS_TRANSACTION.LOCAL_TRANSACTION_ID não mostra transação ativa; que os "
-                                                  "comandos leem um só estado do banco não pôde ser provado"));
+        report.notVerified(active,
+                           QStringLiteral("DBMS_TRANSACTION.LOCAL_TRANSACTION_ID não mostra transação ativa; que os "
+                                          "comandos leem um só estado do banco não pôde ser provado"));
     else
         report.ok(active, QStringLiteral("ativa, %1").arg(first.transaction));
     const QString kind = QStringLiteral("Tipo da transação (%1)").arg(where);
@@ -541,8 +402,9 @@ bool SessionPreflight::inConsistentRead(Preflight &report, Connection &connectio
     else if (!first.kind.isEmpty())
         report.ok(kind, first.kind);
     else
-        report.notVerified(kind, QStringLiteral("o servidor não mostra o tipo da transação: %1")
-                                     .arg(first.unseen.isEmpty() ? QStringLiteral("sem acesso a V$TRANSACTION") : first.unseen));
+        report.notVerified(kind,
+                           QStringLiteral("o servidor não mostra o tipo da transação: %1")
+                               .arg(first.unseen.isEmpty() ? QStringLiteral("sem acesso a V$TRANSACTION") : first.unseen));
 
     const bool passed = steps();
     const QString same = QStringLiteral("Uma só transação (%1)").arg(where);

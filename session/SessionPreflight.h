@@ -3,10 +3,7 @@
 // the preflight's own:
 //   - the driver, the log-in, the role ZELAN_USER and its password setting;
 //   - the session routines (national-language settings, company, permission, next origin);
-//   - every object and column of the contract (PlantContract) with SELECT on it and the column's
-//     data type, from the dictionary (ALL_TAB_COLUMNS; the embedded engine: its declared types);
-//   - the indexes the statements need (ALL_IND_COLUMNS; the embedded engine: its own), an AVISO
-//     naming table and columns when one is missing;
+//   - the plant database contract: objects, columns and their types, indexes (ContractPreflight);
 //   - the server's clock and the session's time zone against the computer's;
 //   - NLS_COMP (a FALHA unless BINARY) and NLS_SORT (shown: the module's orders do not depend
 //     on it);
@@ -55,8 +52,6 @@ private:
     bool logIn(Connection &connection);
     void role(Connection &connection);
     void routines(Connection &connection, double company);
-    void contract(Connection &connection);
-    void indexes(Connection &connection);
     void clocks(Connection &connection);
     void languageSettings(Connection &connection);
     void limitsAndVersion(Connection &connection);

@@ -13,7 +13,8 @@ namespace R101ArchivePreflight {
 
 void check(Preflight &report, Connection &connection, qint64 line, const QDate &day)
 {
-    const QString name = QStringLiteral("Arquivo de um dia (linha %1, %2)").arg(line).arg(FormatSettings::global().formatDate(day));
+    const QString name =
+        QStringLiteral("Arquivo de um dia (linha %1, %2)").arg(line).arg(FormatSettings::global().formatDate(day));
     QString folder;
     try {
         R101Archive::Result result;
@@ -31,11 +32,12 @@ void check(Preflight &report, Connection &connection, qint64 line, const QDate &
             return;
         }
         const R101Archive::Entry entry = result.manifest.value(0);
-        report.ok(name, QStringLiteral("%1 arquivo(s) e o manifesto gravados numa pasta temporária (%2 lote(s)%3), %4")
-                            .arg(result.written)
-                            .arg(entry.lots)
-                            .arg(entry.pages ? QStringLiteral(", %1 página(s)").arg(*entry.pages) : QString(),
-                                 removed ? QStringLiteral("pasta removida") : QStringLiteral("a pasta %1 ficou").arg(folder)));
+        report.ok(name,
+                  QStringLiteral("%1 arquivo(s) e o manifesto gravados numa pasta temporária (%2 lote(s)%3), %4")
+                      .arg(result.written)
+                      .arg(entry.lots)
+                      .arg(entry.pages ? QStringLiteral(", %1 página(s)").arg(*entry.pages) : QString(),
+                           removed ? QStringLiteral("pasta removida") : QStringLiteral("a pasta %1 ficou").arg(folder)));
     } catch (const std::exception &e) {
         report.fail(name, QStringLiteral("o arquivo do dia falhou"), Preflight::serverPart(Preflight::reason(e)),
                     SessionPreflight::SendToSupport);

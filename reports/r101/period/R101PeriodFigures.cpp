@@ -175,11 +175,14 @@ R101PeriodFigures R101PeriodFigures::load(Connection *connection, double idLinha
     out.first = first;
     out.last = last;
 
-    // Every figure from one state of the database, as a day's report run reads it.
-    const Connection::ConsistentRead read(connection);
-    readLine(connection, out);
-    out.columns = downgradeColumns(connection, idLinhaProducao, first);
-    out.days = readDays(connection, out);
+    // Every figure from one state of the database, as a day's report run reads it; read again
+    // from the start on a new session when the server ended this one.
+    connection->retryingOnce([&] {
+        const Connection::ConsistentRead read(connection);
+        readLine(connection, out);
+        out.columns = downgradeColumns(connection, idLinhaProducao, first);
+        out.days = readDays(connection, out);
+    });
     return out;
 }
 
