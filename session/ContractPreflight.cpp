@@ -67,11 +67,12 @@ void ContractPreflight::objects(Connection &connection)
         } catch (const DatabaseError &e) {
             // Which part is missing: the object (or the right to read it), or some columns.
             if (!runs(PlantContract::probe(object.name, {}))) {
-                m_report.failFrom(object.name, e,
-                         QStringLiteral("conceda SELECT ON %1 TO ZELAN_USER (sql/oracle/01-role-and-grants.sql) ou confira se "
-                                        "o objeto existe nesse esquema")
-                             .arg(object.name),
-                         QStringLiteral("%1 não existe ou a sessão não tem SELECT nela").arg(kind));
+                m_report.failFrom(
+                    object.name, e,
+                    QStringLiteral("conceda SELECT ON %1 TO ZELAN_USER (sql/oracle/01-role-and-grants.sql) ou confira se "
+                                   "o objeto existe nesse esquema")
+                        .arg(object.name),
+                    QStringLiteral("%1 não existe ou a sessão não tem SELECT nela").arg(kind));
                 continue;
             }
             QStringList missing;
@@ -79,12 +80,14 @@ void ContractPreflight::objects(Connection &connection)
                 if (!runs(PlantContract::probe(object.name, {column})))
                     missing << column;
             }
-            m_report.failFrom(object.name, e,
-                     QStringLiteral("o banco da planta não tem a versão do esquema que o módulo espera: confira a atualização "
-                                    "do esquema %1")
-                         .arg(object.owner()),
-                     missing.isEmpty() ? QString()
-                                       : QStringLiteral("faltam as colunas %1 que o módulo lê").arg(missing.join(QStringLiteral(", "))));
+            m_report.failFrom(
+                object.name, e,
+                QStringLiteral("o banco da planta não tem a versão do esquema que o módulo espera: confira a atualização "
+                               "do esquema %1")
+                    .arg(object.owner()),
+                missing.isEmpty()
+                    ? QString()
+                    : QStringLiteral("faltam as colunas %1 que o módulo lê").arg(missing.join(QStringLiteral(", "))));
             continue;
         }
         QString why;
@@ -95,9 +98,11 @@ void ContractPreflight::objects(Connection &connection)
             const QString found = types.value(column.name);
             if (!types.isEmpty() && !accepted.contains(found))
                 wrong << QStringLiteral("%1 é %2 (o módulo espera %3)")
-                             .arg(column.name, found.isEmpty() ? QStringLiteral("de tipo desconhecido") : found, accepted.first());
+                             .arg(column.name, found.isEmpty() ? QStringLiteral("de tipo desconhecido") : found,
+                                  accepted.first());
         }
-        const QString granted = QStringLiteral("SELECT n%1 e nas colunas %2").arg(kind, object.columnNames().join(QStringLiteral(", ")));
+        const QString granted =
+            QStringLiteral("SELECT n%1 e nas colunas %2").arg(kind, object.columnNames().join(QStringLiteral(", ")));
         if (!wrong.isEmpty()) {
             m_report.fail(object.name, QStringLiteral("%1, mas %2").arg(granted, wrong.join(QStringLiteral("; "))), QString(),
                           QStringLiteral("os comandos do módulo comparam e unem essas colunas como do tipo esperado (um CHAR "
@@ -158,4 +163,3 @@ void ContractPreflight::indexes(Connection &connection)
                           QStringLiteral("crie o índice com sql/oracle/02-indexes.sql (CREATE INDEX ... ONLINE, só onde falta)"));
     }
 }
-

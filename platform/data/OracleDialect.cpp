@@ -150,7 +150,7 @@ bool OracleDialect::isSessionLost(const QSqlError &error) const
     const int native = error.nativeErrorCode().toInt(&numeric);
     if (numeric && isSessionEndingOracleError(native))
         return true;
-    static const QRegularExpression ora(QStringLiteral("ORA-(\\d{5})"));
+    static const QRegularExpression ora(QStringLiteral("ORA-(\\d{5})(?!\\d)"));
     for (auto it = ora.globalMatch(error.text()); it.hasNext();) {
         if (isSessionEndingOracleError(it.next().captured(1).toInt()))
             return true;

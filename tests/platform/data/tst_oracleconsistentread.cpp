@@ -6,6 +6,9 @@
 
 #include "platform/core/Errors.h"
 #include "platform/data/OracleConsistentRead.h"
+#include "platform/data/OracleDialect.h"
+
+#include <QSqlError>
 
 #include <QtTest>
 
@@ -176,6 +179,46 @@ private slots:
         QVERIFY(!server.inTransaction);
         QVERIFY(!server.serializable);
         QCOMPARE(read.end(server), 0);
+    }
+
+    // The errors by which the server says it ended the session, as QOCI (the ORA number as the
+    // native code) and the Oracle ODBC driver (the same in its text, SQLSTATE 08S01 for a lost
+    // link) report them; anything else is an ordinary refusal, never retried.
+    void sessionEndingErrors_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("native");
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("end of file on the channel") << "ORA-03113: end-of-file on communication channel"
+                                                    << "3113" << true;
+        QTest::newRow("idle time, through ODBC")
+            << "[Oracle][ODBC][Ora]ORA-02396: exceeded maximum idle time, please connect again"
+            << "2396" << true;
+        QTest::newRow("session killed") << "ORA-00028: your session has been killed"
+                                        << "28" << true;
+        QTest::newRow("not logged on, code only") << ""
+                                                  << "1012" << true;
+        QTest::newRow("lost contact") << "ORA-03135: connection lost contact"
+                                      << "" << true;
+        QTest::newRow("package state discarded")
+            << "ORA-04068: existing state of packages has been discarded ORA-04061: existing state of package body"
+            << "4068" << true;
+        QTest::newRow("ODBC link failure") << "[unixODBC]Communication link failure 08S01"
+                                           << "" << true;
+        QTest::newRow("a missing table") << "ORA-00942: table or view does not exist"
+                                         << "942" << false;
+        QTest::newRow("an invalid number") << "ORA-01722: invalid number"
+                                           << "1722" << false;
+        QTest::newRow("a code in a longer number") << "ORA-000280: not a code"
+                                                   << "" << false;
+    }
+    void sessionEndingErrors()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, native);
+        QFETCH(bool, lost);
+        const OracleDialect oci(OracleDialect::Driver::Oci);
+        QCOMPARE(oci.isSessionLost(QSqlError(QString(), text, QSqlError::StatementError, native)), lost);
     }
 };
 
