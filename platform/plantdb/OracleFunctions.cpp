@@ -264,6 +264,20 @@ void oraVarchar2(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, text);
 }
 
+// NLSSORT(x, 'NLS_SORT=BINARY'): x itself, whose order on the engine is by its characters' codes,
+// Oracle's binary sort. The engine has no other sort rule: another one is refused.
+void nlssort(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (textOf(argv[1]).compare(QLatin1String("NLS_SORT=BINARY"), Qt::CaseInsensitive) != 0) {
+        const QByteArray message = QStringLiteral("NLSSORT: o banco embutido só ordena por NLS_SORT=BINARY, não por '%1'")
+                                       .arg(textOf(argv[1]).left(40))
+                                       .toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return;
+    }
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 // The "session" time zone of the embedded engine is the computer's: its UTC offset now, +HH:MM.
 QString offsetText(int seconds)
 {
@@ -388,6 +402,7 @@ const FunctionDef kFunctions[] = {
     {"ORA_DATE", 2, oraDate, true},
     {"TRUNC", 1, trunc, true},
     {"ORA_VARCHAR2", 2, oraVarchar2, true},
+    {"NLSSORT", 2, nlssort, true},
     {"SESSIONTIMEZONE", 0, sessionTimeZone, false},
     {"TZ_OFFSET", 1, tzOffset, false},
     {"ORA_USER", 0, oraUser, false},

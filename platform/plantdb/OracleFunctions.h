@@ -21,7 +21,8 @@ struct EmbeddedSession {
 };
 
 // Registers NVL, DECODE, LPAD, TRIM, SUBSTR, UPPER, LOWER, SYSDATE, ORA_USER, ORA_DATE (CAST AS
-// DATE), TRUNC, ORA_VARCHAR2 (CAST AS VARCHAR2(n)), SESSIONTIMEZONE, TZ_OFFSET and the session routines. Returns false when
+// DATE), TRUNC, NLSSORT (binary only), ORA_VARCHAR2 (CAST AS
+// VARCHAR2(n)), SESSIONTIMEZONE, TZ_OFFSET and the session routines. Returns false when
 // SQLite refused one.
 bool registerOracleFunctions(sqlite3 *db, EmbeddedSession *session);
 

@@ -561,30 +561,6 @@ Tokens castAsVarchar2(Tokens t)
     return t;
 }
 
-// NLSSORT(e, 'NLS_SORT=BINARY') becomes (e): the engine compares texts by their code points,
-// which is Oracle's binary sort. Any other sort rule is refused: the engine has none.
-Tokens nlssortBinary(const QString &statement, Tokens t)
-{
-    for (int i = int(t.size()) - 1; i >= 0; --i) {
-        if (!t[i].isWord("NLSSORT"))
-            continue;
-        const int open = callOpening(t, i);
-        if (open < 0)
-            continue;
-        const Bracket b = walkBracket(t, open);
-        const int rule = b.commas.size() == 1 ? nextSignificant(t, b.commas.first() + 1) : -1;
-        const bool binary = rule >= 0 && t[rule].kind == Kind::String
-            && t[rule].text.compare(QLatin1String("'NLS_SORT=BINARY'"), Qt::CaseInsensitive) == 0
-            && nextSignificant(t, rule + 1) == b.close;
-        if (b.close < 0 || !binary)
-            refuse(statement, QStringLiteral("NLSSORT só é suportado com 'NLS_SORT=BINARY'"));
-        Tokens replacement;
-        replacement << symbol(QStringLiteral("(")) << t.mid(open + 1, b.commas.first() - open - 1) << symbol(QStringLiteral(")"));
-        replaceRange(t, i, b.close, replacement);
-    }
-    return t;
-}
-
 // Drops trailing blanks, comments and semicolons.
 void trimEnd(Tokens &t)
 {
@@ -645,7 +621,7 @@ QString OracleRewriter::rewrite(const QString &statement)
         return rewriteBlock(statement, tokens, first);
     Tokens t = orderNullsAsOracle(rewriteTokens(statement, tokens));
     t = castAsDate(statement, rewriteRownum(statement, std::move(t)));
-    return SqlLexer::join(nvlAsNative(nlssortBinary(statement, castAsVarchar2(std::move(t)))));
+    return SqlLexer::join(nvlAsNative(castAsVarchar2(std::move(t))));
 }
 bool OracleRewriter::parseSetRole(const QString &statement, QString *role, QString *password)
 {

@@ -16,8 +16,6 @@
 //     a cast date is refused;
 //   - CAST(e AS VARCHAR2(n)) becomes ORA_VARCHAR2(e, n), which refuses a text longer than n as
 //     Oracle does;
-//   - NLSSORT(e, 'NLS_SORT=BINARY') becomes (e): the engine's order is binary; any other rule
-//     is refused;
 //   - Oracle's alternative quoting (q'[...]') becomes standard quoting;
 //   - an anonymous block "BEGIN call; [call; ...] END;" of routine calls becomes one SELECT of them;
 //   - "ROWNUM <= n" (or "< n") as the last condition of a WHERE clause, closing a query or
@@ -29,7 +27,7 @@
 //   - MINUS becomes EXCEPT;
 //   - Oracle's "(+)" outer-join notation is refused: the module writes ANSI LEFT JOIN;
 //   - a trailing ";" is dropped.
-// NVL, DECODE, LPAD, TRIM, TRUNC, SUBSTR, UPPER and LOWER keep their names: the engine registers
+// NVL, DECODE, LPAD, TRIM, TRUNC, NLSSORT, SUBSTR, UPPER and LOWER keep their names: the engine registers
 // functions with Oracle's semantics under them.
 
 #include <QString>

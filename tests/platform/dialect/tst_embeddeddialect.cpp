@@ -378,9 +378,11 @@ private slots:
         }
     }
 
-    // Oracle refuses a text longer than the VARCHAR2 it is cast to; so does the engine.
+    // Oracle refuses a text longer than the VARCHAR2 it is cast to; so does the engine. Its only
+    // sort rule is the binary one: a linguistic NLSSORT is refused, not run another way.
     void aTextLongerThanItsCastIsRefused()
     {
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, scalar("SELECT NLSSORT('a', 'NLS_SORT=XPORTUGUESE') FROM DUAL"));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, scalar("SELECT CAST(:S AS VARCHAR2(2)) FROM DUAL", {{"S", QString("UEX")}}));
         QCOMPARE(scalar("SELECT CAST(:S AS VARCHAR2(3)) FROM DUAL", {{"S", QString("UEX")}}).toString(), QString("UEX"));
     }
