@@ -24,7 +24,7 @@ QString tag(Preflight::Status status)
 // Sentences end with a full stop.
 QString sentence(const QString &text)
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
     if (t.isEmpty() || t.endsWith(QLatin1Char('.')) || t.endsWith(QLatin1Char(':')) || t.endsWith(QLatin1Char('?')))
         return t;
     return t + QLatin1Char('.');
@@ -47,7 +47,7 @@ QStringList Preflight::Check::lines() const
 
 Preflight::Preflight(std::function<void(const Check &)> sink) : m_sink(std::move(sink)) {}
 
-void Preflight::add(Check check)
+void Preflight::add(const Check &check)
 {
     ++m_counts[int(check.status)];
     if (check.status == Status::Ok || check.status == Status::Aviso)

@@ -57,7 +57,7 @@ public:
     static QString serverPart(const QString &message);
 
 private:
-    void add(Check check);
+    void add(const Check &check);
 
     std::function<void(const Check &)> m_sink;
     QStringList m_passed;
