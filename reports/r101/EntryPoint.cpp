@@ -44,7 +44,13 @@ void open(std::uint8_t modal)
         return;
     }
     std::unique_ptr<Form> owned(form);
-    const double server = s_serverClock ? s_serverClock() : DataHoraServidor();
+    double server = 0;
+    if (s_serverClock)
+        server = s_serverClock();
+    else if (Global_Library)
+        Global_Library->DBXConnection->retryingOnce([&] { server = DataHoraServidor(); });
+    else
+        server = DataHoraServidor();
     const double local = s_localClock ? s_localClock() : toDayNumber(QDateTime::currentDateTime());
     if (server - 0.125 > local || server + 0.125 < local) {
         AppServices::messageBox(nullptr, QMessageBox::Warning, QStringLiteral("R101"),

@@ -185,6 +185,35 @@ private slots:
         QVERIFY2(o.lines.last().startsWith("Resumo: "), qPrintable(o.lines.last()));
     }
 
+    // The commonest failure, the role: an unset password setting is answered with the setting
+    // (nothing to grant), a wrong one with the password; neither blames an object.
+    void theRoleIsAnsweredByItsCause_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("unset") << QByteArray() << "escreva em R101_ROLE_PASSWORD ou database/rolePassword";
+        QTest::newRow("wrong") << QByteArray("OUTRASENHA") << "confira a senha do papel";
+    }
+    void theRoleIsAnsweredByItsCause()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(QString, action);
+        const QByteArray saved = qgetenv("R101_ROLE_PASSWORD");
+        if (password.isEmpty())
+            qunsetenv("R101_ROLE_PASSWORD");
+        else
+            qputenv("R101_ROLE_PASSWORD", password);
+        const Outcome o = preflight(settingsFor(demo));
+        qputenv("R101_ROLE_PASSWORD", saved);
+        QVERIFY(!o.passed);
+        QVERIFY2(o.text().contains("FALHA  Papel ZELAN_USER") && o.text().contains("O que fazer: " + action),
+                 qPrintable(o.text()));
+        QVERIFY2(!o.text().contains("GRANT ZELAN_USER"), qPrintable(o.text()));
+        QVERIFY2(!o.text().contains(QRegularExpression("^FALHA  ZELAN", QRegularExpression::MultilineOption)),
+                 qPrintable(o.text()));
+        QVERIFY2(o.lines.last().contains(" 1 FALHA, "), qPrintable(o.lines.last()));
+    }
+
     void aRefusedLogInStopsTheChecks()
     {
         const Outcome o = preflight(settingsFor(demo, "errada"));
