@@ -41,6 +41,43 @@ void ContractPreflight::run(Connection &connection)
     indexes(connection);
 }
 
+namespace {
+
+QString kindOf(const PlantContract::Object &object)
+{
+    return object.view ? QStringLiteral("a visão") : QStringLiteral("a tabela");
+}
+
+// True when the statement runs on the connection.
+bool runs(Query &q, const QString &statement)
+{
+    try {
+        q.setSql({statement});
+        q.open();
+        return true;
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
+// The columns whose type the dictionary gives differently from the contract, as sentence parts.
+QStringList wrongTypes(const PlantContract::Object &object, const QHash<QString, QString> &types)
+{
+    QStringList wrong;
+    if (types.isEmpty())
+        return wrong;
+    for (const PlantContract::Column &column : object.columns) {
+        const QStringList accepted = PlantContract::acceptedTypes(column.type);
+        const QString found = types.value(column.name);
+        if (!accepted.contains(found))
+            wrong << QStringLiteral("%1 é %2 (o módulo espera %3)")
+                         .arg(column.name, found.isEmpty() ? QStringLiteral("de tipo desconhecido") : found, accepted.first());
+    }
+    return wrong;
+}
+
+}  // namespace
+
 void ContractPreflight::objects(Connection &connection)
 {
     if (!m_report.passed(SessionPreflight::Role)) {
@@ -48,62 +85,15 @@ void ContractPreflight::objects(Connection &connection)
             m_report.dependsOn(object.name, SessionPreflight::Role);
         return;
     }
-    Query q(&connection);
-    const auto runs = [&](const QString &statement) {
-        try {
-            q.setSql({statement});
-            q.open();
-            return true;
-        } catch (const DatabaseError &) {
-            return false;
-        }
-    };
     QString typesUnseen;
     for (const PlantContract::Object &object : PlantContract::objects()) {
-        const QString kind = object.view ? QStringLiteral("a visão") : QStringLiteral("a tabela");
-        try {
-            q.setSql({PlantContract::probe(object.name, object.columnNames())});
-            q.open();
-        } catch (const DatabaseError &e) {
-            // Which part is missing: the object (or the right to read it), or some columns.
-            if (!runs(PlantContract::probe(object.name, {}))) {
-                m_report.failFrom(
-                    object.name, e,
-                    QStringLiteral("conceda SELECT ON %1 TO ZELAN_USER (sql/oracle/01-role-and-grants.sql) ou confira se "
-                                   "o objeto existe nesse esquema")
-                        .arg(object.name),
-                    QStringLiteral("%1 não existe ou a sessão não tem SELECT nela").arg(kind));
-                continue;
-            }
-            QStringList missing;
-            for (const QString &column : object.columnNames()) {
-                if (!runs(PlantContract::probe(object.name, {column})))
-                    missing << column;
-            }
-            m_report.failFrom(
-                object.name, e,
-                QStringLiteral("o banco da planta não tem a versão do esquema que o módulo espera: confira a atualização "
-                               "do esquema %1")
-                    .arg(object.owner()),
-                missing.isEmpty()
-                    ? QString()
-                    : QStringLiteral("faltam as colunas %1 que o módulo lê").arg(missing.join(QStringLiteral(", "))));
+        if (!readable(connection, object))
             continue;
-        }
         QString why;
         const QHash<QString, QString> types = columnTypes(connection, object, &why);
-        QStringList wrong;
-        for (const PlantContract::Column &column : object.columns) {
-            const QStringList accepted = PlantContract::acceptedTypes(column.type);
-            const QString found = types.value(column.name);
-            if (!types.isEmpty() && !accepted.contains(found))
-                wrong << QStringLiteral("%1 é %2 (o módulo espera %3)")
-                             .arg(column.name, found.isEmpty() ? QStringLiteral("de tipo desconhecido") : found,
-                                  accepted.first());
-        }
         const QString granted =
-            QStringLiteral("SELECT n%1 e nas colunas %2").arg(kind, object.columnNames().join(QStringLiteral(", ")));
-        if (!wrong.isEmpty()) {
+            QStringLiteral("SELECT n%1 e nas colunas %2").arg(kindOf(object), object.columnNames().join(QStringLiteral(", ")));
+        if (const QStringList wrong = wrongTypes(object, types); !wrong.isEmpty()) {
             m_report.fail(object.name, QStringLiteral("%1, mas %2").arg(granted, wrong.join(QStringLiteral("; "))), QString(),
                           QStringLiteral("os comandos do módulo comparam e unem essas colunas como do tipo esperado (um CHAR "
                                          "compara com brancos à direita, um NVARCHAR2 quebra os UNION ALL, uma data em texto "
@@ -117,6 +107,39 @@ void ContractPreflight::objects(Connection &connection)
     if (!typesUnseen.isEmpty())
         m_report.notVerified(QStringLiteral("Tipos das colunas"),
                              QStringLiteral("o dicionário (ALL_TAB_COLUMNS) não mostra os tipos: %1").arg(typesUnseen));
+}
+
+bool ContractPreflight::readable(Connection &connection, const PlantContract::Object &object)
+{
+    Query q(&connection);
+    try {
+        q.setSql({PlantContract::probe(object.name, object.columnNames())});
+        q.open();
+        return true;
+    } catch (const DatabaseError &e) {
+        // Which part is missing: the object (or the right to read it), or some columns.
+        if (!runs(q, PlantContract::probe(object.name, {}))) {
+            m_report.failFrom(object.name, e,
+                              QStringLiteral("conceda SELECT ON %1 TO ZELAN_USER (sql/oracle/01-role-and-grants.sql) ou confira "
+                                             "se o objeto existe nesse esquema")
+                                  .arg(object.name),
+                              QStringLiteral("%1 não existe ou a sessão não tem SELECT nela").arg(kindOf(object)));
+            return false;
+        }
+        QStringList missing;
+        for (const QString &column : object.columnNames()) {
+            if (!runs(q, PlantContract::probe(object.name, {column})))
+                missing << column;
+        }
+        m_report.failFrom(
+            object.name, e,
+            QStringLiteral("o banco da planta não tem a versão do esquema que o módulo espera: confira a atualização do "
+                           "esquema %1")
+                .arg(object.owner()),
+            missing.isEmpty() ? QString()
+                              : QStringLiteral("faltam as colunas %1 que o módulo lê").arg(missing.join(QStringLiteral(", "))));
+        return false;
+    }
 }
 
 void ContractPreflight::indexes(Connection &connection)

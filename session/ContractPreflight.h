@@ -5,6 +5,8 @@
 // statements need (ALL_IND_COLUMNS), an AVISO naming table and columns when one is missing.
 // Without the role they are not run: no object is blamed for it.
 
+#include "session/PlantContract.h"
+
 class Connection;
 class Preflight;
 
@@ -15,6 +17,9 @@ public:
 
 private:
     void objects(Connection &connection);
+    // SELECT of the object and its columns runs; otherwise the failure is reported, naming the
+    // object or its missing columns.
+    bool readable(Connection &connection, const PlantContract::Object &object);
     void indexes(Connection &connection);
 
     Preflight &m_report;
