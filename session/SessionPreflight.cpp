@@ -382,6 +382,7 @@ bool SessionPreflight::inConsistentRead(Preflight &report, Connection &connectio
             QStringLiteral("o relatório não roda sem ela: confira se o usuário pode usar SET TRANSACTION (ou envie esta "
                            "saída a quem mantém o módulo)"),
             QStringLiteral("o servidor recusou as formas de leitura consistente"));
+        report.dependsOn(QStringLiteral("Execução do relatório (%1)").arg(where), begun);
         return false;
     }
     const QString active = QStringLiteral("Transação da leitura (%1)").arg(where);
