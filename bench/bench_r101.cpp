@@ -120,6 +120,7 @@ void dataSteps(R101Report &report)
     report.readEmissionSwitch(1);
     report.MontaColunas();
     report.PreencheQuantidades();
+    report.readLegendAndLogo();
 }
 
 // Every lot's counts (its COLUNA fields, one per header row with a column), lot after lot:
@@ -200,7 +201,11 @@ RunPhases measureRunPhases(R101Report &report, Connection *connection, int runs,
         step(r.emission, [&] { report.readEmissionSwitch(1); });
         step(r.plan, [&] { report.MontaColunas(); });
         step(r.counts, [&] { report.PreencheQuantidades(); });
-        step(r.generation, [&] { report.ppRelatorio.generate(); });
+        // The legend and the letterhead are read with the data, just before the pages.
+        step(r.generation, [&] {
+            report.readLegendAndLogo();
+            report.ppRelatorio.generate();
+        });
         // Writing a PDF generates the pages again, as every output does; only the writing counts.
         const double start = Bench::cpuMs();
         report.ppRelatorio.exportPdf(pdfPath);
@@ -513,7 +518,11 @@ int memoryOnce(const QStringList &args)
     // Each data step's CPU time, and the wall time of all four.
     double stepCpu[4] = {};
     const std::function<void()> steps[4] = {[&] { report->loadLots(); }, [&] { report->readEmissionSwitch(1); },
-                                            [&] { report->MontaColunas(); }, [&] { report->PreencheQuantidades(); }};
+                                            [&] { report->MontaColunas(); },
+                                            [&] {
+                                                report->PreencheQuantidades();
+                                                report->readLegendAndLogo();
+                                            }};
     const double start = Bench::nowMs();
     for (int k = 0; k < 4; ++k) {
         const double cpuStart = Bench::cpuMs();

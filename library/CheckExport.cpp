@@ -1,13 +1,14 @@
 // The preflight's entry point, R101_Check (r101.h): the checks a plant's DBA runs before go-live,
-// on a session of their own.
+// on a session of their own (PreflightRun), one line at a time, then the summary line.
 
 #include "library/HostCall.h"
 #include "library/ModuleApplication.h"
 #include "library/ModuleLifecycle.h"
+#include "library/PreflightRun.h"
 #include "platform/core/Errors.h"
 #include "platform/core/DateInput.h"
 #include "r101/r101.h"
-#include "reports/r101/R101Preflight.h"
+#include "session/Preflight.h"
 
 #include <cmath>
 #include <optional>
@@ -28,13 +29,19 @@ R101_EXPORT int R101_Check(const char *settings, double id_linha_producao, const
         day = DateInput::require(QString::fromUtf8(date));
     // The checks need Qt's SQL drivers, which need an application object.
     ModuleApplication::instance()->ensureGuiApplication();
-    R101Preflight preflight([write_line, context](const R101Preflight::Check &check) {
+    const auto write = [write_line, context](const QString &text) {
         if (write_line)
-            write_line(check.line().toUtf8().constData(), context);
+            write_line(text.toUtf8().constData(), context);
+    };
+    Preflight report([&write](const Preflight::Check &check) {
+        for (const QString &text : check.lines())
+            write(text);
     });
     const std::optional<double> line =
         std::isfinite(id_linha_producao) && id_linha_producao > 0 ? std::optional(id_linha_producao) : std::nullopt;
-    return preflight.run(QByteArray(settings), line, day) ? 0 : 1;
+    const bool passed = PreflightRun::run(report, QByteArray(settings), line, day);
+    write(report.summary());
+    return passed && !report.anyFailed() ? 0 : 1;
 }
 
 }  // extern "C"

@@ -112,12 +112,14 @@ QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defau
     });
     query.setConnection(mainConnection());
     cdsMain->close();
+    requireOracleNames(SQL);
 
     QStringList lines = LookupStatement::wrapped(QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"));
     const QString order = OrderField.trimmed();
     if (!order.isEmpty())
         lines = LookupStatement::withOrderBy(lines, order);
     reload(lines);
+    requireOracleResultNames();
 
     if (Style == pgWordSearch) {
         B_Localiza->show();

@@ -348,8 +348,10 @@ void TF_PesquisaGlobal7Report::fitColumnWidths()
 void TF_PesquisaGlobal7Report::MontaSQL()
 {
     cdsMain->close();
+    requireOracleNames(parametrosPesquisa.Sql);
     query.setSql(LookupStatement::wrapped(QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T ")));
     cdsMain->open();
+    requireOracleResultNames();
 }
 
 std::optional<QStringList> TF_PesquisaGlobal7Report::Open()

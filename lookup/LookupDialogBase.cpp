@@ -358,7 +358,29 @@ void LookupDialogBase::reload(const QStringList &lines, const LookupStatement::C
         else
             value.setAsFloat(condition->typedValue.toDouble());
     }
-    cdsMain->open();
+    // A session the server ended is opened again and the search sent once more.
+    if (Connection *connection = query.connection())
+        connection->retryingOnce([this] { cdsMain->open(); });
+    else
+        cdsMain->open();
+}
+
+void LookupDialogBase::requireOracleNames(const QString &callerSql)
+{
+    if (const QString problem = LookupStatement::columnNamesProblem(LookupStatement::selectListNames(callerSql));
+        !problem.isEmpty())
+        throw ModuleError(problem);
+}
+
+void LookupDialogBase::requireOracleResultNames()
+{
+    QStringList names;
+    for (int i = 0; i < cdsMain->fieldCount(); ++i)
+        names << cdsMain->field(i)->fieldName();
+    if (const QString problem = LookupStatement::columnNamesProblem(names); !problem.isEmpty()) {
+        cdsMain->close();
+        throw ModuleError(problem);
+    }
 }
 
 void LookupDialogBase::applyRowCountRule()

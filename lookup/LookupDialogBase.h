@@ -118,6 +118,12 @@ protected:
     // Sets the statement text, binds the search value when the text has its parameter, and
     // reloads cdsMain; cdsMain stays closed when the database refuses.
     void reload(const QStringList &lines, const LookupStatement::Condition *condition = nullptr);
+    // Refuses, with the sentence naming the column (ModuleError), a caller's statement whose
+    // result Oracle would not let the dialog wrap: two columns of one name, a name longer than 30
+    // characters, a name holding a quotation mark. Before the statement is sent, by its select
+    // list; once it has run, by the names of its result (what a "*" brought).
+    static void requireOracleNames(const QString &callerSql);
+    void requireOracleResultNames();
     // One row: OK at once. Two or more: the first row current and the command ends silently.
     void applyRowCountRule();
 

@@ -1,6 +1,11 @@
 #include "lookup/LookupStatement.h"
 
 #include "platform/core/DateInput.h"
+#include "platform/data/SqlLexer.h"
+
+#include <QSet>
+#include <algorithm>
+
 #include "platform/core/Errors.h"
 #include "platform/core/FormatSettings.h"
 
@@ -58,7 +63,11 @@ QString asciiLower(const QString &text)
 Predicate predicate(const QString &operador, const QString &valor)
 {
     const QString value = trimBlanks(valor);
-    const QString param = QLatin1Char(':') + ValueParam;
+    // A text longer than any VARCHAR2 holds goes as it is: no index can serve it, and no VARCHAR2
+    // value equals or contains it.
+    const QString param = value.size() + 2 <= MaxCastLength
+        ? QStringLiteral("CAST(:%1 AS VARCHAR2(%2))").arg(ValueParam).arg(MaxCastLength)
+        : QLatin1Char(':') + ValueParam;
     const QString percent = QStringLiteral("%");
     if (operador == QLatin1String("Contendo"))
         return {QStringLiteral("LIKE ") + param, percent + value + percent};
@@ -183,7 +192,7 @@ Condition searchCondition(const QString &fieldName, CaseOption option, const QSt
         const QString column = quotedName(fieldName);
         c.whereLine = QStringLiteral("WHERE ")
             + (kind == ValueKind::Date ? dayComparison(column, operador)
-                                       : column + QLatin1Char(' ') + predicate(operador, QString()).sql);
+                                       : QStringLiteral("%1 %2 :%3").arg(column, operador, ValueParam));
         return c;
     }
     QString value = searchText;
@@ -205,6 +214,97 @@ Condition searchCondition(const QString &fieldName, CaseOption option, const QSt
     c.whereLine = QStringLiteral("WHERE ") + column + QLatin1Char(' ') + p.sql;
     c.value = p.value;
     return c;
+}
+
+namespace {
+
+using SqlLexer::Kind;
+using SqlLexer::Token;
+
+// The name Oracle gives the select-list item `item` (its significant tokens); empty for "*".
+QString itemName(const QList<Token> &item)
+{
+    if (item.isEmpty() || item.last().isSymbol("*"))
+        return QString();
+    const Token &last = item.last();
+    const bool named = last.kind == Kind::Word || last.kind == Kind::QuotedName;
+    const Token *before = item.size() > 1 ? &item[item.size() - 2] : nullptr;
+    const bool aliasOrColumn = named
+        && (!before || before->isSymbol(".") || before->isWord("AS") || before->kind == Kind::Word
+            || before->kind == Kind::QuotedName || before->kind == Kind::Number || before->kind == Kind::String
+            || before->isSymbol(")"));
+    // "CASE ... END" ends with a word that is no alias.
+    const bool caseEnd =
+        last.isWord("END") && std::any_of(item.begin(), item.end(), [](const Token &t) { return t.isWord("CASE"); });
+    if (aliasOrColumn && !caseEnd) {
+        if (last.kind == Kind::Word)
+            return last.text.toUpper();
+        return last.text.mid(1, last.text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    }
+    // An expression without an alias: Oracle names it by its text, blanks dropped.
+    QString text;
+    for (const Token &t : item)
+        text += t.kind == Kind::Word ? t.text.toUpper() : t.text;
+    return text;
+}
+
+}  // namespace
+
+QStringList selectListNames(const QString &sql)
+{
+    const SqlLexer::Result lexed = SqlLexer::tokenize(sql);
+    QList<Token> tokens;
+    for (const Token &t : lexed.tokens) {
+        if (t.significant())
+            tokens << t;
+    }
+    if (tokens.isEmpty() || !tokens.first().isWord("SELECT"))
+        return {};
+    int i = 1;
+    if (i < tokens.size() && (tokens[i].isWord("DISTINCT") || tokens[i].isWord("UNIQUE") || tokens[i].isWord("ALL")))
+        ++i;
+    QStringList names;
+    QList<Token> item;
+    int depth = 0;
+    for (; i < tokens.size(); ++i) {
+        const Token &t = tokens[i];
+        if (depth == 0 && (t.isWord("FROM") || t.isSymbol(","))) {
+            if (const QString name = itemName(item); !name.isEmpty())
+                names << name;
+            item.clear();
+            if (t.isWord("FROM"))
+                return names;
+            continue;
+        }
+        if (t.isSymbol("("))
+            ++depth;
+        else if (t.isSymbol(")"))
+            --depth;
+        item << t;
+    }
+    return names;  // no FROM at its level: what was read
+}
+
+QString columnNamesProblem(const QStringList &names)
+{
+    QSet<QString> seen;
+    for (const QString &name : names) {
+        if (name.contains(QLatin1Char('"')) || name.contains(QChar(0)))
+            return QStringLiteral("O nome da coluna %1 do comando da pesquisa contém aspas (\"), que o Oracle não aceita num "
+                                  "nome entre aspas: dê-lhe outro nome (AS ...).")
+                .arg(name);
+        if (name.size() > 30)
+            return QStringLiteral("O nome da coluna %1 do comando da pesquisa tem %2 caracteres: o Oracle anterior à versão "
+                                  "12.2 aceita até 30; dê-lhe um nome mais curto (AS ...).")
+                .arg(name)
+                .arg(name.size());
+        if (seen.contains(name))
+            return QStringLiteral("A coluna %1 aparece duas vezes no resultado do comando da pesquisa: dê a cada coluna um "
+                                  "nome próprio (AS ...), como o Oracle exige.")
+                .arg(name);
+        seen.insert(name);
+    }
+    return QString();
 }
 
 QStringList wrapped(const QString &head, const QString &sql, const QString &tail)

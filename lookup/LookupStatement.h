@@ -37,15 +37,29 @@ enum class CaseOption { Maiuscula, Minuscula, Identico };
 // "NOME" -> "\"NOME\"", "A\"B" -> "\"A\"\"B\"".
 QString quotedName(const QString &name);
 
+// The result column names of a caller's statement as Oracle names them, read from its select list
+// (an alias; a column's own name; an expression without one, its text without blanks, upper-case),
+// before anything is sent. A "*" gives no names; a statement that does not begin with SELECT
+// none either.
+QStringList selectListNames(const QString &sql);
+// Why Oracle would refuse wrapping a result with these column names (two of one name: ORA-00918;
+// longer than 30 characters, the limit before Oracle 12.2: ORA-00972; a quotation mark, which no
+// quoted name may hold), as the sentence the user is shown, naming the column; empty when none.
+QString columnNamesProblem(const QStringList &names);
+// The longest searched text (its pattern's "%" included) the statement casts to VARCHAR2.
+inline constexpr int MaxCastLength = 4000;
+
 // Drops leading and trailing blanks and control characters.
 QString trimBlanks(const QString &text);
 // Only the letters a-z (or A-Z) change; accented and other characters stay as typed.
 QString asciiUpper(const QString &text);
 QString asciiLower(const QString &text);
 
-// The comparison part of a search condition and the text value bound to ValueParam.
+// The comparison part of a search condition and the text value bound to ValueParam, which the
+// statement casts to VARCHAR2(MaxCastLength): QOCI binds every text in the national character
+// set, and a VARCHAR2 column compared with that would be converted, its index lost.
 struct Predicate {
-    QString sql;  // "LIKE :VALOR_PESQUISA", "<= :VALOR_PESQUISA", ...
+    QString sql;  // "LIKE CAST(:VALOR_PESQUISA AS VARCHAR2(4000))", "<= CAST(...)", ...
     QString value;  // the LIKE pattern or the compared text
 };
 // Throws ModuleError for an operator text that is not one of operators().

@@ -110,7 +110,7 @@ QImage LogotipoEmpresa(Connection &connection, double codigoEmpresa)
     return logoOrNone([&connection, codigoEmpresa] {
         Query q(&connection);
         q.setSql(logotipoEmpresaCodigoStatement());
-        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+        q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsId(codigoEmpresa);
         return readLogo(q);
     });
 }

@@ -141,14 +141,17 @@ void TGlobal_Library::requireSettings(const Connection &connection)
 
 void TGlobal_Library::DBXConnectionAfterConnect(Connection &sender)
 {
+    // Opened again after the server ended the session, the session gets back the company it had.
+    const double company = sender.recovering() && m_company ? *m_company : defaultCompany(sender);
     Query q(&sender);
     q.setSql({setRoleStatement(checkedRolePassword())});
     q.execSql();
     q.setSql({nlsStatement()});
     q.execSql();
     q.setSql({setEmpresaStatement()});
-    q.paramByName(QStringLiteral("empresa")).setAsFloat(defaultCompany(sender));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(company);
     q.execSql();
+    m_company = company;
 }
 
 void TGlobal_Library::SQLconectionThreadsBeforeConnect(Connection &sender)
@@ -160,7 +163,8 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect(Connection &sender)
 
 void TGlobal_Library::SetEmpresa(double codigo_empresa)
 {
-    executeSetEmpresa(DBXConnection, codigo_empresa);
+    DBXConnection->retryingOnce([&] { executeSetEmpresa(DBXConnection, codigo_empresa); });
+    m_company = codigo_empresa;
 }
 
 void TGlobal_Library::SaveLog(const QString &msg, const QString &Nome)

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class TGlobal_Library : public QObject {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
 
 private:
     QString m_logBaseFolder;
+    // The session's current company, set again when the connection is opened after a lost session.
+    std::optional<double> m_company;
 };
 
 // The module-wide instance; null before start-up and after LibExit.

@@ -3,12 +3,16 @@
 #include "platform/core/Errors.h"
 #include "platform/data/DriverSelection.h"
 #include "platform/data/Query.h"
+#include "platform/data/SessionLost.h"
 
 #include <QAtomicInteger>
+#include <QLoggingCategory>
 #include <QScopedValueRollback>
 #include <QSqlError>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcConnection, "r101.data")
 
 QString uniqueQtConnectionName()
 {
@@ -56,8 +60,63 @@ void Connection::setParams(const ParamList &params)
 
 void Connection::ensureOpen()
 {
-    if (!m_connected)
+    if (m_sessionLost)
+        reconnect();
+    else if (!m_connected)
         open();
+}
+
+void Connection::reconnect()
+{
+    const QScopedValueRollback recovering(m_recovering, true);
+    close();
+    try {
+        open();
+    } catch (...) {
+        m_sessionLost = true;  // the next use tries again, still to restore the lost session
+        throw;
+    }
+}
+
+void Connection::retryingOnce(const std::function<void()> &work)
+{
+    if (m_retryDepth > 0) {
+        work();
+        return;
+    }
+    const QScopedValueRollback depth(m_retryDepth, 1);
+    QString cause;
+    try {
+        work();
+        return;
+    } catch (const SessionLostError &e) {
+        cause = e.cause();
+        qCInfo(lcConnection, "the server ended the session (%s): connecting again", qUtf8Printable(cause));
+    }
+    try {
+        ensureOpen();
+    } catch (const std::exception &e) {
+        const auto *module = dynamic_cast<const ModuleError *>(&e);
+        throw DatabaseError(
+            QStringLiteral("A conexão com o banco de dados foi encerrada pelo servidor (%1) e não foi possível conectar de "
+                           "novo: %2")
+                .arg(cause, (module ? module->message() : QString::fromUtf8(e.what())).simplified()));
+    }
+    try {
+        work();
+    } catch (const SessionLostError &e) {
+        throw DatabaseError(QStringLiteral("A conexão com o banco de dados foi encerrada pelo servidor (%1) e, conectada de "
+                                           "novo, foi encerrada outra vez (%2). Nada foi mostrado pela metade: tente de "
+                                           "novo e, se persistir, chame o responsável pelo banco de dados.")
+                                .arg(cause, e.cause()));
+    }
+}
+
+SqlDialect::ReadInspection Connection::inspectConsistentRead()
+{
+    if (!m_connected || !m_dialect)
+        return {};
+    return m_dialect->inspectConsistentRead(m_db);
 }
 
 void Connection::open()
@@ -106,6 +165,7 @@ void Connection::open()
 
 void Connection::close()
 {
+    m_sessionLost = false;
     if (!m_connected && !m_db.isValid())
         return;
     const bool wasConnected = m_connected;
@@ -151,7 +211,12 @@ Connection::ConsistentRead::ConsistentRead(Connection *connection) : m_connectio
     if (c.m_consistentReads == 0 || c.m_consistentReadOpening != c.m_openingCount) {
         if (c.m_dialect->statementsKeepTransactionMode())
             ++c.m_preparationEpoch;
-        c.m_statementExecutions += quint64(c.m_dialect->beginConsistentRead(c.m_db));
+        try {
+            c.m_statementExecutions += quint64(c.m_dialect->beginConsistentRead(c.m_db));
+        } catch (const SessionLostError &e) {
+            c.markSessionLost(e.cause());
+            throw;
+        }
         c.m_consistentReadOpening = c.m_openingCount;
     }
     ++c.m_consistentReads;
@@ -164,8 +229,9 @@ Connection::ConsistentRead::~ConsistentRead()
     Connection &c = *m_connection;
     if (--c.m_consistentReads > 0)
         return;
-    // A connection closed (or reopened) meanwhile ended the read with it.
-    if (c.m_connected && c.m_dialect && c.m_consistentReadOpening == c.m_openingCount) {
+    // A connection closed (or reopened) meanwhile ended the read with it, and a session the
+    // server ended has nothing left to end.
+    if (c.m_connected && !c.m_sessionLost && c.m_dialect && c.m_consistentReadOpening == c.m_openingCount) {
         c.m_statementExecutions += quint64(c.m_dialect->endConsistentRead(c.m_db));
         if (c.m_dialect->statementsKeepTransactionMode())
             ++c.m_preparationEpoch;

@@ -48,8 +48,28 @@ public:
     void open();
     void close();
     bool connected() const { return m_connected; }
-    // Opens the connection when it is closed: the implicit opening a query relies on.
+    // Opens the connection when it is closed, and opens it again when the server ended its
+    // session: the implicit opening a query relies on.
     void ensureOpen();
+
+    // The server ended the session (SessionLostError): the next use opens the connection again,
+    // with the same settings and the after-connect hook's set-up.
+    void markSessionLost(const QString &cause)
+    {
+        m_sessionLost = m_connected;
+        m_lossCause = cause;
+    }
+    bool sessionLost() const { return m_sessionLost; }
+    // The server's words for the last loss.
+    QString lossCause() const { return m_lossCause; }
+    // True while the connection is opened again after a lost session (the after-connect hook
+    // restores the session's state, such as its current company, rather than the defaults).
+    bool recovering() const { return m_recovering; }
+    // Runs `work` (a whole run: everything it reads is read again), and once more from its start
+    // when the server ended the session meanwhile. A second loss, or a failure to connect again,
+    // throws one DatabaseError naming the cause ("A conexão com o banco de dados foi encerrada
+    // pelo servidor ..."). Nested, only the outermost retries.
+    void retryingOnce(const std::function<void()> &work);
 
     // For queries running on this connection.
     QSqlDatabase database() const { return m_db; }
@@ -86,6 +106,8 @@ public:
     };
     // How this session's consistent reads are made (SqlDialect::consistentReadForm).
     QString consistentReadForm() const { return m_dialect ? m_dialect->consistentReadForm() : QString(); }
+    // What the engine shows of the consistent read under way (SqlDialect::inspectConsistentRead).
+    SqlDialect::ReadInspection inspectConsistentRead();
     void unregisterQuery(Query *query) { m_queries.remove(query); }
 
 signals:
@@ -94,6 +116,8 @@ signals:
 
 private:
     void releaseDriver();
+    // Closes and opens again after a lost session.
+    void reconnect();
 
     QString m_connectionName;
     QString m_qtConnectionName;
@@ -108,6 +132,10 @@ private:
     quint64 m_statementExecutions = 0;
     quint64 m_fetchRoundTrips = 0;
     int m_consistentReads = 0;
+    bool m_sessionLost = false;
+    QString m_lossCause;
+    bool m_recovering = false;
+    int m_retryDepth = 0;
     quint64 m_consistentReadOpening = 0;  // the opening the current consistent read began on
     QSet<Query *> m_queries;
 };

@@ -2,6 +2,10 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/ZoneFreeDate.h"
+#include "platform/data/SessionLost.h"
+
+#include <QRegularExpression>
+#include <algorithm>
 
 #include <QSqlError>
 #include <QSqlField>
@@ -10,14 +14,15 @@
 namespace {
 
 // The consistent read's view of the Qt connection: the driver's transaction and plain statements.
+// It keeps whether a refusal said that the server ended the session.
 class DriverSession : public OracleConsistentRead::Session {
 public:
-    explicit DriverSession(QSqlDatabase &db) : m_db(db) {}
+    DriverSession(QSqlDatabase &db, const SqlDialect &dialect) : m_db(db), m_dialect(dialect) {}
     bool beginTransaction(QString *error) override
     {
         if (m_db.transaction())
             return true;
-        *error = m_db.lastError().text();
+        *error = noted(m_db.lastError());
         return false;
     }
     bool commit() override { return m_db.commit(); }
@@ -27,14 +32,35 @@ public:
         QSqlQuery q(m_db);
         if (q.exec(statement))
             return true;
+        const QString text = noted(q.lastError());
         if (error)
-            *error = q.lastError().text();
+            *error = text;
         return false;
     }
+    // The server's text of the refusal that said the session was gone; empty when none did.
+    QString lostCause() const { return m_lostCause; }
 
 private:
+    QString noted(const QSqlError &e)
+    {
+        if (m_lostCause.isEmpty() && m_dialect.isSessionLost(e))
+            m_lostCause = e.text().simplified();
+        return e.text();
+    }
     QSqlDatabase &m_db;
+    const SqlDialect &m_dialect;
+    QString m_lostCause;
 };
+
+// The Oracle errors that end a session or what the module set up in it: 28 session killed,
+// 1012 not logged on, 2396 idle time exceeded, 3113 end-of-file on the channel, 3114 not
+// connected, 3135 connection lost contact, 4068 package state discarded (the company set by
+// SET_EMPRESA with it), 4061 and 4065 its companions.
+bool isSessionEndingOracleError(int code)
+{
+    static const int codes[] = {28, 1012, 2396, 3113, 3114, 3135, 4061, 4065, 4068};
+    return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
+}
 
 QString braced(const QString &value)
 {
@@ -100,14 +126,62 @@ bool OracleDialect::executeDirect(const QSqlDatabase &db, const QString &stateme
 
 int OracleDialect::beginConsistentRead(QSqlDatabase &db)
 {
-    DriverSession session(db);
-    return m_consistentRead.begin(session);
+    DriverSession session(db, *this);
+    try {
+        return m_consistentRead.begin(session);
+    } catch (const DatabaseError &e) {
+        if (!session.lostCause().isEmpty())
+            throw SessionLostError(e.message(), session.lostCause());
+        throw;
+    }
 }
 
 int OracleDialect::endConsistentRead(QSqlDatabase &db) noexcept
 {
-    DriverSession session(db);
+    DriverSession session(db, *this);
     return m_consistentRead.end(session);
+}
+
+bool OracleDialect::isSessionLost(const QSqlError &error) const
+{
+    // QOCI gives the ORA number as the native code, the Oracle ODBC driver too; the text says
+    // "ORA-03113" either way, and an ODBC driver that lost the link says so with SQLSTATE 08S01.
+    bool numeric = false;
+    const int native = error.nativeErrorCode().toInt(&numeric);
+    if (numeric && isSessionEndingOracleError(native))
+        return true;
+    static const QRegularExpression ora(QStringLiteral("ORA-(\\d{5})(?!\\d)"));
+    for (auto it = ora.globalMatch(error.text()); it.hasNext();) {
+        if (isSessionEndingOracleError(it.next().captured(1).toInt()))
+            return true;
+    }
+    return error.text().contains(QLatin1String("08S01")) || error.text().contains(QLatin1String("Communication link failure"));
+}
+
+SqlDialect::ReadInspection OracleDialect::inspectConsistentRead(QSqlDatabase &db)
+{
+    ReadInspection out;
+    QSqlQuery q(db);
+    if (!q.exec(OracleConsistentRead::TransactionId) || !q.next()) {
+        out.unseen = q.lastError().text().simplified();
+        return out;
+    }
+    out.visible = true;
+    out.transaction = q.value(0).toString().trimmed();
+    if (m_consistentRead.form() == OracleConsistentRead::Form::ReadOnlyTransaction) {
+        // The server took SET TRANSACTION READ ONLY as the transaction's first statement, which
+        // it refuses otherwise: the kind is the one asked for.
+        out.kind = QStringLiteral("somente leitura");
+        return out;
+    }
+    QSqlQuery flag(db);
+    if (!flag.exec(OracleConsistentRead::SerializableFlag))
+        out.unseen = flag.lastError().text().simplified();
+    else if (!flag.next())
+        out.unseen = QStringLiteral("a transação não tem linha em V$TRANSACTION");
+    else
+        out.kind = flag.value(0).toLongLong() != 0 ? QStringLiteral("serializável") : QStringLiteral("não serializável");
+    return out;
 }
 
 QString OracleDialect::consistentReadForm() const

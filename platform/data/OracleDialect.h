@@ -33,6 +33,8 @@ public:
     int beginConsistentRead(QSqlDatabase &db) override;
     int endConsistentRead(QSqlDatabase &db) noexcept override;
     QString consistentReadForm() const override;
+    ReadInspection inspectConsistentRead(QSqlDatabase &db) override;
+    bool isSessionLost(const QSqlError &error) const override;
     bool statementsKeepTransactionMode() const override { return m_driver == Driver::Oci; }
     int rowsPerFetchRoundTrip() const override;
     QVariant bindValue(const QVariant &value) override;

@@ -1,5 +1,7 @@
 #include "platform/data/Query.h"
 
+#include "platform/data/SessionLost.h"
+
 #include "platform/core/Errors.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Placeholders.h"
@@ -136,6 +138,17 @@ void Query::fail(const QString &reason) const
     throw DatabaseError(QStringLiteral("%1\nComando: %2").arg(reason, firstLine()));
 }
 
+void Query::failFromDriver(const QString &sentence, const QSqlError &error) const
+{
+    const QString reason = error.text();
+    const SqlDialect *dialect = m_connection ? m_connection->dialect() : nullptr;
+    if (dialect && dialect->isSessionLost(error)) {
+        m_connection->markSessionLost(reason.simplified());
+        throw SessionLostError(QStringLiteral("%1: %2\nComando: %3").arg(sentence, reason, firstLine()), reason.simplified());
+    }
+    fail(QStringLiteral("%1: %2").arg(sentence, reason));
+}
+
 void Query::open()
 {
     run(true);
@@ -207,9 +220,9 @@ void Query::prepare()
     m_query->setForwardOnly(true);
     m_occurrences = positional.occurrences;
     if (!m_query->prepare(positional.text)) {
-        const QString reason = m_query->lastError().text();
+        const QSqlError error = m_query->lastError();
         m_query.reset();
-        fail(QStringLiteral("O banco de dados recusou o comando: %1").arg(reason));
+        failFromDriver(QStringLiteral("O banco de dados recusou o comando"), error);
     }
     m_preparedOn = m_connection->preparationEpoch();
     ++m_prepareCount;
@@ -341,9 +354,15 @@ bool Query::execute(bool wantRows)
     m_connection->ensureOpen();
     m_connection->countStatementExecution();
     SqlDialect *dialect = m_connection->dialect();
-    dialect->beforeExecute(text());
-
-    if (m_params.isEmpty() && dialect->executeDirect(m_connection->database(), text())) {
+    bool direct = false;
+    try {
+        dialect->beforeExecute(text());
+        direct = m_params.isEmpty() && dialect->executeDirect(m_connection->database(), text());
+    } catch (const SessionLostError &e) {
+        m_connection->markSessionLost(e.cause());
+        throw;
+    }
+    if (direct) {
         if (wantRows)
             fail(QStringLiteral("O comando não retorna registros."));
         return false;
@@ -352,9 +371,9 @@ bool Query::execute(bool wantRows)
         prepare();
     bindAll();
     if (!m_query->exec()) {
-        const QString reason = m_query->lastError().text();
+        const QSqlError error = m_query->lastError();
         m_query->finish();
-        fail(QStringLiteral("O banco de dados recusou o comando: %1").arg(reason));
+        failFromDriver(QStringLiteral("O banco de dados recusou o comando"), error);
     }
     if (!wantRows) {
         m_query->finish();
@@ -389,10 +408,10 @@ void Query::finishRows(quint64 rows)
 {
     countRows(rows);
     if (m_query->lastError().isValid()) {
-        const QString reason = m_query->lastError().text();
+        const QSqlError error = m_query->lastError();
         m_query->finish();
         m_rows.clear();
-        fail(QStringLiteral("O banco de dados falhou ao ler os registros: %1").arg(reason));
+        failFromDriver(QStringLiteral("O banco de dados falhou ao ler os registros"), error);
     }
     m_query->finish();
 }

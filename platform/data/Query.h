@@ -11,9 +11,11 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -28,6 +30,16 @@ public:
 
     void setAsFloat(double value) { assign(DataType::Double, value); }
     void setAsInteger(qlonglong value) { assign(DataType::Int64, value); }
+    // An identifier the host hands over as a double (a line, a lot, a company): bound as an
+    // integer when it is a whole number, which QOCI sends as an Oracle NUMBER (a double goes as a
+    // binary float the server converts), else as the double it is, which then matches nothing.
+    void setAsId(double value)
+    {
+        if (std::isfinite(value) && std::fabs(value) < 9e15 && value == std::trunc(value))
+            setAsInteger(qlonglong(value));
+        else
+            setAsFloat(value);
+    }
     // Empty text is NULL, as on Oracle.
     void setAsString(const QString &value) { assign(DataType::String, value.isEmpty() ? QVariant() : QVariant(value)); }
     void setAsDate(const QDate &value) { assign(DataType::Date, value.isValid() ? QVariant(value) : QVariant()); }
@@ -127,6 +139,9 @@ private:
     void bindAll();
     QString firstLine() const;
     [[noreturn]] void fail(const QString &reason) const;
+    // A failure the driver reported: a SessionLostError (the connection marked lost) when the
+    // server ended the session, else as fail(), with the driver's text after `sentence`.
+    [[noreturn]] void failFromDriver(const QString &sentence, const QSqlError &error) const;
 
     Connection *m_connection = nullptr;
     QStringList m_lines;

@@ -8,6 +8,7 @@
 #include "platform/data/ParamList.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -61,6 +62,26 @@ public:
     // How the engine reads one state (in Portuguese, for the preflight), once a read began;
     // empty when it has no such read.
     virtual QString consistentReadForm() const { return QString(); }
+    // What the engine lets the session see of the consistent read under way, for the preflight's
+    // proof. Never throws.
+    struct ReadInspection {
+        bool visible = false;  // the engine answered about the session's transaction
+        QString transaction;  // its identifier; empty when the session has none
+        QString kind;  // what the engine shows of its kind; empty when it does not show it
+        QString unseen;  // why the engine did not answer, or did not show the kind (its own words)
+    };
+    virtual ReadInspection inspectConsistentRead(QSqlDatabase &db)
+    {
+        Q_UNUSED(db);
+        return {};
+    }
+    // True when a driver error says that the server ended the session: the connection must be
+    // opened again before anything else can run.
+    virtual bool isSessionLost(const QSqlError &error) const
+    {
+        Q_UNUSED(error);
+        return false;
+    }
     // True when a statement prepared on the driver keeps the transaction mode it was prepared
     // in (Qt's QOCI commits after every statement prepared outside a transaction): statements
     // are then prepared again when a consistent read begins and ends.

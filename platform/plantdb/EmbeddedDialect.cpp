@@ -1,6 +1,7 @@
 #include "platform/plantdb/EmbeddedDialect.h"
 
 #include "platform/core/Errors.h"
+#include "platform/data/SessionLost.h"
 #include "platform/data/DriverSelection.h"
 #include "platform/plantdb/OracleFunctions.h"
 #include "platform/plantdb/OracleRewriter.h"
@@ -16,12 +17,41 @@
 #include <thread>
 
 std::atomic<int> EmbeddedDialect::s_failAt{0};
+std::atomic<int> EmbeddedDialect::s_endSessionAt{0};
 std::atomic<qint64> EmbeddedDialect::s_roundTripMicroseconds{0};
 std::atomic<int> EmbeddedDialect::s_rowsPerFetch{0};
 
 namespace {
 
 const char *const kSchemas[] = {"ZELAN", "ZELAN_PCP", "ZELAN_FIS", "ZELAN_PEC"};
+
+// The schemas as rows, for the dictionary views: each is the plant file attached under its name.
+const char *const kSchemaRows = "SELECT 'ZELAN' AS OWNER UNION ALL SELECT 'ZELAN_PCP' UNION ALL SELECT 'ZELAN_FIS'"
+                                " UNION ALL SELECT 'ZELAN_PEC'";
+
+// Oracle's dictionary as far as the preflight reads it, over the engine's own catalogue: the
+// declared types (written as Oracle's: NUMBER(10), VARCHAR2(60), DATE, BLOB) without their
+// lengths, the indexes and their columns. Created once the role makes the schemas visible, as
+// Oracle shows only what the session may read.
+QByteArray dictionaryViews()
+{
+    const QByteArray schemas(kSchemaRows);
+    return "CREATE TEMP VIEW ALL_TAB_COLUMNS AS"
+           " SELECT S.OWNER, M.NAME AS TABLE_NAME, UPPER(P.NAME) AS COLUMN_NAME,"
+           " UPPER(TRIM(CASE WHEN INSTR(P.TYPE, '(') > 0 THEN SUBSTR(P.TYPE, 1, INSTR(P.TYPE, '(') - 1) ELSE P.TYPE END))"
+           " AS DATA_TYPE, P.CID + 1 AS COLUMN_ID"
+           " FROM ("
+        + schemas
+        + ") S JOIN main.sqlite_master M ON M.TYPE IN ('table', 'view') AND M.NAME NOT LIKE 'sqlite%'"
+          " JOIN pragma_table_info(M.NAME) P;"
+          "CREATE TEMP VIEW ALL_IND_COLUMNS AS"
+          " SELECT S.OWNER AS INDEX_OWNER, L.NAME AS INDEX_NAME, S.OWNER AS TABLE_OWNER, M.NAME AS TABLE_NAME,"
+          " UPPER(I.NAME) AS COLUMN_NAME, I.SEQNO + 1 AS COLUMN_POSITION"
+          " FROM ("
+        + schemas
+        + ") S JOIN main.sqlite_master M ON M.TYPE = 'table' AND M.NAME NOT LIKE 'sqlite%'"
+          " JOIN pragma_index_list(M.NAME) L JOIN pragma_index_info(L.NAME) I";
+}
 
 sqlite3 *nativeHandle(const QSqlDatabase &db)
 {
@@ -122,6 +152,11 @@ void EmbeddedDialect::failStatementNumber(int k)
     s_failAt = k;
 }
 
+void EmbeddedDialect::endSessionAtStatement(int k)
+{
+    s_endSessionAt = k;
+}
+
 void EmbeddedDialect::registerEngine()
 {
     DriverSelection::registerEmbedded([] { return std::make_unique<EmbeddedDialect>(); });
@@ -150,6 +185,8 @@ void EmbeddedDialect::afterOpen(QSqlDatabase &db, const ParamList &params)
         throw DatabaseError(QStringLiteral("O driver do banco de dados embutido não forneceu o acesso nativo à base."));
     m_session->handle = h;
     m_failAt = s_failAt;
+    m_endSessionAt = s_endSessionAt;
+    m_sessionEnded = false;
     m_statementCount = 0;
 
     // Oracle behaviour: a double-quoted name is a name, never a string; LIKE is case-sensitive.
@@ -165,6 +202,16 @@ void EmbeddedDialect::afterOpen(QSqlDatabase &db, const ParamList &params)
         error = execNative(h,
                            "CREATE TEMP VIEW NLS_SESSION_PARAMETERS AS"
                            " SELECT 'NLS_SORT' AS PARAMETER, 'BINARY' AS VALUE UNION ALL SELECT 'NLS_COMP', 'BINARY'");
+    // No profile limits a session of the embedded engine; the engine names itself as the server.
+    if (error.isEmpty())
+        error = execNative(h,
+                           "CREATE TEMP VIEW USER_RESOURCE_LIMITS AS"
+                           " SELECT 'IDLE_TIME' AS RESOURCE_NAME, 'UNLIMITED' AS \"LIMIT\""
+                           " UNION ALL SELECT 'CONNECT_TIME', 'UNLIMITED'");
+    if (error.isEmpty())
+        error = execNative(h,
+                           "CREATE TEMP VIEW PRODUCT_COMPONENT_VERSION AS"
+                           " SELECT 'Banco embutido da planta (SQLite)' AS PRODUCT, sqlite_version() AS VERSION");
     if (!error.isEmpty())
         throw DatabaseError(
             QStringLiteral("O arquivo '%1' não é um banco de dados da planta utilizável: %2").arg(m_session->path, error));
@@ -216,6 +263,11 @@ bool EmbeddedDialect::executeDirect(const QSqlDatabase &db, const QString &state
             if (!error.isEmpty())
                 throw DatabaseError(QStringLiteral("Não foi possível habilitar o papel %1: %2").arg(role, error));
         }
+        for (const QByteArray &view : dictionaryViews().split(';')) {
+            error = execNative(h, view);
+            if (!error.isEmpty())
+                throw DatabaseError(QStringLiteral("Não foi possível habilitar o papel %1: %2").arg(role, error));
+        }
         m_session->roleEnabled = true;
     }
     return true;
@@ -247,6 +299,13 @@ void EmbeddedDialect::beforeExecute(const QString &statement)
 {
     ++m_statementCount;
     waitRoundTrips(1);
+    if (m_endSessionAt > 0 && m_statementCount >= m_endSessionAt)
+        m_sessionEnded = true;
+    if (m_sessionEnded) {
+        const QString cause = QStringLiteral("ORA-03113: fim de arquivo no canal de comunicação (sessão encerrada no comando %1)")
+                                  .arg(m_endSessionAt);
+        throw SessionLostError(QStringLiteral("O banco de dados recusou o comando: %1").arg(cause), cause);
+    }
     if (m_failAt > 0 && m_statementCount == m_failAt) {
         // Named by its first line, without the role password a SET ROLE carries (quoted, it may
         // hold blanks: everything after IDENTIFIED BY goes).
@@ -271,6 +330,7 @@ int EmbeddedDialect::beginConsistentRead(QSqlDatabase &)
         throw DatabaseError(
             QStringLiteral("Não foi possível iniciar uma transação de leitura no banco de dados da planta: %1").arg(error));
     m_readTransaction = true;
+    ++m_readNumber;
     return 1;
 }
 
@@ -286,6 +346,26 @@ int EmbeddedDialect::endConsistentRead(QSqlDatabase &) noexcept
             execNative(h, "ROLLBACK");
     }
     return 1;
+}
+
+SqlDialect::ReadInspection EmbeddedDialect::inspectConsistentRead(QSqlDatabase &)
+{
+    ReadInspection out;
+    sqlite3 *h = m_session->handle;
+    out.visible = h != nullptr;
+    // A transaction is open on the handle exactly when it is out of autocommit.
+    if (h && !sqlite3_get_autocommit(h)) {
+        out.transaction = QStringLiteral("leitura %1 desta sessão").arg(m_readNumber);
+        out.kind = QStringLiteral("transação de leitura do SQLite");
+    }
+    return out;
+}
+
+bool EmbeddedDialect::isSessionLost(const QSqlError &error) const
+{
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    return numeric && (code & 0xff) == SQLITE_IOERR;
 }
 
 QString EmbeddedDialect::consistentReadForm() const

@@ -42,6 +42,10 @@ public:
     int beginConsistentRead(QSqlDatabase &db) override;
     int endConsistentRead(QSqlDatabase &db) noexcept override;
     QString consistentReadForm() const override;
+    ReadInspection inspectConsistentRead(QSqlDatabase &db) override;
+    // The file gone or unreadable under the open handle (an I/O error): opened again, the
+    // connection reads the file as it is now.
+    bool isSessionLost(const QSqlError &error) const override;
     int rowsPerFetchRoundTrip() const override;
     void afterFetch(quint64 roundTrips) override;
     QVariant bindValue(const QVariant &value) override;
@@ -55,6 +59,12 @@ public:
     // A fault sweep arms each statement of a clean run in turn without opening a new session.
     int statementsExecuted() const { return m_statementCount; }
     void failStatementOfThisConnection(int k) { m_failAt = k; }
+    // Test hooks: the server ends the session at the k-th statement (counted as above), as an
+    // idle limit or a restart would: that statement and every later one on the session fail
+    // with a SessionLostError ("ORA-03113" in its words), until the connection is opened again.
+    // The static one arms every embedded connection opened from now on (0 switches it off).
+    static void endSessionAtStatement(int k);
+    void endThisSessionAtStatement(int k) { m_endSessionAt = k; }
 
     // Benchmark hook: the engine counts and waits for the round trips a server would cost: each
     // statement (and the begin and end of a consistent read), and each fetch round trip of a
@@ -72,8 +82,12 @@ private:
     std::unique_ptr<EmbeddedSession> m_session;
     int m_statementCount = 0;
     int m_failAt = 0;
+    int m_endSessionAt = 0;
+    bool m_sessionEnded = false;
+    quint64 m_readNumber = 0;
     bool m_readTransaction = false;
     static std::atomic<int> s_failAt;
+    static std::atomic<int> s_endSessionAt;
     static std::atomic<qint64> s_roundTripMicroseconds;
     static std::atomic<int> s_rowsPerFetch;
 };

@@ -223,6 +223,61 @@ void oraDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, canonicalDateTime(value));
 }
 
+// TRUNC(x): a date at the start of its day (Oracle's TRUNC of a DATE), a number cut toward zero.
+void trunc(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNullish(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        resultNumber(ctx, std::trunc(sqlite3_value_double(argv[0])));
+        return;
+    }
+    const QString text = textOf(argv[0]);
+    const QDateTime value = ZoneFree::fromText(text);
+    if (!value.isValid()) {
+        const QByteArray message = QStringLiteral("TRUNC: '%1' não é uma data nem um número").arg(text.left(40)).toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return;
+    }
+    resultText(ctx, canonicalDateTime(ZoneFree::dateTime(value.date())));
+}
+
+// CAST(x AS VARCHAR2(n)): the text of x, refused when longer than n characters, as Oracle
+// refuses it; '' stays NULL.
+void oraVarchar2(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNullish(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = textOf(argv[0]);
+    const qint64 length = wholeNumber(argv[1]);
+    if (text.size() > length) {
+        const QByteArray message =
+            QStringLiteral("CAST(... AS VARCHAR2(%1)): o texto tem %2 caracteres").arg(length).arg(text.size()).toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return;
+    }
+    resultText(ctx, text);
+}
+
+// NLSSORT(x, 'NLS_SORT=BINARY'): x itself, whose order on the engine is by its characters' codes,
+// Oracle's binary sort. The engine has no other sort rule: another one is refused.
+void nlssort(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (textOf(argv[1]).compare(QLatin1String("NLS_SORT=BINARY"), Qt::CaseInsensitive) != 0) {
+        const QByteArray message = QStringLiteral("NLSSORT: o banco embutido só ordena por NLS_SORT=BINARY, não por '%1'")
+                                       .arg(textOf(argv[1]).left(40))
+                                       .toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return;
+    }
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 // The "session" time zone of the embedded engine is the computer's: its UTC offset now, +HH:MM.
 QString offsetText(int seconds)
 {
@@ -345,6 +400,9 @@ const FunctionDef kFunctions[] = {
     // Deterministic, so a day's bounds are computed once and a date index serves the range.
     {"ORA_DATE", 1, oraDate, true},
     {"ORA_DATE", 2, oraDate, true},
+    {"TRUNC", 1, trunc, true},
+    {"ORA_VARCHAR2", 2, oraVarchar2, true},
+    {"NLSSORT", 2, nlssort, true},
     {"SESSIONTIMEZONE", 0, sessionTimeZone, false},
     {"TZ_OFFSET", 1, tzOffset, false},
     {"ORA_USER", 0, oraUser, false},

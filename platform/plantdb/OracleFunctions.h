@@ -21,8 +21,9 @@ struct EmbeddedSession {
 };
 
 // Registers NVL, DECODE, LPAD, TRIM, SUBSTR, UPPER, LOWER, SYSDATE, ORA_USER, ORA_DATE (CAST AS
-// DATE), SESSIONTIMEZONE, TZ_OFFSET and the session routines. Returns false when SQLite refused
-// one.
+// DATE), TRUNC, NLSSORT (binary only), ORA_VARCHAR2 (CAST AS
+// VARCHAR2(n)), SESSIONTIMEZONE, TZ_OFFSET and the session routines. Returns false when
+// SQLite refused one.
 bool registerOracleFunctions(sqlite3 *db, EmbeddedSession *session);
 
 // The canonical text of a date-time on the embedded engine.

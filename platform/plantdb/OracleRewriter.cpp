@@ -11,6 +11,7 @@ namespace {
 
 using SqlLexer::Kind;
 using SqlLexer::Token;
+using Tokens = QList<Token>;
 
 QString firstLine(const QString &statement)
 {
@@ -21,13 +22,20 @@ QString firstLine(const QString &statement)
     return QString();
 }
 
+// The one way a rule refuses a statement: an error naming the reason and the statement.
 [[noreturn]] void refuse(const QString &statement, const QString &reason)
 {
     throw DatabaseError(QStringLiteral("O banco de dados embutido não pode executar este comando: %1\nComando: %2")
                             .arg(reason, firstLine(statement)));
 }
 
-QList<Token> tokenize(const QString &s)
+// Refuses arithmetic on a cast date other than adding or subtracting days.
+[[noreturn]] void refuseDateArithmetic(const QString &statement)
+{
+    refuse(statement, QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
+}
+
+Tokens tokenize(const QString &s)
 {
     SqlLexer::Result lexed = SqlLexer::tokenize(s);
     if (!lexed.error.isEmpty())
@@ -36,7 +44,7 @@ QList<Token> tokenize(const QString &s)
 }
 
 // Index of the next significant token at or after i, or -1.
-int nextSignificant(const QList<Token> &t, int i)
+int nextSignificant(const Tokens &t, int i)
 {
     for (; i < t.size(); ++i) {
         if (t[i].significant())
@@ -45,13 +53,98 @@ int nextSignificant(const QList<Token> &t, int i)
     return -1;
 }
 
-int prevSignificant(const QList<Token> &t, int i)
+// Index of the last significant token at or before i, or -1.
+int prevSignificant(const Tokens &t, int i)
 {
     for (; i >= 0; --i) {
         if (t[i].significant())
             return i;
     }
     return -1;
+}
+
+bool isAnySymbol(const Token &t, std::initializer_list<const char *> symbols)
+{
+    for (const char *s : symbols) {
+        if (t.isSymbol(s))
+            return true;
+    }
+    return false;
+}
+
+// A dotted chain of words starting at a word: schema.package.routine, alias.column, ...
+struct DottedName {
+    QString text;
+    int last = -1;  // index of its last word
+};
+
+// Reads the dotted name starting at t[first], a word.
+DottedName readDottedName(const Tokens &t, int first)
+{
+    DottedName name{t[first].text, first};
+    while (name.last + 2 < t.size() && t[name.last + 1].isSymbol(".") && t[name.last + 2].kind == Kind::Word) {
+        name.text += QLatin1Char('.') + t[name.last + 2].text;
+        name.last += 2;
+    }
+    return name;
+}
+
+// The parenthesised group opened at t[open]: where it closes (-1 when it never does) and the
+// commas at its own level.
+struct Bracket {
+    int close = -1;
+    QList<int> commas;
+};
+
+// Walks from the "(" at t[open] to its ")".
+Bracket walkBracket(const Tokens &t, int open)
+{
+    Bracket b;
+    int depth = 0;
+    for (int j = open + 1; j < t.size(); ++j) {
+        if (t[j].isSymbol("(")) {
+            ++depth;
+        } else if (t[j].isSymbol(")")) {
+            if (depth-- == 0) {
+                b.close = j;
+                return b;
+            }
+        } else if (depth == 0 && t[j].isSymbol(",")) {
+            b.commas << j;
+        }
+    }
+    return b;
+}
+
+// The "(" that the ")" at t[closing] closes, or -1.
+int matchingOpen(const Tokens &t, int closing)
+{
+    int depth = 0;
+    for (int i = closing; i >= 0; --i) {
+        if (t[i].isSymbol(")"))
+            ++depth;
+        else if (t[i].isSymbol("(") && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Replaces t[from..to] (inclusive) with `replacement`.
+void replaceRange(Tokens &t, int from, int to, const Tokens &replacement)
+{
+    t.erase(t.begin() + from, t.begin() + to + 1);
+    for (int k = 0; k < replacement.size(); ++k)
+        t.insert(from + k, replacement[k]);
+}
+
+Token word(const QString &text)
+{
+    return {Kind::Word, text};
+}
+
+Token symbol(const QString &text)
+{
+    return {Kind::Symbol, text};
 }
 
 struct Routine {
@@ -67,6 +160,7 @@ const Routine kRoutines[] = {
     {"ZELAN_PEC.PKG_HISTORICO_ANOMALIA_DIA.RETORNA_PROXIMA_PROCEDENCIA", "ZELAN_PEC_RETORNA_PROXIMA_PROCEDENCIA"},
 };
 
+// The engine's function for a session routine, or null.
 const char *routineFunction(const QString &dottedName)
 {
     for (const Routine &r : kRoutines) {
@@ -76,60 +170,74 @@ const char *routineFunction(const QString &dottedName)
     return nullptr;
 }
 
-// Rewrites names, routines, pseudo-columns and ROWNUM in a token list (no block handling).
-QList<Token> rewriteTokens(const QString &statement, const QList<Token> &in)
+// SYSDATE, USER or SESSIONTIMEZONE standing alone (not called, not a column of an alias).
+bool isPseudoColumn(const Tokens &in, int i, const DottedName &name, bool called)
 {
-    QList<Token> out;
+    const Token &t = in[i];
+    if (name.last != i || called || !(t.isWord("SYSDATE") || t.isWord("USER") || t.isWord("SESSIONTIMEZONE")))
+        return false;
+    const int before = prevSignificant(in, i - 1);
+    return before < 0 || !in[before].isSymbol(".");
+}
+
+// Appends the engine's text of the word (or dotted name) at in[i]; returns the last index read.
+int rewriteWord(const Tokens &in, int i, Tokens &out)
+{
+    const Token &t = in[i];
+    const DottedName name = readDottedName(in, i);
+    const int after = nextSignificant(in, name.last + 1);
+    const bool called = after >= 0 && in[after].isSymbol("(");
+    if (const char *fn = routineFunction(name.text)) {
+        out.append(word(QString::fromLatin1(fn)));
+        if (!called)
+            out.append(symbol(QStringLiteral("()")));
+        return name.last;
+    }
+    if (isPseudoColumn(in, i, name, called))
+        out.append(word(t.isWord("USER") ? QStringLiteral("ORA_USER()") : t.text.toUpper() + QStringLiteral("()")));
+    else if (t.isWord("MINUS"))
+        out.append(word(QStringLiteral("EXCEPT")));
+    else
+        out.append(word(t.text.toUpper()));
+    return i;
+}
+
+// Appends q'[...]' in standard quoting, kept apart from a literal it touches.
+void rewriteAlternativeQuote(const Tokens &in, int i, Tokens &out)
+{
+    const QString quoted = SqlLexer::standardQuoted(in, i);
+    if (quoted.startsWith(QLatin1Char(' ')))
+        out.append({Kind::Space, QStringLiteral(" ")});
+    out.append({Kind::String, quoted.trimmed()});
+    if (quoted.endsWith(QLatin1Char(' ')))
+        out.append({Kind::Space, QStringLiteral(" ")});
+}
+
+// Refuses Oracle's "(+)" outer join opened at in[i].
+void refuseOldOuterJoin(const QString &statement, const Tokens &in, int i)
+{
+    const int a = nextSignificant(in, i + 1);
+    const int b = a >= 0 ? nextSignificant(in, a + 1) : -1;
+    if (a >= 0 && b >= 0 && in[a].isSymbol("+") && in[b].isSymbol(")"))
+        refuse(statement, QStringLiteral("a notação (+) de junção externa não é suportada; escreva LEFT JOIN"));
+}
+
+// Rewrites names, routines, pseudo-columns, MINUS and alternative quoting (no block handling).
+Tokens rewriteTokens(const QString &statement, const Tokens &in)
+{
+    Tokens out;
     for (int i = 0; i < in.size(); ++i) {
         const Token &t = in[i];
         if (t.kind == Kind::Word) {
-            // A dotted chain of words: schema.package.routine, alias.column, ...
-            QString chain = t.text;
-            int j = i;
-            while (j + 2 < in.size() && in[j + 1].isSymbol(".") && in[j + 2].kind == Kind::Word) {
-                chain += QLatin1Char('.') + in[j + 2].text;
-                j += 2;
-            }
-            const int after = nextSignificant(in, j + 1);
-            const bool called = after >= 0 && in[after].isSymbol("(");
-            if (const char *fn = routineFunction(chain)) {
-                out.append({Kind::Word, QString::fromLatin1(fn)});
-                if (!called)
-                    out.append({Kind::Symbol, QStringLiteral("()")});
-                i = j;
-                continue;
-            }
-            if (j == i && !called && (t.isWord("SYSDATE") || t.isWord("USER") || t.isWord("SESSIONTIMEZONE"))) {
-                const int before = prevSignificant(in, i - 1);
-                if (before < 0 || !in[before].isSymbol(".")) {
-                    out.append(
-                        {Kind::Word, t.isWord("USER") ? QStringLiteral("ORA_USER()") : t.text.toUpper() + QStringLiteral("()")});
-                    continue;
-                }
-            }
-            if (t.isWord("MINUS")) {
-                out.append({Kind::Word, QStringLiteral("EXCEPT")});
-                continue;
-            }
-            out.append({Kind::Word, t.text.toUpper()});
+            i = rewriteWord(in, i, out);
             continue;
         }
         if (t.isAlternativeQuote()) {
-            // Kept apart from a literal it touches, which it would otherwise run into.
-            const QString quoted = SqlLexer::standardQuoted(in, i);
-            if (quoted.startsWith(QLatin1Char(' ')))
-                out.append({Kind::Space, QStringLiteral(" ")});
-            out.append({Kind::String, quoted.trimmed()});
-            if (quoted.endsWith(QLatin1Char(' ')))
-                out.append({Kind::Space, QStringLiteral(" ")});
+            rewriteAlternativeQuote(in, i, out);
             continue;
         }
-        if (t.isSymbol("(")) {
-            const int a = nextSignificant(in, i + 1);
-            const int b = a >= 0 ? nextSignificant(in, a + 1) : -1;
-            if (a >= 0 && b >= 0 && in[a].isSymbol("+") && in[b].isSymbol(")"))
-                refuse(statement, QStringLiteral("a notação (+) de junção externa não é suportada; escreva LEFT JOIN"));
-        }
+        if (t.isSymbol("("))
+            refuseOldOuterJoin(statement, in, i);
         out.append(t);
     }
     return out;
@@ -148,81 +256,85 @@ bool endsOrderBy(const Token &t)
     return false;
 }
 
-// Oracle sorts NULL after every value in ascending order and before them in descending order;
-// the embedded engine does the opposite. Every term of every ORDER BY without its own NULLS
-// FIRST/LAST gets Oracle's placement written out, so rows come in the order the plant sees.
-QList<Token> orderNullsAsOracle(const QList<Token> &t)
+// The NULL placement Oracle gives the term ending at t[last] (beforeLast the token before), or
+// null when the term says its own.
+const char *oracleNullsFor(const Tokens &t, int beforeLast, int last)
 {
-    // Insertions after token i: "NULLS FIRST" or "NULLS LAST".
-    QHash<int, const char *> after;
-    for (int i = 0; i < t.size(); ++i) {
-        if (!t[i].isWord("ORDER"))
-            continue;
-        const int by = nextSignificant(t, i + 1);
-        if (by < 0 || !t[by].isWord("BY"))
-            continue;
-        int depth = 0;
-        int last = -1, beforeLast = -1;  // the current term's last two significant tokens
-        auto closeTerm = [&] {
-            if (last < 0)
-                return;
-            const bool explicitNulls =
-                beforeLast >= 0 && t[beforeLast].isWord("NULLS") && (t[last].isWord("FIRST") || t[last].isWord("LAST"));
-            if (!explicitNulls)
-                after.insert(last, t[last].isWord("DESC") ? "NULLS FIRST" : "NULLS LAST");
-            last = beforeLast = -1;
-        };
-        for (int j = by + 1; j < t.size(); ++j) {
-            const Token &k = t[j];
-            if (!k.significant())
-                continue;
-            if (k.isSymbol("(")) {
-                ++depth;
-            } else if (k.isSymbol(")")) {
-                if (depth == 0)
-                    break;
-                --depth;
-            } else if (depth == 0 && (k.isSymbol(",") || k.isSymbol(";") || (last >= 0 && endsOrderBy(k)))) {
-                closeTerm();
-                if (!k.isSymbol(","))
-                    break;
-                continue;
-            }
-            beforeLast = last;
-            last = j;
+    const bool explicitNulls =
+        beforeLast >= 0 && t[beforeLast].isWord("NULLS") && (t[last].isWord("FIRST") || t[last].isWord("LAST"));
+    if (explicitNulls)
+        return nullptr;
+    return t[last].isWord("DESC") ? "NULLS FIRST" : "NULLS LAST";
+}
+
+// Records, for the ORDER BY list starting after t[by], the placement to add after each term.
+void collectOrderByTerms(const Tokens &t, int by, QHash<int, const char *> &after)
+{
+    int depth = 0;
+    int last = -1, beforeLast = -1;  // the current term's last two significant tokens
+    const auto closeTerm = [&] {
+        if (last >= 0) {
+            if (const char *nulls = oracleNullsFor(t, beforeLast, last))
+                after.insert(last, nulls);
         }
-        closeTerm();
+        last = beforeLast = -1;
+    };
+    for (int j = by + 1; j < t.size(); ++j) {
+        const Token &k = t[j];
+        if (!k.significant())
+            continue;
+        if (k.isSymbol("(")) {
+            ++depth;
+        } else if (k.isSymbol(")")) {
+            if (depth-- == 0)
+                break;
+        } else if (depth == 0 && (k.isSymbol(",") || k.isSymbol(";") || (last >= 0 && endsOrderBy(k)))) {
+            closeTerm();
+            if (!k.isSymbol(","))
+                break;
+            continue;
+        }
+        beforeLast = last;
+        last = j;
     }
-    if (after.isEmpty())
-        return t;
-    QList<Token> out;
+    closeTerm();
+}
+
+// The tokens with "NULLS FIRST"/"NULLS LAST" inserted after the marked ones.
+Tokens insertAfter(const Tokens &t, const QHash<int, const char *> &after)
+{
+    Tokens out;
     out.reserve(t.size() + 4 * after.size());
     for (int i = 0; i < t.size(); ++i) {
         out.append(t[i]);
         if (const char *nulls = after.value(i)) {
-            const QStringList words = QString::fromLatin1(nulls).split(QLatin1Char(' '));
-            out.append({Kind::Space, QStringLiteral(" ")});
-            out.append({Kind::Word, words[0]});
-            out.append({Kind::Space, QStringLiteral(" ")});
-            out.append({Kind::Word, words[1]});
+            for (const QString &w : QString::fromLatin1(nulls).split(QLatin1Char(' '))) {
+                out.append({Kind::Space, QStringLiteral(" ")});
+                out.append(word(w));
+            }
         }
     }
     return out;
 }
 
-int matchingOpen(const QList<Token> &t, int closing)
+// Oracle sorts NULL after every value in ascending order and before them in descending order;
+// the embedded engine does the opposite. Every term of every ORDER BY without its own NULLS
+// FIRST/LAST gets Oracle's placement written out, so rows come in the order the plant sees.
+Tokens orderNullsAsOracle(const Tokens &t)
 {
-    int depth = 0;
-    for (int i = closing; i >= 0; --i) {
-        if (t[i].isSymbol(")"))
-            ++depth;
-        else if (t[i].isSymbol("(") && --depth == 0)
-            return i;
+    QHash<int, const char *> after;
+    for (int i = 0; i < t.size(); ++i) {
+        if (!t[i].isWord("ORDER"))
+            continue;
+        const int by = nextSignificant(t, i + 1);
+        if (by >= 0 && t[by].isWord("BY"))
+            collectOrderByTerms(t, by, after);
     }
-    return -1;
+    return after.isEmpty() ? t : insertAfter(t, after);
 }
 
-bool hasTopLevelOrderBy(const QList<Token> &t, int opening, int closing)
+// True when the group between t[opening] and t[closing] has an ORDER BY of its own level.
+bool hasTopLevelOrderBy(const Tokens &t, int opening, int closing)
 {
     int depth = 0;
     for (int i = opening + 1; i < closing; ++i) {
@@ -236,51 +348,61 @@ bool hasTopLevelOrderBy(const QList<Token> &t, int opening, int closing)
     return false;
 }
 
+// The n of the "ROWNUM <= n" / "< n" at t[i], refusing any other shape; *before is the WHERE or
+// AND it closes and *num the number's index.
+qlonglong rownumLimit(const QString &statement, const Tokens &t, int i, int *before, int *num)
+{
+    const int op = nextSignificant(t, i + 1);
+    *num = op >= 0 ? nextSignificant(t, op + 1) : -1;
+    const int end = *num >= 0 ? nextSignificant(t, *num + 1) : -1;
+    *before = prevSignificant(t, i - 1);
+    const bool shapeOk = op >= 0 && *num >= 0 && (t[op].isSymbol("<=") || t[op].isSymbol("<")) && t[*num].kind == Kind::Number
+        && *before >= 0 && (t[*before].isWord("WHERE") || t[*before].isWord("AND"))
+        && (end < 0 || t[end].isSymbol(")") || t[end].isSymbol(";"));
+    if (!shapeOk)
+        refuse(statement, QStringLiteral("ROWNUM só é suportado como última condição \"ROWNUM <= n\" de uma consulta"));
+    bool ok = false;
+    qlonglong limit = t[*num].text.toLongLong(&ok);
+    if (!ok)
+        refuse(statement, QStringLiteral("ROWNUM precisa ser comparado com um número inteiro"));
+    if (t[op].isSymbol("<"))
+        --limit;
+    return std::max<qlonglong>(limit, 0);
+}
+
+// Puts the LIMIT where the condition stood, or, for "FROM (... ORDER BY ...) WHERE ROWNUM <= n",
+// into the sub-query: the engine may drop the ORDER BY of a sub-query whose enclosing query is
+// limited, and inside it the limit keeps Oracle's top-N meaning. Returns the index to go on from.
+int placeLimit(Tokens &t, int before, bool onlyCondition, const QString &limit)
+{
+    const int closing = onlyCondition ? prevSignificant(t, before - 1) : -1;
+    const int opening = closing >= 0 && t[closing].isSymbol(")") ? matchingOpen(t, closing) : -1;
+    const int from = opening > 0 ? prevSignificant(t, opening - 1) : -1;
+    if (from >= 0 && t[from].isWord("FROM") && hasTopLevelOrderBy(t, opening, closing)) {
+        t.insert(closing, word(QLatin1Char(' ') + limit));
+        return closing;
+    }
+    t.insert(before, word(limit));
+    return before;
+}
+
 // "WHERE ROWNUM <= n" / "AND ROWNUM <= n" closing a (sub)query becomes "LIMIT n".
-QList<Token> rewriteRownum(const QString &statement, QList<Token> t)
+Tokens rewriteRownum(const QString &statement, Tokens t)
 {
     for (int i = 0; i < t.size(); ++i) {
         if (!t[i].isWord("ROWNUM"))
             continue;
-        const int op = nextSignificant(t, i + 1);
-        const int num = op >= 0 ? nextSignificant(t, op + 1) : -1;
-        const int end = num >= 0 ? nextSignificant(t, num + 1) : -1;
-        const int before = prevSignificant(t, i - 1);
-        const bool shapeOk = op >= 0 && num >= 0 && (t[op].isSymbol("<=") || t[op].isSymbol("<")) && t[num].kind == Kind::Number
-            && before >= 0 && (t[before].isWord("WHERE") || t[before].isWord("AND"))
-            && (end < 0 || t[end].isSymbol(")") || t[end].isSymbol(";"));
-        if (!shapeOk)
-            refuse(statement, QStringLiteral("ROWNUM só é suportado como última condição \"ROWNUM <= n\" de uma consulta"));
-        bool ok = false;
-        qlonglong limit = t[num].text.toLongLong(&ok);
-        if (!ok)
-            refuse(statement, QStringLiteral("ROWNUM precisa ser comparado com um número inteiro"));
-        if (t[op].isSymbol("<"))
-            --limit;
-        if (limit < 0)
-            limit = 0;
-        const Token replacement{Kind::Word, QStringLiteral("LIMIT %1").arg(limit)};
+        int before = -1, num = -1;
+        const qlonglong limit = rownumLimit(statement, t, i, &before, &num);
         const bool onlyCondition = t[before].isWord("WHERE");
         t.erase(t.begin() + before, t.begin() + num + 1);
-        // "FROM (... ORDER BY ...) WHERE ROWNUM <= n": the engine may drop the ORDER BY of a
-        // sub-query whose enclosing query is limited, so the limit moves into the sub-query,
-        // which keeps Oracle's top-N meaning.
-        const int closing = onlyCondition ? prevSignificant(t, before - 1) : -1;
-        const int opening = closing >= 0 && t[closing].isSymbol(")") ? matchingOpen(t, closing) : -1;
-        const int from = opening > 0 ? prevSignificant(t, opening - 1) : -1;
-        if (from >= 0 && t[from].isWord("FROM") && hasTopLevelOrderBy(t, opening, closing)) {
-            t.insert(closing, Token{Kind::Word, QLatin1Char(' ') + replacement.text});
-            i = closing;
-        } else {
-            t.insert(before, replacement);
-            i = before;
-        }
+        i = placeLimit(t, before, onlyCondition, QStringLiteral("LIMIT %1").arg(limit));
     }
     return t;
 }
 
 // True when the tokens from..to (inclusive) are one column reference: NAME or ALIAS.NAME.
-bool isColumnReference(const QList<Token> &t, int from, int to)
+bool isColumnReference(const Tokens &t, int from, int to)
 {
     bool expectWord = true;
     for (int i = from; i <= to; ++i) {
@@ -293,56 +415,99 @@ bool isColumnReference(const QList<Token> &t, int from, int to)
     return !expectWord;
 }
 
+// The index of the "(" right after a function's name at t[i], or -1 when t[i] is a column or
+// routine of that name (after a "."), or is not called.
+int callOpening(const Tokens &t, int i)
+{
+    const int before = prevSignificant(t, i - 1);
+    if (before >= 0 && t[before].isSymbol("."))
+        return -1;
+    const int open = nextSignificant(t, i + 1);
+    return open >= 0 && t[open].isSymbol("(") ? open : -1;
+}
+
+// The engine's own expression for NVL(first, second).
+Tokens nativeNvl(const Tokens &first, const Tokens &second, bool firstIsColumn)
+{
+    Tokens r;
+    if (firstIsColumn) {
+        r << word(QStringLiteral("CASE WHEN ")) << first << word(QStringLiteral(" <> '' THEN ")) << first
+          << word(QStringLiteral(" ELSE ")) << second << word(QStringLiteral(" END"));
+    } else {
+        r << word(QStringLiteral("IFNULL(NULLIF(")) << first << symbol(QStringLiteral(", ''),")) << second
+          << symbol(QStringLiteral(")"));
+    }
+    return r;
+}
+
 // NVL(a, b) runs as the engine's own expressions, with Oracle's reading of an empty text as
 // NULL, which is much cheaper than a call into the module per row: a column becomes
 // CASE WHEN a <> '' THEN a ELSE b END (NULL and '' both fail the test, any number passes),
 // anything else IFNULL(NULLIF(a, ''), b), which reads it once. Innermost first, so an NVL inside
 // an argument is rewritten before the one around it.
-QList<Token> nvlAsNative(QList<Token> t)
+Tokens nvlAsNative(Tokens t)
 {
     for (int i = int(t.size()) - 1; i >= 0; --i) {
         if (!t[i].isWord("NVL"))
             continue;
-        const int before = prevSignificant(t, i - 1);
-        if (before >= 0 && t[before].isSymbol("."))
-            continue;  // a column or routine of that name
-        const int open = nextSignificant(t, i + 1);
-        if (open < 0 || !t[open].isSymbol("("))
+        const int open = callOpening(t, i);
+        if (open < 0)
             continue;
-        int depth = 0, comma = -1, commas = 0, close = -1;
-        for (int j = open + 1; j < t.size() && close < 0; ++j) {
-            if (t[j].isSymbol("("))
-                ++depth;
-            else if (t[j].isSymbol(")") && depth-- == 0)
-                close = j;
-            else if (depth == 0 && t[j].isSymbol(","))
-                comma = j, ++commas;
-        }
-        if (close < 0 || commas != 1)
+        const Bracket b = walkBracket(t, open);
+        if (b.close < 0 || b.commas.size() != 1)
             continue;  // not two arguments: the function itself reports it
-        QList<Token> replacement;
-        const QList<Token> first = t.mid(open + 1, comma - open - 1);
-        const QList<Token> second = t.mid(comma + 1, close - comma - 1);
-        if (isColumnReference(t, open + 1, comma - 1)) {
-            replacement << Token{Kind::Word, QStringLiteral("CASE WHEN ")} << first
-                        << Token{Kind::Word, QStringLiteral(" <> '' THEN ")} << first
-                        << Token{Kind::Word, QStringLiteral(" ELSE ")} << second << Token{Kind::Word, QStringLiteral(" END")};
-        } else {
-            replacement << Token{Kind::Word, QStringLiteral("IFNULL(NULLIF(")} << first
-                        << Token{Kind::Symbol, QStringLiteral(", ''),")} << second << Token{Kind::Symbol, QStringLiteral(")")};
-        }
-        t.erase(t.begin() + i, t.begin() + close + 1);
-        for (int k = 0; k < replacement.size(); ++k)
-            t.insert(i + k, replacement[k]);
+        const int comma = b.commas.first();
+        replaceRange(t, i, b.close,
+                     nativeNvl(t.mid(open + 1, comma - open - 1), t.mid(comma + 1, b.close - comma - 1),
+                               isColumnReference(t, open + 1, comma - 1)));
     }
     return t;
+}
+
+// ", n" or ", -n" for the days added to or subtracted from a cast date by the operator at
+// t[op]; *end becomes the index of the days. Refuses anything but a number or a placeholder
+// that nothing binds tighter to.
+Tokens castDays(const QString &statement, const Tokens &t, int op, int *end)
+{
+    const int days = nextSignificant(t, op + 1);
+    const int after = days >= 0 ? nextSignificant(t, days + 1) : -1;
+    const bool operandOk = days >= 0 && (t[days].kind == Kind::Number || t[days].kind == Kind::Placeholder);
+    if (!operandOk || (after >= 0 && isAnySymbol(t[after], {"*", "/"})))
+        refuseDateArithmetic(statement);
+    Tokens r;
+    r << symbol(QStringLiteral(",")) << Token{Kind::Space, QStringLiteral(" ")};
+    if (t[op].isSymbol("-"))
+        r << symbol(QStringLiteral("-"));
+    r << symbol(QStringLiteral("(")) << t[days] << symbol(QStringLiteral(")"));
+    *end = days;
+    return r;
+}
+
+// Rewrites the CAST(... AS DATE) whose CAST is t[i] and whose parentheses are open..close.
+void rewriteCastAsDate(const QString &statement, Tokens &t, int i, int open, int close, int as)
+{
+    const int first = nextSignificant(t, open + 1);
+    const int last = prevSignificant(t, as - 1);
+    const int before = prevSignificant(t, i - 1);
+    if (before >= 0 && isAnySymbol(t[before], {"+", "-", "*", "/"}))
+        refuseDateArithmetic(statement);
+    Tokens replacement;
+    replacement << word(QStringLiteral("ORA_DATE")) << symbol(QStringLiteral("(")) << t.mid(first, last - first + 1);
+    int end = close;
+    const int op = nextSignificant(t, close + 1);
+    if (op >= 0 && isAnySymbol(t[op], {"+", "-"}))
+        replacement << castDays(statement, t, op, &end);
+    else if (op >= 0 && isAnySymbol(t[op], {"*", "/"}))
+        refuseDateArithmetic(statement);
+    replacement << symbol(QStringLiteral(")"));
+    replaceRange(t, i, end, replacement);
 }
 
 // CAST(e AS DATE) becomes ORA_DATE(e): the engine's DATE is text, and its own CAST would turn
 // a date into the number of its year. Oracle's date arithmetic on it, "CAST(e AS DATE) + n" or
 // "- n" with n a number or a placeholder, becomes ORA_DATE(e, n) or ORA_DATE(e, -n); any other
 // arithmetic on a cast date is refused. Innermost first.
-QList<Token> castAsDate(const QString &statement, QList<Token> t)
+Tokens castAsDate(const QString &statement, Tokens t)
 {
     for (int i = int(t.size()) - 1; i >= 0; --i) {
         if (!t[i].isWord("CAST"))
@@ -350,116 +515,114 @@ QList<Token> castAsDate(const QString &statement, QList<Token> t)
         const int open = nextSignificant(t, i + 1);
         if (open < 0 || !t[open].isSymbol("("))
             continue;
-        int depth = 0, close = -1;
-        for (int j = open + 1; j < t.size() && close < 0; ++j) {
-            if (t[j].isSymbol("("))
-                ++depth;
-            else if (t[j].isSymbol(")") && depth-- == 0)
-                close = j;
-        }
+        const int close = walkBracket(t, open).close;
         const int type = close > 0 ? prevSignificant(t, close - 1) : -1;
         const int as = type > open ? prevSignificant(t, type - 1) : -1;
         if (type < 0 || as <= open || !t[type].isWord("DATE") || !t[as].isWord("AS"))
             continue;
-        // Tokens a later rule can read: parentheses as symbols of their own.
-        const int first = nextSignificant(t, open + 1);
-        const int last = prevSignificant(t, as - 1);
-        if (first >= as)
+        if (nextSignificant(t, open + 1) >= as)
             continue;  // nothing to cast: the engine reports it
-        QList<Token> replacement;
-        replacement << Token{Kind::Word, QStringLiteral("ORA_DATE")} << Token{Kind::Symbol, QStringLiteral("(")}
-                    << t.mid(first, last - first + 1);
-        int end = close;
-        const int before = prevSignificant(t, i - 1);
-        if (before >= 0
-            && (t[before].isSymbol("+") || t[before].isSymbol("-") || t[before].isSymbol("*") || t[before].isSymbol("/")))
-            refuse(statement,
-                   QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
-        const int op = nextSignificant(t, close + 1);
-        if (op >= 0 && (t[op].isSymbol("+") || t[op].isSymbol("-"))) {
-            const int days = nextSignificant(t, op + 1);
-            const int after = days >= 0 ? nextSignificant(t, days + 1) : -1;
-            const bool operandOk = days >= 0 && (t[days].kind == Kind::Number || t[days].kind == Kind::Placeholder);
-            const bool bindsTighter = after >= 0 && (t[after].isSymbol("*") || t[after].isSymbol("/"));
-            if (!operandOk || bindsTighter)
-                refuse(statement,
-                       QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
-            replacement << Token{Kind::Symbol, QStringLiteral(",")} << Token{Kind::Space, QStringLiteral(" ")};
-            if (t[op].isSymbol("-"))
-                replacement << Token{Kind::Symbol, QStringLiteral("-")};
-            replacement << Token{Kind::Symbol, QStringLiteral("(")} << t[days] << Token{Kind::Symbol, QStringLiteral(")")};
-            end = days;
-        } else if (op >= 0 && (t[op].isSymbol("*") || t[op].isSymbol("/"))) {
-            refuse(statement,
-                   QStringLiteral("a uma data convertida com CAST(... AS DATE) só se soma ou subtrai um número de dias"));
-        }
-        replacement << Token{Kind::Symbol, QStringLiteral(")")};
-        t.erase(t.begin() + i, t.begin() + end + 1);
-        for (int k = 0; k < replacement.size(); ++k)
-            t.insert(i + k, replacement[k]);
+        rewriteCastAsDate(statement, t, i, open, close, as);
+    }
+    return t;
+}
+
+// CAST(e AS VARCHAR2(n)) becomes ORA_VARCHAR2(e, n), which refuses a text longer than n as
+// Oracle does (the engine's own CAST would keep it whole). The module wraps a bound text so in
+// front of an indexed column: QOCI binds every text in the national character set, and the
+// column compared with it would otherwise be converted and its index lost.
+Tokens castAsVarchar2(Tokens t)
+{
+    for (int i = int(t.size()) - 1; i >= 0; --i) {
+        if (!t[i].isWord("CAST"))
+            continue;
+        const int open = nextSignificant(t, i + 1);
+        if (open < 0 || !t[open].isSymbol("("))
+            continue;
+        const int close = walkBracket(t, open).close;
+        // ... AS VARCHAR2 ( n ) ): the type's own brackets close just before the cast's.
+        const int typeClose = close > 0 ? prevSignificant(t, close - 1) : -1;
+        const int length = typeClose > 0 ? prevSignificant(t, typeClose - 1) : -1;
+        const int typeOpen = length > 0 ? prevSignificant(t, length - 1) : -1;
+        const int type = typeOpen > 0 ? prevSignificant(t, typeOpen - 1) : -1;
+        const int as = type > 0 ? prevSignificant(t, type - 1) : -1;
+        const bool shape = as > open && t[typeClose].isSymbol(")") && t[length].kind == Kind::Number && t[typeOpen].isSymbol("(")
+            && t[type].isWord("VARCHAR2") && t[as].isWord("AS");
+        const int first = nextSignificant(t, open + 1);
+        if (!shape || first >= as)
+            continue;  // another type, or nothing to cast: the engine reads it
+        const int last = prevSignificant(t, as - 1);
+        Tokens replacement;
+        replacement << word(QStringLiteral("ORA_VARCHAR2")) << symbol(QStringLiteral("(")) << t.mid(first, last - first + 1)
+                    << symbol(QStringLiteral(",")) << Token{Kind::Space, QStringLiteral(" ")} << t[length]
+                    << symbol(QStringLiteral(")"));
+        replaceRange(t, i, close, replacement);
     }
     return t;
 }
 
 // Drops trailing blanks, comments and semicolons.
-void trimEnd(QList<Token> &t)
+void trimEnd(Tokens &t)
 {
     while (!t.isEmpty() && (!t.last().significant() || t.last().isSymbol(";")))
         t.removeLast();
+}
+
+// The calls between BEGIN (at first) and END (at last), separated by semicolons.
+QList<Tokens> blockCalls(const Tokens &tokens, int first, int last)
+{
+    QList<Tokens> calls;
+    Tokens current;
+    const auto flush = [&] {
+        trimEnd(current);
+        if (nextSignificant(current, 0) >= 0)
+            calls << current;
+        current.clear();
+    };
+    for (int i = first + 1; i < last; ++i) {
+        if (tokens[i].isSymbol(";"))
+            flush();
+        else
+            current << tokens[i];
+    }
+    flush();
+    return calls;
+}
+
+// An anonymous block of routine calls as one SELECT of them.
+QString rewriteBlock(const QString &statement, const Tokens &tokens, int first)
+{
+    const int last = prevSignificant(tokens, int(tokens.size()) - 1);
+    if (last < 0 || !tokens[last].isWord("END"))
+        refuse(statement, QStringLiteral("um bloco anônimo precisa terminar com END;"));
+    const QList<Tokens> calls = blockCalls(tokens, first, last);
+    if (calls.isEmpty())
+        refuse(statement, QStringLiteral("o bloco anônimo não chama nenhuma rotina"));
+    QStringList selects;
+    for (const Tokens &call : calls) {
+        const int head = nextSignificant(call, 0);
+        if (call[head].kind != Kind::Word || !routineFunction(readDottedName(call, head).text))
+            refuse(statement, QStringLiteral("um bloco anônimo só pode chamar as rotinas da sessão"));
+        selects << SqlLexer::join(castAsDate(statement, rewriteTokens(statement, call))).trimmed();
+    }
+    return QStringLiteral("SELECT ") + selects.join(QStringLiteral(", "));
 }
 
 }  // namespace
 
 QString OracleRewriter::rewrite(const QString &statement)
 {
-    QList<Token> tokens = tokenize(statement);
+    Tokens tokens = tokenize(statement);
     trimEnd(tokens);
     const int first = nextSignificant(tokens, 0);
     if (first < 0)
         refuse(statement, QStringLiteral("o comando está vazio"));
-
-    if (tokens[first].isWord("BEGIN")) {
-        const int last = prevSignificant(tokens, int(tokens.size()) - 1);
-        if (last < 0 || !tokens[last].isWord("END"))
-            refuse(statement, QStringLiteral("um bloco anônimo precisa terminar com END;"));
-        // The calls between BEGIN and END, separated by semicolons.
-        QList<QList<Token>> calls;
-        QList<Token> current;
-        for (int i = first + 1; i < last; ++i) {
-            if (tokens[i].isSymbol(";")) {
-                trimEnd(current);
-                if (nextSignificant(current, 0) >= 0)
-                    calls << current;
-                current.clear();
-            } else {
-                current << tokens[i];
-            }
-        }
-        trimEnd(current);
-        if (nextSignificant(current, 0) >= 0)
-            calls << current;
-        if (calls.isEmpty())
-            refuse(statement, QStringLiteral("o bloco anônimo não chama nenhuma rotina"));
-        QStringList selects;
-        for (const QList<Token> &call : calls) {
-            const int head = nextSignificant(call, 0);
-            QString chain = call[head].text;
-            int j = head;
-            while (j + 2 < call.size() && call[j + 1].isSymbol(".") && call[j + 2].kind == Kind::Word) {
-                chain += QLatin1Char('.') + call[j + 2].text;
-                j += 2;
-            }
-            if (call[head].kind != Kind::Word || !routineFunction(chain))
-                refuse(statement, QStringLiteral("um bloco anônimo só pode chamar as rotinas da sessão"));
-            selects << SqlLexer::join(castAsDate(statement, rewriteTokens(statement, call))).trimmed();
-        }
-        return QStringLiteral("SELECT ") + selects.join(QStringLiteral(", "));
-    }
-
-    return SqlLexer::join(
-        nvlAsNative(castAsDate(statement, rewriteRownum(statement, orderNullsAsOracle(rewriteTokens(statement, tokens))))));
+    if (tokens[first].isWord("BEGIN"))
+        return rewriteBlock(statement, tokens, first);
+    Tokens t = orderNullsAsOracle(rewriteTokens(statement, tokens));
+    t = castAsDate(statement, rewriteRownum(statement, std::move(t)));
+    return SqlLexer::join(nvlAsNative(castAsVarchar2(std::move(t))));
 }
-
 bool OracleRewriter::parseSetRole(const QString &statement, QString *role, QString *password)
 {
     // The password as a quoted identifier (anything but a quotation mark, blanks included) or,

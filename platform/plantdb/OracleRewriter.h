@@ -14,6 +14,8 @@
 //     placeholder: Oracle's days) ORA_DATE(e, n) / ORA_DATE(e, -n): the engine keeps dates as
 //     'YYYY-MM-DD HH:MM:SS' text, which its own CAST would read as a number. Other arithmetic on
 //     a cast date is refused;
+//   - CAST(e AS VARCHAR2(n)) becomes ORA_VARCHAR2(e, n), which refuses a text longer than n as
+//     Oracle does;
 //   - Oracle's alternative quoting (q'[...]') becomes standard quoting;
 //   - an anonymous block "BEGIN call; [call; ...] END;" of routine calls becomes one SELECT of them;
 //   - "ROWNUM <= n" (or "< n") as the last condition of a WHERE clause, closing a query or
@@ -25,7 +27,7 @@
 //   - MINUS becomes EXCEPT;
 //   - Oracle's "(+)" outer-join notation is refused: the module writes ANSI LEFT JOIN;
 //   - a trailing ";" is dropped.
-// NVL, DECODE, LPAD, TRIM, SUBSTR, UPPER and LOWER keep their names: the engine registers
+// NVL, DECODE, LPAD, TRIM, TRUNC, NLSSORT, SUBSTR, UPPER and LOWER keep their names: the engine registers
 // functions with Oracle's semantics under them.
 
 #include <QString>

@@ -45,7 +45,13 @@ void open(std::uint8_t modal)
         return;
     }
     std::unique_ptr<Form> owned(form);
-    const double server = s_serverClock ? s_serverClock() : DataHoraServidor();
+    double server = 0;
+    if (s_serverClock)
+        server = s_serverClock();
+    else if (Global_Library)
+        Global_Library->DBXConnection->retryingOnce([&] { server = DataHoraServidor(); });
+    else
+        server = DataHoraServidor();
     const double local = s_localClock ? s_localClock() : toDayNumber(QDateTime::currentDateTime());
     if (server - 0.125 > local || server + 0.125 < local) {
         AppServices::messageBox(nullptr, QMessageBox::Warning, QStringLiteral("R101"),
@@ -79,7 +85,7 @@ void runHeadless(double idLinhaProducao, const char *date, const char *outputPat
     report->chosenDate = [day] { return day; };
 
     // The line must be one the session may report on, as in the form's list.
-    report->data.openLines();
+    Global_Library->DBXConnection->retryingOnce([&] { report->data.openLines(); });
     DataSet &lines = report->data.cds_LinhaProducao;
     double company = -1;
     for (lines.first(); !lines.eof(); lines.next()) {
@@ -92,11 +98,7 @@ void runHeadless(double idLinhaProducao, const char *date, const char *outputPat
         throw ModuleError(QStringLiteral("A linha de produção %1 não é uma linha de abate ativa visível para esta sessão.")
                               .arg(FormatSettings::global().floatToText(idLinhaProducao)));
 
-    const Connection::ConsistentRead run(Global_Library->DBXConnection);
-    report->loadLots();
-    report->readEmissionSwitch(company);
-    report->MontaColunas();
-    report->PreencheQuantidades();
+    report->runDataSteps(company);
     output(*report);
 }
 

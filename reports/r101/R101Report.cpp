@@ -1,5 +1,8 @@
 #include "reports/r101/R101Report.h"
 
+#include "platform/data/Connection.h"
+#include "platform/data/SessionLost.h"
+
 #include "platform/report/ReportGraphicItems.h"
 #include "platform/report/ReportTextItems.h"
 #include "platform/report/ReportValueFormat.h"
@@ -41,7 +44,11 @@ R101Report::R101Report(Connection *connection)
       legendPipeline(&data.cdsLegendaHabilitacao),
       noLotsPipeline(
           {QStringLiteral("LINHA_PRODUCAO"), QStringLiteral("P_DATA_ABATE"), QStringLiteral("SIF"), QStringLiteral("USUARIO")}),
-      logoSource([](double codigoEmpresa) { return LogotipoEmpresa(codigoEmpresa); })
+      // The letterhead from the report's own connection (the archive's, the preflight's).
+      logoSource([this](double codigoEmpresa) {
+          Connection *connection = data.Q_Relatorio.connection();
+          return connection ? LogotipoEmpresa(*connection, codigoEmpresa) : LogotipoEmpresa(codigoEmpresa);
+      })
 {
     R101Layout::build(ppRelatorio, &lotsPipeline, &legendPipeline);
     m_designed = ReportItemStates::of(ppRelatorio);
@@ -288,29 +295,67 @@ void R101Report::PreencheQuantidades()
     data.preencheQuantidades(chosenLine(), chosenDate());
 }
 
-void R101Report::ppRelatorioBeforePrint()
+void R101Report::readLegendAndLogo()
 {
-    auto *logo = ppRelatorio.findItem<ReportImage>(QStringLiteral("ppImage1"));
-    if (!logo || !logo->isVisible())
-        return;
+    data.openLegend(chosenLine(), chosenDate());
     // Fetched at most once per company, even when it fails or there is none. The letterhead is
     // that of the company owning the line: a run for another company's line drops the logo it
     // holds before fetching that company's, so no report mixes two companies' letterheads.
-    if (logo->tag() != 0 && m_logoCompany == lineCompany)
+    if (m_logoCompany == lineCompany)
         return;
-    if (logo->tag() != 0)
-        logo->setPicture(QImage());
-    logo->setTag(1);
+    m_logo = QImage();
     m_logoCompany = lineCompany;
     try {
-        const QImage picture = logoSource ? logoSource(lineCompany) : QImage();
-        logo->setPicture(picture.copy());
+        m_logo = logoSource ? logoSource(lineCompany).copy() : QImage();
     } catch (const std::exception &e) {
         // The report prints without the letterhead; the reason goes to the log only.
         qWarning("R101: relatório sem o logotipo da empresa %g: %s", lineCompany, e.what());
     } catch (...) {
         qWarning("R101: relatório sem o logotipo da empresa %g: falha de tipo desconhecido.", lineCompany);
     }
+    // The look-up swallows its failures, a lost session's too: the run is then done again, and
+    // its letterhead read on the new session.
+    Connection *connection = data.Q_Relatorio.connection();
+    if (connection && connection->sessionLost()) {
+        m_logoCompany = std::numeric_limits<double>::quiet_NaN();
+        throw SessionLostError(QStringLiteral("O logotipo da empresa não pôde ser lido: a sessão foi encerrada."),
+                               connection->lossCause());
+    }
+}
+
+void R101Report::runDataSteps(double codigoEmpresa, const std::function<void(const QString &next, int done)> &progress)
+{
+    Connection *connection = data.Q_Relatorio.connection();
+    const auto say = [&](const QString &next, int done) {
+        if (progress)
+            progress(next, done);
+    };
+    const auto steps = [&] {
+        const Connection::ConsistentRead read(connection);
+        say(QStringLiteral("Lendo os lotes do dia..."), 0);
+        loadLots();
+        readEmissionSwitch(codigoEmpresa);
+        say(QStringLiteral("Montando as colunas do relatório..."), 1);
+        MontaColunas();
+        say(QStringLiteral("Contando as desclassificações dos lotes..."), 2);
+        PreencheQuantidades();
+        readLegendAndLogo();
+        say(QString(), 4);
+    };
+    if (connection)
+        connection->retryingOnce(steps);
+    else
+        steps();  // the first statement says that the query has no connection
+}
+
+void R101Report::ppRelatorioBeforePrint()
+{
+    // The logo the data steps read: the pages send nothing.
+    auto *logo = ppRelatorio.findItem<ReportImage>(QStringLiteral("ppImage1"));
+    if (!logo || !logo->isVisible())
+        return;
+    logo->setTag(1);
+    logo->setPicture(m_logo);
 }
 
 void R101Report::ppHeaderBand1BeforePrint()
@@ -336,7 +381,6 @@ void R101Report::ppSummaryBand1BeforePrint()
                 lots.post();
             }
         }
-        data.openLegend(chosenLine(), chosenDate());
     }
     if (ReportItem *legend = ppRelatorio.findItem(QStringLiteral("ppSubReport2")))
         legend->setVisible(last);

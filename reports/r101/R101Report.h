@@ -54,6 +54,15 @@ public:
     void readEmissionSwitch(double codigoEmpresa);
     void MontaColunas();
     void PreencheQuantidades();
+    // The legend and the letterhead of the line's company (fetched once per company; a failure
+    // leaves the report without it, the reason in the log), read with the data so that the
+    // pages send nothing.
+    void readLegendAndLogo();
+    // Every data step above, in order, in one consistent read that ends with them: everything
+    // the pages, printing and exports need is then in memory, and they send no statement. Run
+    // once more from its start when the server ended the session meanwhile (Connection).
+    // `progress`, when set, hears what comes next and how many of the four steps are done.
+    void runDataSteps(double codigoEmpresa, const std::function<void(const QString &next, int done)> &progress = {});
 
     // The events bound in the layout.
     void ppRelatorioBeforePrint();
@@ -91,6 +100,7 @@ private:
     QList<R101Layout::TableColumn> m_headerColumns;
     // The table being printed (0: the main one).
     int m_table = 0;
-    // The company whose logo the image holds; NaN before the first fetch.
+    // The company whose logo m_logo holds; NaN before the first fetch.
     double m_logoCompany = std::numeric_limits<double>::quiet_NaN();
+    QImage m_logo;
 };

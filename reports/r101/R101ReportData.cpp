@@ -41,7 +41,7 @@ void R101ReportData::openLines()
 void R101ReportData::loadLots(double idLinhaProducao, const QDate &dataAbate)
 {
     cds_Relatorio.close();
-    Q_Relatorio.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    Q_Relatorio.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(idLinhaProducao);
     Q_Relatorio.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
     cds_Relatorio.open();
     lineWithoutLots.reset();
@@ -49,7 +49,7 @@ void R101ReportData::loadLots(double idLinhaProducao, const QDate &dataAbate)
         return;
     Query line(Q_Relatorio.connection());
     line.setSql(R101Statements::linhaSemLotes());
-    line.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    line.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(idLinhaProducao);
     line.open();
     if (!line.isEmpty()) {
         lineWithoutLots =
@@ -62,7 +62,7 @@ bool R101ReportData::emissionDateSwitch(double codigoEmpresa)
 {
     Query q(Q_Relatorio.connection());
     q.setSql(R101Statements::emissaoRelatorio());
-    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+    q.paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsId(codigoEmpresa);
     q.open();
     const QVariant value = q.isEmpty() ? QVariant() : q.value(QStringLiteral("DATA_EMISSAO_RELATORIO"));
     return !value.isNull() && value.toDouble() == 1.0;
@@ -71,7 +71,7 @@ bool R101ReportData::emissionDateSwitch(double codigoEmpresa)
 void R101ReportData::openHeaderRows(double idLinhaProducao, const QDate &dataAbate)
 {
     Q_SiglasCabecalho.close();
-    Q_SiglasCabecalho.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    Q_SiglasCabecalho.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(idLinhaProducao);
     Q_SiglasCabecalho.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
     Q_SiglasCabecalho.open();
     Q_SiglasCabecalho.first();
@@ -164,7 +164,7 @@ void R101ReportData::preencheQuantidades(double idLinhaProducao, const QDate &da
     const FigureTargets targets = figureTargets(Q_SiglasCabecalho, cds_Relatorio);
 
     Q_QuantidadesDia.close();
-    Q_QuantidadesDia.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    Q_QuantidadesDia.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(idLinhaProducao);
     Q_QuantidadesDia.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
     m_pastTheCut.clear();
     const bool cutPossible = targets.fields.size() >= kHeaderRowLimit;
@@ -282,7 +282,7 @@ QList<R101ReportData::RowPastTheCut> R101ReportData::rowsPastTheCut() const
 void R101ReportData::openLegend(double idLinhaProducao, const QDate &dataAbate)
 {
     cdsLegendaHabilitacao.close();
-    qLegendaHabilitacao.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    qLegendaHabilitacao.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(idLinhaProducao);
     qLegendaHabilitacao.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(dataAbate);
     cdsLegendaHabilitacao.open();
 }

@@ -23,7 +23,8 @@ QStringList linhaProducao()
         QStringLiteral("         where l.Ativa = 1"),
         QStringLiteral("           and ZELAN.PERMISSAO_EMPRESA(e.codigo_empresa) = 1"),
         QStringLiteral("           and l.tipo_processo = 'M')"),
-        QStringLiteral(" order by campo_ordem, descricao"),
+        // By the characters' codes whatever the session's NLS_SORT, as on the embedded engine.
+        QStringLiteral(" order by campo_ordem, NLSSORT(descricao, 'NLS_SORT=BINARY')"),
     };
 }
 
@@ -115,10 +116,14 @@ QStringList siglasCabecalho()
     // RAMO, ORDEM_RAMO and CHAVE_RAMO give the union a fixed order: the limit of 22 rows keeps
     // the first rows in branch order, and rows equal on group, priority and condemnation keep
     // that order too, as the layout expects ('DIF' under "Sequestro" before "Não Apreendidas").
+    // CHAVE_RAMO sorts by its characters' codes whatever the session's NLS_SORT, so the rows kept
+    // and their order are the same on every server; the union is ordered from outside, where
+    // an order may be an expression.
     return {
         QStringLiteral("SELECT CABECALHO, SIGLA, TIPO_GRUPO, CONDENACAO, NAO_APREENDIDAS"),
         QStringLiteral("  FROM (SELECT *"),
-        QStringLiteral("          FROM (SELECT SUBSTR(V.DESCRICAO, 1, 20) CABECALHO, V.PONTO_CONTROLE SIGLA, 'M' TIPO_GRUPO,"),
+        QStringLiteral("          FROM (SELECT * FROM ("),
+        QStringLiteral("                SELECT SUBSTR(V.DESCRICAO, 1, 20) CABECALHO, V.PONTO_CONTROLE SIGLA, 'M' TIPO_GRUPO,"),
         QStringLiteral("                       V.ORDEM PRIORIDADE, 0 CONDENACAO, 0 NAO_APREENDIDAS,"),
         QStringLiteral("                       1 RAMO, V.ORDEM ORDEM_RAMO, V.PONTO_CONTROLE CHAVE_RAMO"),
         QStringLiteral("                  FROM ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE V"),
@@ -145,10 +150,10 @@ QStringList siglasCabecalho()
         QStringLiteral("                          JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
         QStringLiteral("                         WHERE OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)"),
         QStringLiteral("                UNION ALL"),
-        QStringLiteral("                SELECT 'TOTAL', 'TOTAL', 'P', 9999, 0, 0, 5, 0, 'TOTAL' FROM DUAL"),
-        QStringLiteral("                ORDER BY RAMO, ORDEM_RAMO, CHAVE_RAMO)"),
+        QStringLiteral("                SELECT 'TOTAL', 'TOTAL', 'P', 9999, 0, 0, 5, 0, 'TOTAL' FROM DUAL)"),
+        QStringLiteral("                ORDER BY RAMO, ORDEM_RAMO, NLSSORT(CHAVE_RAMO, 'NLS_SORT=BINARY'))"),
         QStringLiteral("         WHERE ROWNUM <= 22)"),
-        QStringLiteral(" ORDER BY TIPO_GRUPO, PRIORIDADE, CONDENACAO, RAMO, ORDEM_RAMO, CHAVE_RAMO"),
+        QStringLiteral(" ORDER BY TIPO_GRUPO, PRIORIDADE, CONDENACAO, RAMO, ORDEM_RAMO, NLSSORT(CHAVE_RAMO, 'NLS_SORT=BINARY')"),
     };
 }
 
@@ -266,11 +271,12 @@ QStringList quantidadesDia()
         QStringLiteral("           AND H.ID_HABILITACAO_ANTERIOR = L.ID_DESTINO_ABATE"),
         QStringLiteral("        UNION ALL"),
         // The session routine once per lot, not once per carcass: the inline view is distinct.
+        // A scalar sub-query: Oracle calls the routine once per lot even where it merges the view.
         QStringLiteral("        /* corral */"),
         QStringLiteral("        SELECT R.ID_LOTE_ABATE, 'M', 'CUR', 0, 0, 1"),
         QStringLiteral("          FROM (SELECT DISTINCT L.ID_LOTE_ABATE,"),
-        QStringLiteral(
-            "                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, L.ID_LOTE_ABATE) PROXIMA_PROCEDENCIA"),
+        QStringLiteral("                       (SELECT zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia("
+                       "0, 0, L.ID_LOTE_ABATE) FROM DUAL) PROXIMA_PROCEDENCIA"),
         QStringLiteral("                  FROM ZELAN_PEC.LOTE_ABATE L"),
         QStringLiteral(
             "                  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
@@ -298,19 +304,22 @@ QStringList quantidadesDia()
 QStringList legendaHabilitacao()
 {
     return {
-        QStringLiteral("SELECT DISTINCT NVL(D.SIGLA, D2.SIGLA) SIGLA,"),
-        QStringLiteral("       NVL(D.DESCRICAO, D2.DESCRICAO) DESCRICAO,"),
-        QStringLiteral("       NVL(NVL(D.PRIORIDADE, D2.PRIORIDADE), 0) PRIORIDADE"),
+        // Sorted from outside the DISTINCT, where the order may be an expression: by the codes
+        // of the abbreviation's characters whatever the session's NLS_SORT.
+        QStringLiteral("SELECT SIGLA, DESCRICAO, PRIORIDADE"),
+        QStringLiteral("  FROM (SELECT DISTINCT NVL(D.SIGLA, D2.SIGLA) SIGLA,"),
+        QStringLiteral("               NVL(D.DESCRICAO, D2.DESCRICAO) DESCRICAO,"),
+        QStringLiteral("               NVL(NVL(D.PRIORIDADE, D2.PRIORIDADE), 0) PRIORIDADE"),
         // The day's chambers per lot first: a lot's carcasses share a handful of them.
-        QStringLiteral("  FROM (SELECT DISTINCT ID_LOTE_ABATE, PROCEDENCIA_CAMARA"),
-        QStringLiteral("          FROM ZELAN_PEC.REGISTRO_ABATE"),
-        QStringLiteral("         WHERE ") + dayRange(QStringLiteral("DATA_ABATE")) + QStringLiteral(") R"),
-        QStringLiteral("  JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
-        QStringLiteral("  JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
-        QStringLiteral("  LEFT JOIN ZELAN_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.PROCEDENCIA_CAMARA"),
-        QStringLiteral("  JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
-        QStringLiteral(" WHERE OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO"),
-        QStringLiteral(" ORDER BY PRIORIDADE, SIGLA"),
+        QStringLiteral("          FROM (SELECT DISTINCT ID_LOTE_ABATE, PROCEDENCIA_CAMARA"),
+        QStringLiteral("                  FROM ZELAN_PEC.REGISTRO_ABATE"),
+        QStringLiteral("                 WHERE ") + dayRange(QStringLiteral("DATA_ABATE")) + QStringLiteral(") R"),
+        QStringLiteral("          JOIN ZELAN_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE"),
+        QStringLiteral("          JOIN ZELAN_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("          LEFT JOIN ZELAN_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = R.PROCEDENCIA_CAMARA"),
+        QStringLiteral("          JOIN ZELAN_PEC.DESTINO_ABATE D2 ON D2.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
+        QStringLiteral("         WHERE OC.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)"),
+        QStringLiteral(" ORDER BY PRIORIDADE, NLSSORT(SIGLA, 'NLS_SORT=BINARY')"),
     };
 }
 
@@ -339,7 +348,7 @@ QStringList lotesPorDia()
         QStringLiteral("SELECT DIA, COUNT(*) LOTES"),
         QStringLiteral("  FROM ("),
     };
-    lines << lotesPeriodo({QStringLiteral("L.DATA DIA")});
+    lines << lotesPeriodo({QStringLiteral("TRUNC(L.DATA) DIA")});
     lines << QStringLiteral("       )") << QStringLiteral(" GROUP BY DIA");
     return lines;
 }

@@ -51,8 +51,8 @@ QStringList qualifyingDif();
 // lots of the line that the day's report lists, its joins, one row per lot with `columns` (the
 // select list's lines, written as from L, the lot).
 QStringList lotesPeriodo(const QStringList &columns);
-// One row per lot date of the period (DIA) with the lots the day's report lists (LOTES). A date
-// with a time of day is a row of its own: the caller adds the rows of one day up.
+// One row per day of the period (DIA, TRUNC of the lot's date: a lot stamped with a time of day
+// counts on its day) with the lots the day's report lists (LOTES).
 QStringList lotesPorDia();
 
 }  // namespace R101Statements

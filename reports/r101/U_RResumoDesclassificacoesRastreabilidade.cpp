@@ -154,24 +154,20 @@ void TF_RResumoDesclassificacoesRastreabilidade::B_VisualizaClick(QObject *Sende
         return;
     R101Report &r = *m_report;
     rememberLine();
-    // The whole run, printing and the preview's pages included, reads one state of the database.
-    const Connection::ConsistentRead run(r.data.Q_Relatorio.connection());
+    const DataSet &lines = r.data.cds_LinhaProducao;
+    const double company =
+        lines.active() && !lines.isEmpty() && !lines.eof() ? lines.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0.0;
     {
         // A server a network away can take a while: the hourglass, then a word on the steps.
         BusyFeedback busy(QStringLiteral("Lendo os lotes do dia..."), 4);
-        r.loadLots();
-        busy.step(1);
-        const DataSet &lines = r.data.cds_LinhaProducao;
-        const double company = lines.active() && !lines.isEmpty() && !lines.eof()
-            ? lines.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat()
-            : 0.0;
-        r.readEmissionSwitch(company);
-        busy.setText(QStringLiteral("Montando as colunas do relatório..."));
-        r.MontaColunas();
-        busy.step(2);
-        busy.setText(QStringLiteral("Contando as desclassificações dos lotes..."));
-        r.PreencheQuantidades();
-        busy.step(4);
+        // One state of the database, read before anything is shown and ended with the data
+        // steps: the preview, printing and the workbook use what is in memory, and a writer is
+        // never held back by a preview left open.
+        r.runDataSteps(company, [&busy](const QString &next, int done) {
+            busy.step(done);
+            if (!next.isEmpty())
+                busy.setText(next);
+        });
     }
     // Every output of this run (the preview, a print, a PDF, the workbook) carries one emission
     // time and offers one file name.

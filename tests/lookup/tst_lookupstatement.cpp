@@ -17,7 +17,7 @@ private slots:
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("value");
-        const QString p = QStringLiteral(":VALOR_PESQUISA");
+        const QString p = QStringLiteral("CAST(:VALOR_PESQUISA AS VARCHAR2(4000))");
         QTest::newRow("Contendo") << "Contendo"
                                   << "abc"
                                   << "LIKE " + p << "%abc%";
@@ -91,12 +91,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("whereLine");
         QTest::addColumn<QString>("value");
-        QTest::newRow("upper raises a-z only") << int(CaseOption::Maiuscula) << QString::fromUtf8("joão ç")
-                                               << "WHERE Upper(\"NOME\") LIKE :VALOR_PESQUISA" << QString::fromUtf8("%JOãO ç%");
-        QTest::newRow("lower lowers A-Z only") << int(CaseOption::Minuscula) << QString::fromUtf8("ÂNGELA Ç")
-                                               << "WHERE Lower(\"NOME\") LIKE :VALOR_PESQUISA" << QString::fromUtf8("%Ângela Ç%");
-        QTest::newRow("identical leaves both") << int(CaseOption::Identico) << QString::fromUtf8("JoÃo")
-                                               << "WHERE \"NOME\" LIKE :VALOR_PESQUISA" << QString::fromUtf8("%JoÃo%");
+        QTest::newRow("upper raises a-z only")
+            << int(CaseOption::Maiuscula) << QString::fromUtf8("joão ç")
+            << "WHERE Upper(\"NOME\") LIKE CAST(:VALOR_PESQUISA AS VARCHAR2(4000))" << QString::fromUtf8("%JOãO ç%");
+        QTest::newRow("lower lowers A-Z only")
+            << int(CaseOption::Minuscula) << QString::fromUtf8("ÂNGELA Ç")
+            << "WHERE Lower(\"NOME\") LIKE CAST(:VALOR_PESQUISA AS VARCHAR2(4000))" << QString::fromUtf8("%Ângela Ç%");
+        QTest::newRow("identical leaves both")
+            << int(CaseOption::Identico) << QString::fromUtf8("JoÃo")
+            << "WHERE \"NOME\" LIKE CAST(:VALOR_PESQUISA AS VARCHAR2(4000))" << QString::fromUtf8("%JoÃo%");
     }
     void caseOptions()
     {
@@ -202,6 +205,48 @@ private slots:
         QVERIFY(typedValueProblem(ValueKind(kind), QStringLiteral("Contendo"), text, QStringLiteral("CAMPO")).isEmpty());
     }
 
+    // The names Oracle gives a result, read from the select list before anything is sent.
+    void selectListNames_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("columns, aliases, a quoted alias")
+            << "select p.codigo, nome n, grupo as \"Grupo\", count(*) total from produto p group by p.codigo, nome, grupo"
+            << QStringList{"CODIGO", "N", "Grupo", "TOTAL"};
+        QTest::newRow("expressions without aliases")
+            << "SELECT DISTINCT a || b, CASE WHEN x = 1 THEN 'y' END FROM t" << QStringList{"A||B", "CASEWHENX=1THEN'y'END"};
+        QTest::newRow("sub-query and function commas stay inside")
+            << "SELECT NVL(a, 0) v, (SELECT MAX(z) FROM u) m FROM t" << QStringList{"V", "M"};
+        QTest::newRow("a star gives nothing") << "SELECT t.*, a FROM t" << QStringList{"A"};
+        QTest::newRow("not a select") << "WITH x AS (SELECT 1 a FROM dual) SELECT a FROM x" << QStringList{};
+    }
+    void selectListNames()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, names);
+        QCOMPARE(LookupStatement::selectListNames(sql), names);
+    }
+
+    void columnNamesProblems_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("fine") << QStringList{"CODIGO", "Codigo", QString(30, 'X')} << "";
+        QTest::newRow("twice") << QStringList{"CODIGO", "NOME", "CODIGO"} << "A coluna CODIGO aparece duas vezes";
+        QTest::newRow("31 characters") << QStringList{QString(31, 'X')} << "tem 31 caracteres";
+        QTest::newRow("a quotation mark") << QStringList{"A\"B"} << "contém aspas";
+    }
+    void columnNamesProblems()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, problem);
+        const QString found = LookupStatement::columnNamesProblem(names);
+        if (problem.isEmpty())
+            QCOMPARE(found, QString());
+        else
+            QVERIFY2(found.contains(problem), qPrintable(found));
+    }
+
     void namesAreQuotedWithQuotesDoubled()
     {
         QCOMPARE(quotedName(QStringLiteral("NOME")), QStringLiteral("\"NOME\""));
@@ -209,7 +254,7 @@ private slots:
         QCOMPARE(quotedName(QStringLiteral("X\"; DROP TABLE T; --")), QStringLiteral("\"X\"\"; DROP TABLE T; --\""));
         const Condition c =
             searchCondition(QStringLiteral("A\"B"), CaseOption::Identico, QStringLiteral("="), QStringLiteral("v"));
-        QCOMPARE(c.whereLine, QStringLiteral("WHERE \"A\"\"B\" = :VALOR_PESQUISA"));
+        QCOMPARE(c.whereLine, QStringLiteral("WHERE \"A\"\"B\" = CAST(:VALOR_PESQUISA AS VARCHAR2(4000))"));
     }
 
     // A search replaces an earlier WHERE line and keeps the order; an order replaces an earlier

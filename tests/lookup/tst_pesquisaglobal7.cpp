@@ -101,7 +101,7 @@ private slots:
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<QStringList>("tail");  // the lines after the WHERE marker
         QTest::addColumn<QString>("firstCode");
-        const QString whereLine = QStringLiteral("WHERE Upper(\"NOME\") LIKE :VALOR_PESQUISA");
+        const QString whereLine = QStringLiteral("WHERE Upper(\"NOME\") LIKE CAST(:VALOR_PESQUISA AS VARCHAR2(4000))");
         QTest::newRow("open") << "" << QStringList{} << QStringList{OrderBy} << "1";
         QTest::newRow("open with order") << " NOME " << QStringList{} << QStringList{OrderBy, "ORDER BY \"NOME\""} << "2";
         QTest::newRow("search") << "" << QStringList{"search"} << QStringList{whereLine, OrderBy} << "1";
@@ -724,6 +724,45 @@ private slots:
         QCOMPARE(shown.errors, QStringList());
     }
 
+    // A statement whose result Oracle would not let the dialog wrap is refused with a sentence
+    // naming the column, before anything is sent. (Two of one name brought by "*" the embedded
+    // engine renames inside the dialog's wrapping; Oracle refuses them with ORA-00918.)
+    void namesOracleRefusesAreRefused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("two columns of one name") << "SELECT CODIGO, NOME, GRUPO NOME FROM PRODUTO"
+                                                 << "NOME";
+        QTest::newRow("an expression over 30 characters")
+            << "SELECT CODIGO, NOME || ' - ' || GRUPO || ' - ' || CODIGO FROM PRODUTO"
+            << "NOME||' - '||GRUPO||' - '||CODIGO";
+        QTest::newRow("a quotation mark in a name") << "SELECT CODIGO, NOME \"A\"\"B\" FROM PRODUTO"
+                                                    << "A\"B";
+    }
+    void namesOracleRefusesAreRefused()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, named);
+        LookupDatabase db;
+        ShownMessages shown;
+        TF_PesquisaGlobal7 d;
+        QString refusal;
+        const quint64 before = Global_Library->DBXConnection->statementExecutions();
+        const bool shownAtAll = whileOpen(
+            d, [] {},
+            [&] {
+                try {
+                    d.Open(sql, 1, 2, 1, pgWordSearch, QString());
+                } catch (const ModuleError &e) {
+                    refusal = e.message();
+                }
+            });
+        QVERIFY(!shownAtAll);
+        QVERIFY2(refusal.contains(named), qPrintable(refusal));
+        QCOMPARE(Global_Library->DBXConnection->statementExecutions(), before);
+        QVERIFY(!d.cdsMain->active());
+    }
+
     void resultFieldOutsideTheResult()
     {
         LookupDatabase db;
@@ -774,8 +813,8 @@ private slots:
             [&] { result = d.Open(ProductSql, 3, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(shown.errors.size(), 1);
         QVERIFY(openAndEmpty);
-        QCOMPARE(failedLine, QStringLiteral("WHERE Upper(\"NADA\") LIKE :VALOR_PESQUISA"));
-        QCOMPARE(after, wrappedProducts() << "WHERE Upper(\"GRUPO\") = :VALOR_PESQUISA" << OrderBy);
+        QCOMPARE(failedLine, QStringLiteral("WHERE Upper(\"NADA\") LIKE CAST(:VALOR_PESQUISA AS VARCHAR2(4000))"));
+        QCOMPARE(after, wrappedProducts() << "WHERE Upper(\"GRUPO\") = CAST(:VALOR_PESQUISA AS VARCHAR2(4000))" << OrderBy);
         QCOMPARE(result.toString(), QStringLiteral("Maria Araújo"));
     }
 
@@ -818,7 +857,10 @@ private slots:
             },
             [&] { d.Open(ProductSql, 2, 3, 3, pgWordSearch, QString()); });
         QCOMPARE(shown.errors, QStringList());
-        QCOMPARE(lines, wrappedProducts() << "WHERE \"NOME\" LIKE :VALOR_PESQUISA" << OrderBy);
+        // A text longer than any VARCHAR2 is bound as it is.
+        const QString param =
+            text.size() > 3998 ? QStringLiteral(":VALOR_PESQUISA") : QStringLiteral("CAST(:VALOR_PESQUISA AS VARCHAR2(4000))");
+        QCOMPARE(lines, wrappedProducts() << "WHERE \"NOME\" LIKE " + param << OrderBy);
         QCOMPARE(bound, QLatin1Char('%') + text + QLatin1Char('%'));
         QCOMPARE(found, rows);
         QVERIFY(db.unchanged());
@@ -864,7 +906,8 @@ private slots:
         QCOMPARE(afterSearch, QStringList({"2", "1"}));
         QCOMPARE(afterTitle, QStringList({"1", "2"}));
         QCOMPARE(lines.mid(3),
-                 QStringList({Where, "WHERE \"/* Clausula WHERE */\" LIKE :VALOR_PESQUISA", OrderBy, "ORDER BY \"CODIGO\""}));
+                 QStringList({Where, "WHERE \"/* Clausula WHERE */\" LIKE CAST(:VALOR_PESQUISA AS VARCHAR2(4000))", OrderBy,
+                              "ORDER BY \"CODIGO\""}));
         QVERIFY(db.unchanged());
     }
 

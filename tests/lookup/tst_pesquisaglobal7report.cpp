@@ -32,7 +32,7 @@ const QString FlagSql = QStringLiteral("SELECT CODIGO, NOME, GRUPO, ATIVO FROM P
 const QString PlainSql = QStringLiteral("SELECT CODIGO, NOME, GRUPO FROM PRODUTO");
 const QString Where = QStringLiteral("/* Clausula WHERE */");
 const QString OrderBy = QStringLiteral("/* Clausula ORDER BY */");
-const QString NomeContains = QStringLiteral("WHERE Upper(\"NOME\") LIKE :VALOR_PESQUISA");
+const QString NomeContains = QStringLiteral("WHERE Upper(\"NOME\") LIKE CAST(:VALOR_PESQUISA AS VARCHAR2(4000))");
 
 using Dialog = TF_PesquisaGlobal7Report;
 

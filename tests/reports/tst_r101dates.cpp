@@ -27,10 +27,7 @@ QStringList runOrThrow(TGlobal_Library &library, const QDate &day)
     report.chosenLine = [] { return double(DemoData::MainLine); };
     report.chosenDate = [day] { return day; };
     report.logoSource = [](double) { return QImage(); };
-    report.loadLots();
-    report.readEmissionSwitch(1);
-    report.MontaColunas();
-    report.PreencheQuantidades();
+    report.runDataSteps(1);
     report.ppRelatorio.generate();
     QStringList out;
     const auto rowsOf = [&out](const QString &name, DataSet &data) {

@@ -60,10 +60,7 @@ DailyTotal dailyTotal(Connection *connection, const R101Reference &reference, qi
     report.logoSource = [](double) { return QImage(); };
     report.chosenLine = [line] { return double(line); };
     report.chosenDate = [day] { return day; };
-    report.loadLots();
-    report.readEmissionSwitch(1);
-    report.MontaColunas();
-    report.PreencheQuantidades();
+    report.runDataSteps(1);
     report.ppRelatorio.generate();
 
     DailyTotal out;

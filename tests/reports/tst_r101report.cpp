@@ -100,10 +100,7 @@ std::unique_ptr<R101Report> reportFor(const SessionFixture &session, qint64 line
 
 void run(R101Report &report, double company = 1)
 {
-    report.loadLots();
-    report.readEmissionSwitch(company);
-    report.MontaColunas();
-    report.PreencheQuantidades();
+    report.runDataSteps(company);
 }
 
 // Every drawing instruction of every page, as text; the emission time is left out.

@@ -1,8 +1,10 @@
 // One report run reads one state of the database: a carcass another program adds while the run
 // is under way (slaughter goes on during the day) shows in the next run, never in half of this one.
-// The archive reads a line's days so too, their lot counts included.
+// The read ends with the run's data steps: a preview left open holds nothing, sends nothing and
+// keeps showing the run's own figures. The archive reads each day so, on its own.
 
 #include "platform/plantdb/EmbeddedDialect.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/ui/AppServices.h"
 #include "reports/r101/EntryPoint.h"
 #include "reports/r101/archive/R101Archive.h"
@@ -64,6 +66,21 @@ struct Shown {
     double total = 0;
     QStringList legend;
 };
+
+// Every text of every page of the report as generated now.
+QStringList pageTexts(Report &report)
+{
+    report.generate();
+    QStringList out;
+    const auto document = report.document();
+    for (int page = 0; page < document->pageCount(); ++page) {
+        for (const PageElement &e : document->elements(page)) {
+            if (e.itemName != QLatin1String("ppSystemVariable1"))  // the emission time
+                out << e.text;
+        }
+    }
+    return out;
+}
 
 Shown shownBy(R101Report &report)
 {
@@ -169,7 +186,7 @@ private slots:
         };
         // Added from a new chamber after the lots, header rows and counts were read, before the
         // legend is: the legend of this run does not know it, the next run's does.
-        useWriterBefore(QStringLiteral("SELECT DISTINCT NVL(D.SIGLA"),
+        useWriterBefore(QStringLiteral("SELECT SIGLA, DESCRICAO, PRIORIDADE"),
                         plant->addDestination("NOITE", "Chegou durante a exportação", 60));
         const int before = added;
         const QString page = exported();
@@ -178,10 +195,10 @@ private slots:
         QVERIFY(exported().contains("NOITE"));
     }
 
-    // A lot added as the day's report begins, after the line's lots were counted, is neither
-    // counted nor printed by this archive run. The next run finds the day with more lots than
-    // its manifest row says and writes it again, although the file still matches its checksum.
-    void anArchivedLineReadsOneState()
+    // Each archived day is read on its own: a lot added as the day's report begins, after the
+    // line's lots were counted, is in that day's report and in its manifest row (the row says what
+    // the file lists), and the next run finds the file as the day is now and keeps it.
+    void anArchivedDayReadsOneState()
     {
         QTemporaryDir out;
         const QDate day = PlantFixture::defaultDay();
@@ -203,13 +220,65 @@ private slots:
         QVERIFY2(first.failures.isEmpty(), qPrintable(first.failures.join('\n')));
         QCOMPARE(added, before + 1);
         QCOMPARE(first.manifest.size(), 1);
-        QCOMPARE(first.manifest.first().lots, 1);
+        QCOMPARE(first.manifest.first().lots, 2);
 
         const R101Archive::Result second = archive.run(options);
-        QCOMPARE(second.written, 1);
-        QCOMPARE(second.unchanged, 0);
+        QCOMPARE(second.written, 0);
+        QCOMPARE(second.unchanged, 1);
         QCOMPARE(second.manifest.first().lots, 2);
-        QCOMPARE(archive.run(options).unchanged, 1);
+    }
+
+    // Another program commits while the preview of a run is open (the engine in its rollback
+    // journal, where an open read would hold every writer back): it gets through at once, the
+    // preview sends nothing, and its pages, printed again, still show the run's own figures.
+    void aWriterGetsThroughWhileThePreviewIsOpen()
+    {
+        PlantFixture journal;
+        journal.addCompany();
+        journal.setParametros(1, 1);
+        journal.addStandardControlPoints();
+        const qint64 journalLine = journal.addLine();
+        const qint64 dest = journal.addDestination("UE", "União Europeia", 1);
+        const qint64 journalLot =
+            journal.addLot({.ordemCompra = journal.addPurchaseOrder(journalLine), .destino = dest, .curral = {3}});
+        for (int i = 0; i < 3; ++i)
+            journal.addCarcass({.lote = journalLot, .camara = dest, .camaraB = dest});
+        SessionFixture local(journal);
+        Connection *c = local.connection();
+
+        auto *form = TCF_Global_Form7::create<TF_RResumoDesclassificacoesRastreabilidade>();
+        std::unique_ptr<TF_RResumoDesclassificacoesRastreabilidade> owned(form);
+        form->show();
+        form->DBLookupComboBoxLinha->setKeyValue(double(journalLine));
+        form->cxDateEditDataAbate->setDate(PlantFixture::defaultDay());
+        QStringList shownFirst, shownAfterTheWrite;
+        Shown figures;
+        quint64 statementsWhileOpen = 0;
+        QString writerError;
+        form->openPreview = [&](Report &report) {
+            const quint64 before = c->statementExecutions();
+            shownFirst = pageTexts(report);
+            try {
+                journal.addCarcass({.lote = journalLot, .camara = dest, .camaraB = dest});
+            } catch (const std::exception &e) {
+                writerError = QString::fromUtf8(e.what());
+            }
+            shownAfterTheWrite = pageTexts(report);  // printing from the preview generates again
+            figures = shownBy(form->report());
+            statementsWhileOpen = c->statementExecutions() - before;
+        };
+        errors.clear();
+        form->B_Visualiza->Click();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QVERIFY2(writerError.isEmpty(), qPrintable(writerError));
+        QCOMPARE(journal.queryInteger("SELECT COUNT(*) FROM REGISTRO_ABATE"), 4);
+        QCOMPARE(statementsWhileOpen, quint64(0));
+        QVERIFY(!shownFirst.isEmpty());
+        QCOMPARE(shownAfterTheWrite, shownFirst);
+        QCOMPARE(figures.total, 3.0);
+
+        form->B_Visualiza->Click();  // a new run, a new read
+        QCOMPARE(figures.total, 4.0);
     }
 
     // A run whose statement is refused half-way ends its read with it: the engine is outside any

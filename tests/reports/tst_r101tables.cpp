@@ -49,10 +49,7 @@ struct Day {
         report->chosenLine = [] { return double(DemoData::MainLine); };
         report->chosenDate = [options] { return options.endDate; };
         report->logoSource = [](double) { return QImage(); };
-        report->loadLots();
-        report->readEmissionSwitch(1);
-        report->MontaColunas();
-        report->PreencheQuantidades();
+        report->runDataSteps(1);
     }
     R101ReportData &data() const { return report->data; }
     int headerRows() const { return report->data.Q_SiglasCabecalho.recordCount(); }

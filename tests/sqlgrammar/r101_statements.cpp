@@ -20,6 +20,9 @@
 #include "reports/r101/period/R101PeriodFigures.h"
 #include "reports/r101/period/R101PeriodStatements.h"
 #include "reports/r101/R101Preflight.h"
+#include "session/SessionPreflight.h"
+#include "session/PlantContractKit.h"
+#include "lookup/LookupPreflight.h"
 #include "reports/r101/R101Report.h"
 #include "reports/r101/R101Statements.h"
 #include "session/CompanyNames.h"
@@ -153,10 +156,7 @@ int run(const QString &outputPath)
             report.chosenLine = [] { return double(DemoData::MainLine); };
             report.chosenDate = [&] { return options.endDate; };
             report.data.openLines();
-            report.loadLots();
-            report.readEmissionSwitch(1);
-            report.MontaColunas();
-            report.PreencheQuantidades();
+            report.runDataSteps(1);
             report.ppRelatorio.generate();
             step = QStringLiteral("R101 per-lot reference count");
             R101PerLotCounts(connection).fill(report.data);
@@ -184,11 +184,28 @@ int run(const QString &outputPath)
     sent.append(lookupStatements());
     // The preflight's own statements (object probes, routines, session settings) and the run's
     // read-only transaction, which the embedded engine opens without a statement.
-    for (const QString &statement : R101Preflight::statements())
+    for (const QString &statement : SessionPreflight::statements() + R101Preflight::statements())
         sent.append({QStringLiteral("preflight"), statement});
+    for (const QString &statement : LookupPreflight::statements())
+        sent.append({QStringLiteral("preflight: lookup"), statement});
+    // The DBA kit's statements, SQL*Plus commands and substitution variables left out.
+    for (const PlantContractKit::File &file : PlantContractKit::files()) {
+        QStringList kept;
+        for (const QString &line : file.text.split(QLatin1Char('\n'))) {
+            static const QRegularExpression sqlPlus(QStringLiteral("^(SET|ACCEPT|PROMPT|--)|&"));
+            if (!line.contains(sqlPlus))
+                kept << line;
+        }
+        // Each statement keeps its ";" (the grammar takes DDL as a script's), each block its "END;".
+        static const QRegularExpression end(QStringLiteral("(?<=;)\\s*\n(?=\\s*(SELECT|GRANT|CREATE|ALTER|$))|\n/\n"));
+        for (QString statement : kept.join(QLatin1Char('\n')).split(end, Qt::SkipEmptyParts)) {
+            statement = statement.trimmed();
+            if (!statement.isEmpty())
+                sent.append({QStringLiteral("DBA kit: ") + file.name, statement});
+        }
+    }
     // What a consistent read sends to Oracle (the embedded engine has a read transaction instead).
-    for (const QString &statement :
-         {OracleConsistentRead::SetReadOnly, OracleConsistentRead::SetSerializable, OracleConsistentRead::SetReadCommitted})
+    for (const QString &statement : OracleConsistentRead::statements())
         sent.append({QStringLiteral("Oracle consistent read"), statement});
 
     // The role password is a secret: it never goes into a file or a test log.

@@ -271,14 +271,13 @@ QList<R101Archive::Entry> R101Archive::readEarlierManifest(const QString &path) 
 
 void R101Archive::archiveLine(const Line &line, Pass &pass)
 {
-    // The line's days read one state of the database: the lots counted for a day are those its
-    // report lists, and a kept file's row carries the day's lots as they are now.
-    std::optional<Connection::ConsistentRead> read;
+    // The line's lots per day in one statement; then each day is read on its own, in a read
+    // that ends with its data steps, so an archive of a year holds no read open for long. A
+    // written file's row carries the lots its own read listed.
     QHash<QDate, int> lotsOfDay;
     QString lineFailure;
     try {
-        read.emplace(m_connection);
-        lotsOfDay = countLots(line, pass.options);
+        m_connection->retryingOnce([&] { lotsOfDay = countLots(line, pass.options); });
     } catch (const std::exception &e) {
         lineFailure = reasonOf(e);
     }
@@ -314,7 +313,7 @@ QHash<QDate, int> R101Archive::countLots(const Line &line, const Options &option
     QHash<QDate, int> lotsOfDay;
     Query totals(m_connection);
     totals.setSql(R101Statements::lotesPorDia());
-    totals.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(double(line.id));
+    totals.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(double(line.id));
     totals.paramByName(QStringLiteral("PRIMEIRO_DIA")).setAsDate(options.first);
     totals.paramByName(QStringLiteral("ULTIMO_DIA")).setAsDate(options.last);
     totals.forEachRow([&](const QList<QVariant> &row) {
@@ -395,13 +394,9 @@ QList<R101Archive::Entry> R101Archive::writeFiles(LineReport &report, const QDat
         report.report->chosenDate = [&report] { return report.day; };
     }
     report.day = day;
-    // The day's report reads one state of the database, its outputs included.
-    const Connection::ConsistentRead read(m_connection);
+    // The day's data steps read one state of the database; its files are written from memory.
     R101Report &r = *report.report;
-    r.loadLots();
-    r.readEmissionSwitch(report.line.company);
-    r.MontaColunas();
-    r.PreencheQuantidades();
+    r.runDataSteps(report.line.company);
     const int listed = r.data.cds_Relatorio.recordCount();
     QList<Entry> written;
     for (const QString &suffix : suffixes) {

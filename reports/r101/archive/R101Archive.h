@@ -10,7 +10,7 @@
 //
 // A second run over the same folder keeps every file whose manifest row still matches it (same
 // name, same SHA-256, the lots the day has now) without running its day again, and redoes the
-// rest. A line's days are read in one state of the database, their lot counts included. Rows of
+// rest. Each day is read in a read of its own that ends with its data steps. Rows of
 // lines and days the run does not cover (an earlier month in the same folder) stay in the
 // manifest while their files still match; so do the workbooks of a run without workbooks. The
 // manifest is rebuilt from what the run verified: one row per file, the pages counted in the

@@ -35,7 +35,7 @@ QList<R101PeriodColumn> downgradeColumns(Connection *connection, double idLinhaP
 {
     Query q(connection);
     q.setSql(R101Statements::siglasCabecalho());
-    q.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    q.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(idLinhaProducao);
     q.paramByName(QStringLiteral("DATA_ABATE")).setAsDate(day);
     QList<R101PeriodColumn> columns;
     int position = 0;
@@ -63,7 +63,7 @@ QList<R101PeriodColumn> downgradeColumns(Connection *connection, double idLinhaP
 
 void bindPeriod(Query &q, double idLinhaProducao, const QDate &first, const QDate &last)
 {
-    q.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(idLinhaProducao);
+    q.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(idLinhaProducao);
     q.paramByName(QStringLiteral("PRIMEIRO_DIA")).setAsDate(first);
     q.paramByName(QStringLiteral("ULTIMO_DIA")).setAsDate(last);
 }
@@ -78,7 +78,7 @@ void readLine(Connection *connection, R101PeriodFigures &out)
 {
     Query line(connection);
     line.setSql(R101PeriodStatements::linha());
-    line.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(out.line);
+    line.paramByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsId(out.line);
     bool found = false;
     line.forEachRow([&](const QList<QVariant> &row) {
         found = true;
@@ -182,12 +182,17 @@ R101PeriodFigures R101PeriodFigures::load(Connection *connection, double idLinha
     out.first = first;
     out.last = last;
 
-    // Every figure from one state of the database, as a day's report run reads it.
-    const Connection::ConsistentRead read(connection);
-    readLine(connection, out);
-    out.columns = downgradeColumns(connection, idLinhaProducao, first);
-    for (const R101PeriodDay &day : readDays(connection, out))
-        (day.date < first ? out.baseline : out.days) << day;
+    // Every figure from one state of the database, as a day's report run reads it; read again
+    // from the start on a new session when the server ended this one.
+    connection->retryingOnce([&] {
+        const Connection::ConsistentRead read(connection);
+        readLine(connection, out);
+        out.columns = downgradeColumns(connection, idLinhaProducao, first);
+        out.baseline.clear();
+        out.days.clear();
+        for (const R101PeriodDay &day : readDays(connection, out))
+            (day.date < first ? out.baseline : out.days) << day;
+    });
     return out;
 }
 

@@ -52,7 +52,8 @@ QStringList quantidadesDia()
     QStringList lines = {QStringLiteral("WITH LOTES_PERIODO AS (")};
     // Each lot's received head and carcasses as its row of the day's report has them.
     lines << R101Statements::lotesPeriodo({
-        QStringLiteral("L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, L.DATA DIA,"),
+        // One group per day, not per time stamp; the range on L.DATA stays bare for its index.
+        QStringLiteral("L.ID_LOTE_ABATE, L.ID_DESTINO_ABATE, TRUNC(L.DATA) DIA,"),
         QStringLiteral("               (SELECT SUM(C.QUANTIDADE) FROM ZELAN_PEC.LOTE_ABATE_CURRAL C"),
         QStringLiteral("                 WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) RECEBIDOS,"),
         QStringLiteral("               (SELECT COUNT(*) FROM ZELAN_PEC.REGISTRO_ABATE R"),
@@ -79,12 +80,13 @@ QStringList quantidadesDia()
         QStringLiteral("           AND L.ID_DESTINO_ABATE <> H.ID_HABILITACAO_ATUAL"),
         QStringLiteral("           AND H.ID_HABILITACAO_ANTERIOR = L.ID_DESTINO_ABATE"),
         QStringLiteral("        UNION ALL"),
-        // The session routine once per lot, not once per carcass.
+        // The session routine once per lot, not once per carcass: a scalar sub-query, which Oracle
+        // evaluates once per lot even where it merges the view into the join with the carcasses.
         QStringLiteral("        /* corral */"),
         QStringLiteral("        SELECT PL.DIA, 'M', 'CUR', 0, 0, 1"),
         QStringLiteral("          FROM (SELECT L.ID_LOTE_ABATE, L.DIA,"),
-        QStringLiteral(
-            "                       zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia(0, 0, L.ID_LOTE_ABATE) PROXIMA_PROCEDENCIA"),
+        QStringLiteral("                       (SELECT zelan_pec.pkg_historico_anomalia_dia.retorna_proxima_procedencia("
+                       "0, 0, L.ID_LOTE_ABATE) FROM DUAL) PROXIMA_PROCEDENCIA"),
         QStringLiteral("                  FROM LOTES_PERIODO L) PL"),
         QStringLiteral("          JOIN ZELAN_PEC.REGISTRO_ABATE R ON R.ID_LOTE_ABATE = PL.ID_LOTE_ABATE"),
         QStringLiteral("          JOIN ZELAN_PEC.V_DESCRICAO_PONTO_CONTROLE V ON V.PONTO_CONTROLE = 'CUR'"),

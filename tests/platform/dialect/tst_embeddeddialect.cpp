@@ -216,6 +216,11 @@ private slots:
         QTest::newRow("cast of a bare day minus half a day")
             << "CAST('2026-03-01' AS DATE) - 0.5" << QVariant(QDateTime(QDate(2026, 2, 28), QTime(12, 0)));
         QTest::newRow("cast of null") << "CAST(NULL AS DATE) + 1" << QVariant();
+        QTest::newRow("trunc of a date with a time")
+            << "TRUNC(CAST('2026-12-31 23:59:59' AS DATE))" << QVariant(QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+        QTest::newRow("trunc of a number") << "TRUNC(-2.7)" << QVariant(-2);
+        QTest::newRow("a text cast to its length") << "CAST('UE' AS VARCHAR2(2))" << QVariant("UE");
+        QTest::newRow("a binary sort key is its text") << "NLSSORT('Água', 'NLS_SORT=BINARY')" << QVariant("Água");
         QTest::newRow("session time zone") << "SESSIONTIMEZONE" << QVariant(localOffset());
         QTest::newRow("offset of an offset") << "TZ_OFFSET('-03:00')" << QVariant("-03:00");
         QTest::newRow("offset of a zone name") << "TZ_OFFSET('UTC')" << QVariant("+00:00");
@@ -371,6 +376,15 @@ private slots:
         } catch (const DatabaseError &e) {
             QVERIFY(e.message().contains("Comando: SELEC 1 FROM DUAL"));
         }
+    }
+
+    // Oracle refuses a text longer than the VARCHAR2 it is cast to; so does the engine. Its only
+    // sort rule is the binary one: a linguistic NLSSORT is refused, not run another way.
+    void aTextLongerThanItsCastIsRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, scalar("SELECT NLSSORT('a', 'NLS_SORT=XPORTUGUESE') FROM DUAL"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, scalar("SELECT CAST(:S AS VARCHAR2(2)) FROM DUAL", {{"S", QString("UEX")}}));
+        QCOMPARE(scalar("SELECT CAST(:S AS VARCHAR2(3)) FROM DUAL", {{"S", QString("UEX")}}).toString(), QString("UEX"));
     }
 
     void theModuleCannotWrite()

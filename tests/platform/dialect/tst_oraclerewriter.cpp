@@ -78,6 +78,12 @@ private slots:
             << "SELECT ORA_DATE(ORA_DATE(:d, -(2)), (:n)) X, CAST(A AS NUMBER) FROM T";
         QTest::newRow("cast as date in a block") << "begin zelan.pkg_zelan.set_empresa(cast(:d as date) + 0.5); end;"
                                                  << "SELECT ZELAN_PKG_ZELAN_SET_EMPRESA(ORA_DATE(:d, (0.5)))";
+        // Sorts and binds written for Oracle's optimizer.
+        QTest::newRow("binary sort key")
+            << "select a from t order by nlssort(a, 'NLS_SORT=BINARY'), nlssort(t.b, 'nls_sort=binary') desc"
+            << "SELECT A FROM T ORDER BY NLSSORT(A, 'NLS_SORT=BINARY') NULLS LAST, NLSSORT(T.B, 'nls_sort=binary') DESC NULLS FIRST";
+        QTest::newRow("bound text as varchar2") << "where a.sigla = cast(:SIGLA as varchar2(10)) and cast(b as number) = 1"
+                                                << "WHERE A.SIGLA = ORA_VARCHAR2(:SIGLA, 10) AND CAST(B AS NUMBER) = 1";
         QTest::newRow("session time zone") << "select sessiontimezone z, tz_offset(sessiontimezone) o from dual"
                                            << "SELECT SESSIONTIMEZONE() Z, TZ_OFFSET(SESSIONTIMEZONE()) O FROM DUAL";
         QTest::newRow("alternative quoting") << "select q'[it's]', Nq'{x}' from dual"
