@@ -27,14 +27,14 @@ TF_PesquisaGlobal7Report *F_PesquisaGlobal7Report = nullptr;
 
 namespace {
 
-const QString Sel = QStringLiteral("SEL");
-const QString Ativo = QStringLiteral("ATIVO");
-const QColor FocusedBackground(10, 36, 106);
+// Constants, not constructed objects: the library's start-up builds this dialog, and the order
+// in which the linker runs the static initialisers of different files is not ours to choose.
+constexpr QLatin1StringView Sel("SEL");
+constexpr QLatin1StringView Ativo("ATIVO");
+constexpr QColor FocusedBackground(10, 36, 106);
 
 QList<LookupGridColumn> viewColumns()
 {
-    // The library's start-up builds this dialog: it must run after this file's globals exist.
-    Q_ASSERT_X(!Sel.isNull(), "TF_PesquisaGlobal7Report", "the column names were read before they were constructed");
     QList<LookupGridColumn> columns;
     LookupGridColumn check;
     check.name = QStringLiteral("grdColunSelecionado");

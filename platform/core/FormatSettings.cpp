@@ -10,7 +10,8 @@
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
+// 30 December 1899, as a constant (no constructor to run at load).
+constexpr QDate kDayZero = QDate::fromJulianDay(2415019);
 
 // The plant's own settings, used when the process has no locale of its own.
 FormatSettings brazilian()
