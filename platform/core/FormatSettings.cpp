@@ -254,6 +254,7 @@ QString FormatSettings::formatWithMask(const QString &mask, const QDateTime &dat
         } else if (c == QLatin1Char('n')) {
             n = run(c);
             out += n >= 2 ? QString::asprintf("%02d", t.minute()) : QString::number(t.minute());
+            lastWasHour = false;
         } else if (c == QLatin1Char('s')) {
             n = run(c);
             out += n >= 2 ? QString::asprintf("%02d", t.second()) : QString::number(t.second());
