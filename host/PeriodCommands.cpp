@@ -1,6 +1,7 @@
 #include "host/PeriodCommands.h"
 
 #include "host/ModuleLibrary.h"
+#include "host/NumericOptions.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -46,12 +47,8 @@ double archiveLine(const QString &text)
 {
     if (text.isEmpty() || text == QLatin1String("all"))
         return 0;
-    bool ok = false;
-    const qlonglong line = text.toLongLong(&ok);
-    if (!ok || line <= 0)
-        throw std::runtime_error(
-            QStringLiteral("--line do --archive deve ser o número de uma linha ou all, não '%1'.").arg(text).toStdString());
-    return double(line);
+    return double(NumericOptions::wholeNumber(QStringLiteral("--line do --archive"), text, 1, NumericOptions::LargestId,
+                                              QStringLiteral("o número de uma linha ou all")));
 }
 
 int exportPeriod(ModuleLibrary &module, const QByteArray &settings, bool pdf, const QString &file, double line,

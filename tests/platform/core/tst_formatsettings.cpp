@@ -77,13 +77,13 @@ private slots:
     {
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("text");
-        QTest::newRow("date without separators") << "yymmdd" << "250314";
-        QTest::newRow("minutes after the hour") << "hh:mm" << "07:05";
-        QTest::newRow("one-digit minutes after the hour") << "h:m" << "7:5";
-        QTest::newRow("month after the minutes") << "hh:nn mm" << "07:05 03";
-        QTest::newRow("month after the seconds") << "hh:nn:ss mm" << "07:05:09 03";
-        QTest::newRow("month after the day") << "hh dd mm" << "07 14 03";
-        QTest::newRow("the daily log's stamp") << "dd/mm/yyyy hh:nn:ss" << "14/03/2025 07:05:09";
+        QTest::newRow("date without separators") << QStringLiteral("yymmdd") << QStringLiteral("250314");
+        QTest::newRow("minutes after the hour") << QStringLiteral("hh:mm") << QStringLiteral("07:05");
+        QTest::newRow("one-digit minutes after the hour") << QStringLiteral("h:m") << QStringLiteral("7:5");
+        QTest::newRow("month after the minutes") << QStringLiteral("hh:nn mm") << QStringLiteral("07:05 03");
+        QTest::newRow("month after the seconds") << QStringLiteral("hh:nn:ss mm") << QStringLiteral("07:05:09 03");
+        QTest::newRow("month after the day") << QStringLiteral("hh dd mm") << QStringLiteral("07 14 03");
+        QTest::newRow("the daily log's stamp") << QStringLiteral("dd/mm/yyyy hh:nn:ss") << QStringLiteral("14/03/2025 07:05:09");
     }
     void masks()
     {
