@@ -55,8 +55,9 @@ private slots:
             NumericOptions::lineId("--line", "abc");
             QFAIL("a line that is not a number was read");
         } catch (const std::runtime_error &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("--line deve ser o número de uma linha de produção: um número "
-                                                                 "inteiro de 1 a 9999999999, não 'abc'."));
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("--line deve ser o número de uma linha de produção: um número "
+                                    "inteiro de 1 a 9999999999, não 'abc'."));
         }
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, NumericOptions::lineId("--line", "0"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, NumericOptions::milliseconds("--after", "2147483648"));
@@ -70,7 +71,8 @@ private slots:
             NumericOptions::checkSteps({"connect", "wait=2s"});
             QFAIL("a wait that is not a number was taken");
         } catch (const std::runtime_error &e) {
-            QVERIFY2(QString::fromUtf8(e.what()).startsWith("O passo wait= do --run deve ser um tempo em milissegundos"), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).startsWith("O passo wait= do --run deve ser um tempo em milissegundos"),
+                     e.what());
             QVERIFY2(QString::fromUtf8(e.what()).endsWith("não '2s'."), e.what());
         }
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, NumericOptions::checkSteps({"company=dois"}));
