@@ -3,6 +3,7 @@
 #include "lookup/GridCursorLink.h"
 #include "lookup/LookupGridColumns.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Logging.h"
 #include "platform/ui/AppServices.h"
 
 #include <QApplication>
@@ -370,9 +371,9 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
         opened = true;
     } catch (const std::exception &e) {
         // Open never fails towards its caller: it returns nothing, and the reason goes to the log.
-        qWarning("R101: a pesquisa de seleção múltipla não pôde ser aberta: %s", e.what());
+        qCWarning(R101Log::lookup, "a pesquisa de seleção múltipla não pôde ser aberta: %s", e.what());
     } catch (...) {
-        qWarning("R101: a pesquisa de seleção múltipla não pôde ser aberta (falha de tipo desconhecido).");
+        qCWarning(R101Log::lookup, "a pesquisa de seleção múltipla não pôde ser aberta (falha de tipo desconhecido).");
     }
     if (!opened) {
         if (alive)
@@ -475,9 +476,10 @@ QStringList TF_PesquisaGlobal7Report::chosenValues(bool multi)
     } catch (const std::exception &e) {
         // The values gathered so far are still the caller's; the reason the rest are missing
         // goes to the log.
-        qWarning("R101: a pesquisa de seleção múltipla devolve só os valores lidos até a falha: %s", e.what());
+        qCWarning(R101Log::lookup, "a pesquisa de seleção múltipla devolve só os valores lidos até a falha: %s", e.what());
     } catch (...) {
-        qWarning("R101: a pesquisa de seleção múltipla devolve só os valores lidos até a falha (falha de tipo desconhecido).");
+        qCWarning(R101Log::lookup,
+                  "a pesquisa de seleção múltipla devolve só os valores lidos até a falha (falha de tipo desconhecido).");
     }
     return values;
 }

@@ -56,9 +56,7 @@ QStringList carcassesWithTime()
 // A database error's own text, on one line.
 QString reason(const std::exception &e)
 {
-    const auto *module = dynamic_cast<const ModuleError *>(&e);
-    QString text = module ? module->message() : QString::fromUtf8(e.what());
-    return text.simplified();
+    return messageOf(e).simplified();
 }
 
 QString number(double value)

@@ -1,5 +1,6 @@
 #include "reports/r101/R101Report.h"
 
+#include "platform/core/Logging.h"
 #include "platform/report/ReportGraphicItems.h"
 #include "platform/report/ReportTextItems.h"
 #include "platform/report/ReportValueFormat.h"
@@ -142,9 +143,9 @@ void R101Report::ppRelatorioBeforePrint()
         logo->setPicture(picture.copy());
     } catch (const std::exception &e) {
         // The report prints without the letterhead; the reason goes to the log only.
-        qWarning("R101: relatório sem o logotipo da empresa %g: %s", lineCompany, e.what());
+        qCWarning(R101Log::report, "relatório sem o logotipo da empresa %g: %s", lineCompany, e.what());
     } catch (...) {
-        qWarning("R101: relatório sem o logotipo da empresa %g: falha de tipo desconhecido.", lineCompany);
+        qCWarning(R101Log::report, "relatório sem o logotipo da empresa %g: falha de tipo desconhecido.", lineCompany);
     }
 }
 

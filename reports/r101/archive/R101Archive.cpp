@@ -56,13 +56,6 @@ void checkOptions(const R101Archive::Options &options)
                               .arg(dateText(options.last), dateText(options.first)));
 }
 
-QString reasonOf(const std::exception &e)
-{
-    if (const auto *error = dynamic_cast<const ModuleError *>(&e))
-        return error->message();
-    return QString::fromUtf8(e.what());
-}
-
 }  // namespace
 
 QString R101Archive::fileName(qint64 line, const QDate &day, const QString &suffix)
@@ -233,7 +226,7 @@ void R101Archive::archiveLine(const Line &line, Pass &pass)
         read.emplace(m_connection);
         lotsOfDay = countLots(line, pass.options);
     } catch (const std::exception &e) {
-        lineFailure = reasonOf(e);
+        lineFailure = messageOf(e);
     }
 
     // One report for the line's days: its layout is built once.
@@ -256,7 +249,7 @@ void R101Archive::archiveLine(const Line &line, Pass &pass)
         try {
             archiveDay(report, day, lots, prefix, pass);
         } catch (const std::exception &e) {
-            fail(prefix, reasonOf(e), pass);
+            fail(prefix, messageOf(e), pass);
         }
     }
 }
