@@ -49,7 +49,6 @@ R101Report::R101Report(Connection *connection)
     R101Layout::build(ppRelatorio, &lotsPipeline, &legendPipeline);
     ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
     ppRelatorio.headerBand()->beforePrint = [this] { ppHeaderBand1BeforePrint(); };
-    ppRelatorio.detailBand()->beforePrint = [this] { ppDetailBand1BeforePrint(); };
     ppRelatorio.summaryBand()->beforePrint = [this] { ppSummaryBand1BeforePrint(); };
 }
 
@@ -75,10 +74,12 @@ void R101Report::MontaColunas()
     double accumulated = 0;
     vTotal.fill(0);
 
+    // Shown on every run: the reason slots and the first origin slot (TOTAL's on a day with
+    // no carcass); the further origin slots only for the rows that reach them.
     for (int n = 1; n <= R101Layout::SlotCount; ++n) {
         for (const QString &name : R101Layout::slotItemNames(n)) {
             if (ReportItem *item = r.findItem(name))
-                item->setVisible(n <= 9);
+                item->setVisible(n <= R101Layout::FirstOriginSlot);
         }
     }
 
@@ -91,11 +92,13 @@ void R101Report::MontaColunas()
         const bool origin = rows.value(QStringLiteral("TIPO_GRUPO")).toString() != QLatin1String("M");
         auto *caption = r.findItem<ReportLabel>(QStringLiteral("lblMtv%1").arg(p));
         auto *captionFrame = r.findItem<ReportShape>(QStringLiteral("rtlbl%1").arg(p));
-        if (p <= 18 && caption)
+        if (p <= R101Layout::SlotCount && caption)
             caption->setText(cabecalho);
-        if ((p == 8 || p == 9) && origin && captionFrame)
+        // The origin title starts over the first origin row: the designed first origin slot, or
+        // the last reason slot on a day with one reason row fewer.
+        if ((p == R101Layout::LastReasonSlot || p == R101Layout::FirstOriginSlot) && origin && captionFrame)
             accumulated = captionFrame->width();
-        if (p >= 10 && p <= 18) {
+        if (p > R101Layout::FirstOriginSlot && p <= R101Layout::SlotCount) {
             for (const QString &name : R101Layout::slotItemNames(p)) {
                 if (ReportItem *item = r.findItem(name))
                     item->setVisible(true);
@@ -112,7 +115,7 @@ void R101Report::MontaColunas()
                 accumulated += captionFrame->width();
             }
         }
-        if (origin && p >= 8 && p <= R101Layout::SlotCount && captionFrame)
+        if (origin && p >= R101Layout::LastReasonSlot && p <= R101Layout::SlotCount && captionFrame)
             originEnd = captionFrame->geometryMm().right();
     }
 
@@ -157,18 +160,10 @@ void R101Report::ppHeaderBand1BeforePrint()
     }
 }
 
-void R101Report::ppDetailBand1BeforePrint() {}
-
 void R101Report::ppSummaryBand1BeforePrint()
 {
-    DataSet &lots = data.cds_Relatorio;
-    for (lots.first(); !lots.eof(); lots.next()) {
-        for (int i = 1; i <= 19; ++i) {
-            lots.edit();
-            lots.fieldByName(QStringLiteral("TOTAL%1").arg(i)).setAsFloat(vTotal[i - 1]);
-            lots.post();
-        }
-    }
+    // The lots' TOTAL1 ... TOTAL19 are not written here: they would only receive vTotal, which
+    // holds 0 (see the header), and the statement gives them 0 already.
     data.openLegend(chosenLine(), chosenDate());
     R101Layout::showUnprintedRows(ppRelatorio, unprintedRowsNote());
 }
