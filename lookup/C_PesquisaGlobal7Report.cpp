@@ -399,7 +399,7 @@ void TF_PesquisaGlobal7Report::prepareOpening(bool multi)
     gridView->setColumnVisible(SelectionColumn, multi);
 
     TParametrosPesquisa &p = parametrosPesquisa;
-    if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(Ativo))
+    if (p.nomeCampoAtivo.isEmpty() && p.Sql.contains(Ativo, Qt::CaseInsensitive))
         p.nomeCampoAtivo = Ativo;
     const bool activeFlag = !p.nomeCampoAtivo.isEmpty();
     pnlAtivo->setVisible(activeFlag);
