@@ -8,9 +8,11 @@
 #include "platform/plantdb/PlantTransaction.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
@@ -830,6 +832,27 @@ private:
     std::array<int, std::size(Companies)> m_companySequence{};
 };
 
+// The folders of earlier runs over the same target that ended without cleaning up (killed, a
+// power cut): a folder whose lock's owner is gone. A run still building holds its lock; a folder
+// with no lock yet is left alone (its run may be about to take it).
+void removeAbandonedBuilds(const QFileInfo &target)
+{
+    const QString pattern = QStringLiteral(".") + target.fileName() + QStringLiteral(".??????");
+    const QFileInfoList folders = target.absoluteDir().entryInfoList({pattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &folder : folders) {
+        const QString lockPath = folder.filePath() + QStringLiteral("/lock");
+        if (!QFileInfo::exists(lockPath))
+            continue;
+        QLockFile lock(lockPath);
+        // Never stale by age: a heavy build holds its lock for minutes.
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        lock.unlock();
+        QDir(folder.filePath()).removeRecursively();
+    }
+}
+
 // Renames the finished file over the target in one step (a POSIX rename), so the target's name
 // always names a whole database, the old one or the new. Without replaceExisting a file that
 // appeared there meanwhile is left alone.
@@ -900,10 +923,16 @@ void DemoData::createFile(const QString &path, const DemoOptions &options, bool 
     // half-written plant database under the real name, the old database stays readable until
     // the new one takes its place, and two runs at once never write into the same file.
     const QFileInfo target(path);
+    removeAbandonedBuilds(target);
     QTemporaryDir folder(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!folder.isValid())
         throw ModuleError(
             QStringLiteral("Não foi possível criar o banco de dados da planta %1: %2.").arg(path, folder.errorString()));
+    // Held while the run lasts: the folder of a run that was killed is swept by the next one.
+    QLockFile running(folder.filePath(QStringLiteral("lock")));
+    if (!running.lock())
+        throw ModuleError(QStringLiteral("Não foi possível criar o banco de dados da planta %1: a pasta %2 não aceita arquivos.")
+                              .arg(path, folder.path()));
     const QString building = folder.filePath(target.fileName());
     {
         PlantFile file(building, PlantFile::Mode::Create);

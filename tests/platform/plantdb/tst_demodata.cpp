@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -288,6 +289,44 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, DemoData::createFile(path, refused, true));
         QCOMPARE(contentDigest(path), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"kept.db"}));
+    }
+
+    // A run that was killed leaves its folder beside the target; the next run removes it, and
+    // leaves alone the folders of runs still building (their lock is held) or about to start.
+    void aKilledRunsFolderIsSweptByTheNext()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("swept.db"));
+        const QDir folder(dir.path());
+        QVERIFY(folder.mkdir(QStringLiteral(".swept.db.killed")));
+        QVERIFY(folder.mkdir(QStringLiteral(".swept.db.living")));
+        QVERIFY(folder.mkdir(QStringLiteral(".swept.db.starts")));
+        QFile(folder.filePath(QStringLiteral(".swept.db.killed/swept.db"))).open(QIODevice::WriteOnly);
+        // The killed run's lock, as it left it: taken, then its process gone.
+        QByteArray stale;
+        {
+            QLockFile taken(folder.filePath(QStringLiteral(".swept.db.killed/lock")));
+            QVERIFY(taken.lock());
+            QFile written(folder.filePath(QStringLiteral(".swept.db.killed/lock")));
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            stale = written.readAll();
+        }
+        stale = "999999999" + stale.mid(stale.indexOf('\n'));
+        QFile killed(folder.filePath(QStringLiteral(".swept.db.killed/lock")));
+        QVERIFY(killed.open(QIODevice::WriteOnly));
+        killed.write(stale);
+        killed.close();
+        QLockFile living(folder.filePath(QStringLiteral(".swept.db.living/lock")));
+        QVERIFY(living.lock());
+
+        DemoOptions small;
+        small.days = 1;
+        small.lotsPerDay = 1;
+        small.carcassesPerLot = 2;
+        DemoData::createFile(path, small);
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 QStringList({".swept.db.living", ".swept.db.starts", "swept.db"}));
     }
 
     void daysEndOnTheEndDate()
