@@ -1,6 +1,7 @@
 #include "host/PeriodCommands.h"
 
 #include "host/ModuleLibrary.h"
+#include "host/NumericOptions.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -46,12 +47,8 @@ double archiveLine(const QString &text, const QString &command)
 {
     if (text.isEmpty() || text == QLatin1String("all"))
         return 0;
-    bool ok = false;
-    const qlonglong line = text.toLongLong(&ok);
-    if (!ok || line <= 0)
-        throw std::runtime_error(
-            QStringLiteral("--line do %1 deve ser o número de uma linha ou all, não '%2'.").arg(command, text).toStdString());
-    return double(line);
+    return double(NumericOptions::wholeNumber(QStringLiteral("--line do %1").arg(command), text, 1, NumericOptions::LargestId,
+                                              QStringLiteral("o número de uma linha ou all")));
 }
 
 int exportPeriod(ModuleLibrary &module, const QByteArray &settings, bool pdf, const QString &file, double line,

@@ -29,6 +29,7 @@
 #include "host/HostSettings.h"
 #include "host/HostWindow.h"
 #include "host/ModuleLibrary.h"
+#include "host/NumericOptions.h"
 #include "host/PeriodCommands.h"
 #include "platform/ui/QtTranslation.h"
 
@@ -429,10 +430,7 @@ std::optional<int> runCommand(ModuleLibrary &module, const QByteArray &settings,
     if (parser.isSet(o.check)) {
         if (parser.isSet(o.pdf) || parser.isSet(o.xlsx))
             throw std::runtime_error("--check não grava relatórios: informe --check sem --pdf nem --xlsx.");
-        bool lineOk = true;
-        const double line = parser.isSet(o.line) ? parser.value(o.line).toDouble(&lineOk) : 0.0;
-        if (!lineOk || line < 0)
-            throw std::runtime_error("--line precisa do número de uma linha de produção.");
+        const double line = parser.isSet(o.line) ? NumericOptions::lineId(QStringLiteral("--line"), parser.value(o.line)) : 0.0;
         return runCheck(module, settings, line, parser.value(o.date));
     }
     if (parser.isSet(o.pdf) && parser.isSet(o.xlsx))
@@ -446,14 +444,14 @@ std::optional<int> runCommand(ModuleLibrary &module, const QByteArray &settings,
         if (!parser.isSet(o.line))
             throw std::runtime_error("--period precisa de --line.");
         return PeriodCommands::exportPeriod(module, settings, pdf, parser.value(pdf ? o.pdf : o.xlsx),
-                                            parser.value(o.line).toDouble(), parser.value(o.period),
-                                            parser.positionalArguments().constFirst());
+                                            NumericOptions::lineId(QStringLiteral("--line"), parser.value(o.line)),
+                                            parser.value(o.period), parser.positionalArguments().constFirst());
     }
     if (pdf || parser.isSet(o.xlsx)) {
         if (!parser.isSet(o.line) || !parser.isSet(o.date))
             throw std::runtime_error(pdf ? "--pdf precisa de --line e --date." : "--xlsx precisa de --line e --date.");
         return exportFile(module, settings, pdf ? Output::Pdf : Output::Xlsx, parser.value(pdf ? o.pdf : o.xlsx),
-                          parser.value(o.line).toDouble(), parser.value(o.date));
+                          NumericOptions::lineId(QStringLiteral("--line"), parser.value(o.line)), parser.value(o.date));
     }
     return std::nullopt;
 }
@@ -462,6 +460,8 @@ std::optional<int> runCommand(ModuleLibrary &module, const QByteArray &settings,
 int runWindow(QApplication &app, ModuleLibrary &module, const QByteArray &settings, const QCommandLineParser &parser,
               const HostOptions &o)
 {
+    const int after = NumericOptions::milliseconds(QStringLiteral("--after"), parser.value(o.after));
+    NumericOptions::checkSteps(parser.value(o.run).split(QLatin1Char(','), Qt::SkipEmptyParts));
     HostWindow window(&module, settings);
     window.show();
     if (parser.isSet(o.screenshot)) {
@@ -480,8 +480,7 @@ int runWindow(QApplication &app, ModuleLibrary &module, const QByteArray &settin
         };
         // At --after milliseconds, or once the scripted steps are done if that is sooner; with
         // steps and no --after, when they are done (two minutes at most).
-        const int after = parser.isSet(o.after) || !parser.isSet(o.run) ? parser.value(o.after).toInt() : 120000;
-        QTimer::singleShot(after, &app, shoot);
+        QTimer::singleShot(parser.isSet(o.after) || !parser.isSet(o.run) ? after : 120000, &app, shoot);
         if (parser.isSet(o.run))
             stepsDone() = shoot;
     }

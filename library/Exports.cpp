@@ -7,7 +7,7 @@
 #include "library/HostCall.h"
 #include "library/ModuleLifecycle.h"
 
-// The start-up at load and the release at unload live in ModuleLoader.cpp, linked last.
+// The start-up at load and the release at unload live in ModuleLoader.cpp.
 
 extern "C" {
 

@@ -5,6 +5,7 @@
 #include "lookup/C_PesquisaGlobal7.h"
 #include "lookup/C_PesquisaGlobal7Report.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Logging.h"
 #include "platform/plantdb/EmbeddedDialect.h"
 #include "platform/ui/AppServices.h"
 #include "platform/core/FormatSettings.h"
@@ -69,9 +70,9 @@ void unload()
         try {
             libExit();
         } catch (const std::exception &e) {
-            qWarning("R101: a liberação do módulo ao descarregá-lo falhou: %s", e.what());
+            qCWarning(R101Log::module, "a liberação do módulo ao descarregá-lo falhou: %s", e.what());
         } catch (...) {
-            qWarning("R101: a liberação do módulo ao descarregá-lo falhou (falha de tipo desconhecido).");
+            qCWarning(R101Log::module, "a liberação do módulo ao descarregá-lo falhou (falha de tipo desconhecido).");
         }
     }
     ModuleApplication::destroyInstance();

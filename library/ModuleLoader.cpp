@@ -1,10 +1,8 @@
 // Start-up when libr101.so is loaded, release when it is unloaded; nothing when the process ends.
 //
-// The loader must be the library's last global to be constructed: its start-up creates the
-// lookup dialogs, whose constructors read other files' globals (the multi-selection dialog's
-// column names). Static initialisers run in link order, so this file is linked after every other
-// object of the library (see library/CMakeLists.txt). The multi-selection dialog asserts that its
-// column names exist when it is built, so a debug build that loses this order stops at load.
+// The start-up may run before or after any other static initialiser of the library: the order
+// is the linker's. Nothing it reads is a global with a constructor of its own (the names it
+// reads are constants or function-local statics), so no order is needed.
 //
 // Release and process exit differ in what is still alive. dlclose runs the library's fini
 // functions first and its static destructors after them: the release below runs while every

@@ -21,7 +21,7 @@ TF_PesquisaGlobal7 *F_PesquisaGlobal7 = nullptr;
 
 namespace {
 
-const QString RowId = QStringLiteral("ROWID");
+constexpr QLatin1StringView RowId("ROWID");
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "lookup/LookupGridColumns.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/Logging.h"
 #include "platform/ui/AppServices.h"
 #include "platform/ui/BusyFeedback.h"
 
@@ -29,14 +30,14 @@ TF_PesquisaGlobal7Report *F_PesquisaGlobal7Report = nullptr;
 
 namespace {
 
-const QString Sel = QStringLiteral("SEL");
-const QString Ativo = QStringLiteral("ATIVO");
-const QColor FocusedBackground(10, 36, 106);
+// Constants, not constructed objects: the library's start-up builds this dialog, and the order
+// in which the linker runs the static initialisers of different files is not ours to choose.
+constexpr QLatin1StringView Sel("SEL");
+constexpr QLatin1StringView Ativo("ATIVO");
+constexpr QColor FocusedBackground(10, 36, 106);
 
 QList<LookupGridColumn> viewColumns()
 {
-    // The library's start-up builds this dialog: it must run after this file's globals exist.
-    Q_ASSERT_X(!Sel.isNull(), "TF_PesquisaGlobal7Report", "the column names were read before they were constructed");
     QList<LookupGridColumn> columns;
     LookupGridColumn check;
     check.name = QStringLiteral("grdColunSelecionado");
@@ -374,9 +375,9 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
         opened = true;
     } catch (const std::exception &e) {
         // Open never fails towards its caller: it returns nothing, and the reason goes to the log.
-        qWarning("R101: a pesquisa de seleção múltipla não pôde ser aberta: %s", e.what());
+        qCWarning(R101Log::lookup, "a pesquisa de seleção múltipla não pôde ser aberta: %s", e.what());
     } catch (...) {
-        qWarning("R101: a pesquisa de seleção múltipla não pôde ser aberta (falha de tipo desconhecido).");
+        qCWarning(R101Log::lookup, "a pesquisa de seleção múltipla não pôde ser aberta (falha de tipo desconhecido).");
     }
     if (!opened) {
         if (alive)
@@ -402,7 +403,7 @@ void TF_PesquisaGlobal7Report::prepareOpening(bool multi)
     gridView->setColumnVisible(SelectionColumn, multi);
 
     TParametrosPesquisa &p = parametrosPesquisa;
-    if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(Ativo))
+    if (p.nomeCampoAtivo.isEmpty() && p.Sql.contains(Ativo, Qt::CaseInsensitive))
         p.nomeCampoAtivo = Ativo;
     const bool activeFlag = !p.nomeCampoAtivo.isEmpty();
     pnlAtivo->setVisible(activeFlag);
@@ -482,9 +483,10 @@ QStringList TF_PesquisaGlobal7Report::chosenValues(bool multi)
     } catch (const std::exception &e) {
         // The values gathered so far are still the caller's; the reason the rest are missing
         // goes to the log.
-        qWarning("R101: a pesquisa de seleção múltipla devolve só os valores lidos até a falha: %s", e.what());
+        qCWarning(R101Log::lookup, "a pesquisa de seleção múltipla devolve só os valores lidos até a falha: %s", e.what());
     } catch (...) {
-        qWarning("R101: a pesquisa de seleção múltipla devolve só os valores lidos até a falha (falha de tipo desconhecido).");
+        qCWarning(R101Log::lookup,
+                  "a pesquisa de seleção múltipla devolve só os valores lidos até a falha (falha de tipo desconhecido).");
     }
     return values;
 }

@@ -99,10 +99,11 @@ bool readNumber(const QString &text, double *value)
     const FormatSettings &f = FormatSettings::global();
     if (f.textToFloat(text, value))
         return std::isfinite(*value);
+    // Built for each call: the pattern carries the separators of the settings at that moment.
     const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+(%2\\d+)?$")
                                          .arg(QRegularExpression::escape(QString(f.thousandSeparator)),
                                               QRegularExpression::escape(QString(f.decimalSeparator))));
-    if (!grouped.match(text).hasMatch())
+    if (!grouped.match(text).hasMatch())  // clazy:exclude=use-static-qregularexpression
         return false;
     QString plain = text;
     plain.remove(f.thousandSeparator);

@@ -24,10 +24,11 @@
 
 namespace LookupStatement {
 
-inline const QString WhereMarker = QStringLiteral("/* Clausula WHERE */");
-inline const QString OrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
+// Constants, so that no order of static initialisation can read them unset.
+inline constexpr QLatin1StringView WhereMarker("/* Clausula WHERE */");
+inline constexpr QLatin1StringView OrderByMarker("/* Clausula ORDER BY */");
 // The parameter the search value is bound to, as text.
-inline const QString ValueParam = QStringLiteral("VALOR_PESQUISA");
+inline constexpr QLatin1StringView ValueParam("VALOR_PESQUISA");
 
 // The operator list of the search bar, in its order (position 1 is "Iniciado").
 QStringList operators();

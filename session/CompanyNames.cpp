@@ -1,6 +1,7 @@
 #include "session/CompanyNames.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Logging.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "session/U_Global_Library.h"
@@ -24,9 +25,10 @@ QHash<qint64, QString> namesOrNone(const LookUp &lookUp)
     try {
         return lookUp();
     } catch (const std::exception &e) {
-        qWarning("R101: os nomes das empresas não puderam ser lidos; as listas de linhas dizem só o código: %s", e.what());
+        qCWarning(R101Log::session, "os nomes das empresas não puderam ser lidos; as listas de linhas dizem só o código: %s",
+                  e.what());
     } catch (...) {
-        qWarning("R101: os nomes das empresas não puderam ser lidos (falha de tipo desconhecido).");
+        qCWarning(R101Log::session, "os nomes das empresas não puderam ser lidos (falha de tipo desconhecido).");
     }
     return {};
 }

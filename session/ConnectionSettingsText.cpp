@@ -4,11 +4,6 @@
 
 #include <cstring>
 
-const QString ConnectionSettingsText::ServerNameKey = QStringLiteral("SERVER NAME");
-const QString ConnectionSettingsText::UserNameKey = QStringLiteral("USER NAME");
-const QString ConnectionSettingsText::PasswordKey = QStringLiteral("PASSWORD");
-const QString ConnectionSettingsText::DefaultCompanyKey = QStringLiteral("DEFAULT COMPANY");
-
 namespace {
 
 QString foldName(QStringView name)

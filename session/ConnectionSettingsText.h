@@ -9,10 +9,10 @@
 
 class ConnectionSettingsText {
 public:
-    static const QString ServerNameKey;  // "SERVER NAME"
-    static const QString UserNameKey;  // "USER NAME"
-    static const QString PasswordKey;  // "PASSWORD"
-    static const QString DefaultCompanyKey;  // "DEFAULT COMPANY"
+    static constexpr QLatin1StringView ServerNameKey{"SERVER NAME"};
+    static constexpr QLatin1StringView UserNameKey{"USER NAME"};
+    static constexpr QLatin1StringView PasswordKey{"PASSWORD"};
+    static constexpr QLatin1StringView DefaultCompanyKey{"DEFAULT COMPANY"};
 
     // Reads a NUL-terminated text in the locale's 8-bit encoding; bytes that are not valid in it
     // become replacement characters, so every byte sequence is accepted. A null pointer raises

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QLatin1String kLineEnd("\r\n");
+constexpr QLatin1StringView kLineEnd("\r\n");
 
 // The name becomes part of a file path: only a path separator of this system, or a name that
 // is a folder reference by itself, could take the file out of the log folder. Everything else,

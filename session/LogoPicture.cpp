@@ -1,5 +1,7 @@
 #include "session/LogoPicture.h"
 
+#include "platform/core/Logging.h"
+
 #include <QBuffer>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -187,10 +189,10 @@ QImage decodeLogoPicture(const QByteArray &bytes) noexcept
         return decoded;
     } catch (const std::exception &e) {
         // No logo rather than a failure; the reason (memory, most likely) goes to the log.
-        qWarning("R101: o logotipo da empresa não pôde ser decodificado: %s", e.what());
+        qCWarning(R101Log::session, "o logotipo da empresa não pôde ser decodificado: %s", e.what());
         return {};
     } catch (...) {
-        qWarning("R101: o logotipo da empresa não pôde ser decodificado (falha de tipo desconhecido).");
+        qCWarning(R101Log::session, "o logotipo da empresa não pôde ser decodificado (falha de tipo desconhecido).");
         return {};
     }
 }

@@ -97,8 +97,7 @@ QString Preflight::summary() const
 
 QString Preflight::reason(const std::exception &e)
 {
-    const auto *module = dynamic_cast<const ModuleError *>(&e);
-    QString text = module ? module->message() : QString::fromUtf8(e.what());
+    QString text = messageOf(e);
     // The data layer names the statement on a line of its own; the check names what it ran.
     const qsizetype command = text.indexOf(QStringLiteral("\nComando:"));
     if (command >= 0)

@@ -1,6 +1,7 @@
 #include "session/ServerLookups.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Logging.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/core/FormatSettings.h"
@@ -61,9 +62,9 @@ QImage logoOrNone(const LookUp &lookUp)
     try {
         return lookUp();
     } catch (const std::exception &e) {
-        qWarning("R101: o logotipo da empresa não pôde ser lido: %s", e.what());
+        qCWarning(R101Log::session, "o logotipo da empresa não pôde ser lido: %s", e.what());
     } catch (...) {
-        qWarning("R101: o logotipo da empresa não pôde ser lido (falha de tipo desconhecido).");
+        qCWarning(R101Log::session, "o logotipo da empresa não pôde ser lido (falha de tipo desconhecido).");
     }
     return QImage();
 }
@@ -80,7 +81,7 @@ QImage readLogo(Query &q)
         return QImage();
     QImage picture = decodeLogoPicture(bytes.toByteArray());
     if (picture.isNull())
-        qWarning("R101: o logotipo da empresa não é uma imagem BMP legível; o relatório sai sem ele.");
+        qCWarning(R101Log::session, "o logotipo da empresa não é uma imagem BMP legível; o relatório sai sem ele.");
     return picture;
 }
 

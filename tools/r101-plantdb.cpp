@@ -8,6 +8,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/plantdb/DemoData.h"
+#include "platform/plantdb/PlantFile.h"
 #include "platform/plantdb/PlantSchema.h"
 #include "platform/plantdb/PlantStatement.h"
 
@@ -16,8 +17,6 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -150,26 +149,22 @@ int create(const QStringList &args)
 // A read-only connection to an existing plant file.
 class ReadOnlyPlant {
 public:
-    explicit ReadOnlyPlant(const QString &path)
+    explicit ReadOnlyPlant(const QString &path) : m_file(checkedPath(path), PlantFile::Mode::ReadOnly)
+    {
+        if (queryPlantInteger(db(), "PRAGMA user_version") != PlantSchema::Version)
+            throw ModuleError(QStringLiteral("%1 is not a plant database of this version.").arg(path));
+    }
+    sqlite3 *db() const { return m_file.handle(); }
+
+private:
+    static const QString &checkedPath(const QString &path)
     {
         if (!QFileInfo::exists(path))
             throw ModuleError(QStringLiteral("There is no file %1.").arg(path));
-        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-        try {
-            if (rc != SQLITE_OK)
-                throw DatabaseError(QStringLiteral("Could not open %1: %2.").arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
-            if (queryPlantInteger(m_db, "PRAGMA user_version") != PlantSchema::Version)
-                throw ModuleError(QStringLiteral("%1 is not a plant database of this version.").arg(path));
-        } catch (...) {
-            sqlite3_close(m_db);
-            throw;
-        }
+        return path;
     }
-    ~ReadOnlyPlant() { sqlite3_close(m_db); }
-    sqlite3 *db() const { return m_db; }
 
-private:
-    sqlite3 *m_db = nullptr;
+    PlantFile m_file;
 };
 
 QString orDash(const QString &text)

@@ -27,3 +27,12 @@ class SilentAbort : public ModuleError {
 public:
     SilentAbort() : ModuleError(QStringLiteral("Operation aborted")) {}
 };
+
+// The message of any exception, for a log line, a report's note or a message box: a ModuleError's
+// own text; for anything else (the standard library's exceptions), what() in the locale's encoding.
+inline QString messageOf(const std::exception &error)
+{
+    if (const auto *moduleError = dynamic_cast<const ModuleError *>(&error))
+        return moduleError->message();
+    return QString::fromLocal8Bit(error.what());
+}

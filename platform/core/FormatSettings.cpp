@@ -11,7 +11,8 @@
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
+// 30 December 1899, as a constant (no constructor to run at load).
+constexpr QDate kDayZero = QDate::fromJulianDay(2415019);
 
 // The plant's own settings, used when the process has no locale of its own.
 FormatSettings brazilian()
@@ -254,6 +255,7 @@ QString FormatSettings::formatWithMask(const QString &mask, const QDateTime &dat
         } else if (c == QLatin1Char('n')) {
             n = run(c);
             out += n >= 2 ? QString::asprintf("%02d", t.minute()) : QString::number(t.minute());
+            lastWasHour = false;
         } else if (c == QLatin1Char('s')) {
             n = run(c);
             out += n >= 2 ? QString::asprintf("%02d", t.second()) : QString::number(t.second());

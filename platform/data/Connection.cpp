@@ -1,18 +1,16 @@
 #include "platform/data/Connection.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Logging.h"
 #include "platform/data/DriverSelection.h"
 #include "platform/data/Query.h"
 #include "platform/data/SessionLost.h"
 
 #include <QAtomicInteger>
-#include <QLoggingCategory>
 #include <QScopedValueRollback>
 #include <QSqlError>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcConnection, "r101.data")
 
 QString uniqueQtConnectionName()
 {
@@ -91,16 +89,15 @@ void Connection::retryingOnce(const std::function<void()> &work)
         return;
     } catch (const SessionLostError &e) {
         cause = e.cause();
-        qCInfo(lcConnection, "the server ended the session (%s): connecting again", qUtf8Printable(cause));
+        qCInfo(R101Log::data, "the server ended the session (%s): connecting again", qUtf8Printable(cause));
     }
     try {
         ensureOpen();
     } catch (const std::exception &e) {
-        const auto *module = dynamic_cast<const ModuleError *>(&e);
         throw DatabaseError(
             QStringLiteral("A conexão com o banco de dados foi encerrada pelo servidor (%1) e não foi possível conectar de "
                            "novo: %2")
-                .arg(cause, (module ? module->message() : QString::fromUtf8(e.what())).simplified()));
+                .arg(cause, messageOf(e).simplified()));
     }
     try {
         work();

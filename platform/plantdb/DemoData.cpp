@@ -2,21 +2,29 @@
 
 #include "platform/core/Errors.h"
 #include "platform/plantdb/PasswordHash.h"
+#include "platform/plantdb/PlantFile.h"
 #include "platform/plantdb/PlantSchema.h"
 #include "platform/plantdb/PlantStatement.h"
+#include "platform/plantdb/PlantTransaction.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTemporaryDir>
 #include <QtEndian>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <random>
 #include <span>
 #include <vector>
@@ -847,6 +855,59 @@ private:
     std::array<int, std::size(Companies)> m_companySequence{};
 };
 
+// The folders of earlier runs over the same target that ended without cleaning up (killed, a
+// power cut): a folder whose lock's owner is gone. A run still building holds its lock; a folder
+// with no lock yet is left alone (its run may be about to take it).
+void removeAbandonedBuilds(const QFileInfo &target)
+{
+    const QString pattern = QStringLiteral(".") + target.fileName() + QStringLiteral(".??????");
+    const QFileInfoList folders = target.absoluteDir().entryInfoList({pattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &folder : folders) {
+        const QString lockPath = folder.filePath() + QStringLiteral("/lock");
+        if (!QFileInfo::exists(lockPath))
+            continue;
+        QLockFile lock(lockPath);
+        // Never stale by age: a heavy build holds its lock for minutes.
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        lock.unlock();
+        QDir(folder.filePath()).removeRecursively();
+    }
+}
+
+// Renames the finished file over the target in one step (a POSIX rename), so the target's name
+// always names a whole database, the old one or the new. Without replaceExisting a file that
+// appeared there meanwhile is left alone.
+void moveIntoPlace(const QString &from, const QString &to, bool replaceExisting)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray destination = QFile::encodeName(to);
+    int error = 0;
+    if (replaceExisting) {
+        if (std::rename(source.constData(), destination.constData()) == 0)
+            return;
+        error = errno;
+    } else {
+        if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, destination.constData(), RENAME_NOREPLACE) == 0)
+            return;
+        error = errno;
+        // A file system that cannot refuse to replace: the check before the build stands alone.
+        if (error == EINVAL || error == ENOSYS) {
+            if (QFileInfo::exists(to))
+                error = EEXIST;
+            else if (std::rename(source.constData(), destination.constData()) == 0)
+                return;
+            else
+                error = errno;
+        }
+    }
+    if (error == EEXIST)
+        throw ModuleError(QStringLiteral("O arquivo %1 já existe; ele não foi alterado.").arg(to));
+    throw ModuleError(
+        QStringLiteral("Não foi possível mover o novo banco de dados da planta para %1: %2.").arg(to, qt_error_string(error)));
+}
+
 }  // namespace
 
 QStringList DemoOptions::spikePoints()
@@ -888,40 +949,37 @@ void DemoData::createFile(const QString &path, const DemoOptions &options, bool 
     if (QFileInfo::exists(path) && !replaceExisting)
         throw ModuleError(QStringLiteral("O arquivo %1 já existe; ele não foi alterado.").arg(path));
 
-    // Built beside the target and moved into place when complete, so a failure or an
-    // interruption never leaves a half-written plant database under the real name.
-    const QString building = path + QStringLiteral(".building");
-    QFile::remove(building);
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(building.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    try {
-        if (rc != SQLITE_OK)
-            throw DatabaseError(QStringLiteral("Não foi possível criar o banco de dados da planta %1: %2.")
-                                    .arg(building, QString::fromUtf8(sqlite3_errstr(rc))));
+    // Built in a folder of its own beside the target, under a name no other run uses, and
+    // renamed over the target when complete: a failure or an interruption never leaves a
+    // half-written plant database under the real name, the old database stays readable until
+    // the new one takes its place, and two runs at once never write into the same file.
+    const QFileInfo target(path);
+    removeAbandonedBuilds(target);
+    QTemporaryDir folder(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!folder.isValid())
+        throw ModuleError(
+            QStringLiteral("Não foi possível criar o banco de dados da planta %1: %2.").arg(path, folder.errorString()));
+    // Held while the run lasts: the folder of a run that was killed is swept by the next one.
+    QLockFile running(folder.filePath(QStringLiteral("lock")));
+    if (!running.lock())
+        throw ModuleError(QStringLiteral("Não foi possível criar o banco de dados da planta %1: a pasta %2 não aceita arquivos.")
+                              .arg(path, folder.path()));
+    const QString building = folder.filePath(target.fileName());
+    {
+        PlantFile file(building, PlantFile::Mode::Create);
+        sqlite3 *db = file.handle();
         // The file is discarded on any failure, so it needs no rollback journal.
         execPlantSql(db,
                      "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
                      " PRAGMA cache_size = -65536");
-        execPlantSql(db, "BEGIN");
+        PlantTransaction transaction(db);
         PlantSchema::createTables(db);
         fill(db, options);
         PlantSchema::createIndexes(db);
-        execPlantSql(db, "COMMIT");
+        transaction.commit();
         execPlantSql(db, "ANALYZE");
         execPlantSql(db, "PRAGMA journal_mode = DELETE");
-    } catch (...) {
-        sqlite3_close(db);
-        QFile::remove(building);
-        throw;
+        file.close();
     }
-    if (sqlite3_close(db) != SQLITE_OK) {
-        QFile::remove(building);
-        throw DatabaseError(QStringLiteral("Não foi possível fechar o banco de dados da planta %1.").arg(building));
-    }
-    if (replaceExisting)
-        QFile::remove(path);
-    if (!QFile::rename(building, path)) {
-        QFile::remove(building);
-        throw ModuleError(QStringLiteral("Não foi possível mover o novo banco de dados da planta para %1.").arg(path));
-    }
+    moveIntoPlace(building, path, replaceExisting);
 }

@@ -58,9 +58,10 @@ public:
     // The line the demo is meant to be looked at on: company 1's first active slaughter line.
     static constexpr qint64 MainLine = 1;
 
-    // Creates a complete demo database at path, building it beside the target and moving it
-    // into place only when it is complete. Throws ModuleError when the file exists and
-    // replaceExisting is false, or when anything fails (no partial file is left).
+    // Creates a complete demo database at path, building it beside the target under a name no
+    // other run uses and renaming it over the target only when it is complete (an old database
+    // stays until then). Throws ModuleError when the file exists and replaceExisting is false,
+    // or when anything fails (no partial file is left, the old database is kept).
     static void createFile(const QString &path, const DemoOptions &options, bool replaceExisting = false);
 
     // Writes the demo rows into an open database whose tables exist and are empty; the caller

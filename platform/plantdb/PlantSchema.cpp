@@ -1,10 +1,9 @@
 #include "platform/plantdb/PlantSchema.h"
 
 #include "platform/plantdb/PlantStatement.h"
+#include "platform/plantdb/PlantTransaction.h"
 
 #include <QByteArray>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -205,15 +204,10 @@ void PlantSchema::createIndexes(sqlite3 *db)
 
 void PlantSchema::create(sqlite3 *db)
 {
-    execPlantSql(db, "BEGIN");
-    try {
-        createTables(db);
-        createIndexes(db);
-        execPlantSql(db, "COMMIT");
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    PlantTransaction transaction(db);
+    createTables(db);
+    createIndexes(db);
+    transaction.commit();
 }
 
 QStringList PlantSchema::tableNames()

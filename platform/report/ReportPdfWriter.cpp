@@ -67,13 +67,13 @@ struct ReportPdfWriter::Private : ReportPageCanvas {
     explicit Private(QIODevice &out) : device(out) {}
     ~Private() override
     {
-        for (cairo_surface_t *image : images)
+        for (cairo_surface_t *image : std::as_const(images))
             cairo_surface_destroy(image);
         if (cr)
             cairo_destroy(cr);
         if (surface)
             cairo_surface_destroy(surface);
-        for (cairo_font_face_t *face : faces)
+        for (cairo_font_face_t *face : std::as_const(faces))
             cairo_font_face_destroy(face);
     }
 

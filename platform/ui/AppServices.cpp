@@ -1,6 +1,7 @@
 #include "platform/ui/AppServices.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Logging.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -38,17 +39,14 @@ void showExceptionMessage(const QString &message)
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
         messageBox(nullptr, QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok);
     else
-        qWarning("%s", qPrintable(message));
+        qCWarning(R101Log::ui, "%s", qPrintable(message));
 }
 
 void showException(const std::exception &error)
 {
     if (dynamic_cast<const SilentAbort *>(&error))
         return;
-    if (const auto *moduleError = dynamic_cast<const ModuleError *>(&error))
-        showExceptionMessage(moduleError->message());
-    else
-        showExceptionMessage(QString::fromLocal8Bit(error.what()));
+    showExceptionMessage(messageOf(error));
 }
 
 ExceptionDisplay setExceptionDisplay(ExceptionDisplay display)

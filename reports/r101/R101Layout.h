@@ -12,7 +12,16 @@ class ReportPipeline;
 
 namespace R101Layout {
 
+// The column slots as designed: the reason columns in slots 1 to LastReasonSlot (the caption
+// frame of SpanSlot spans the slots to LastSpannedSlot, over their sub-captions "Sequestro",
+// "Não Apreendidas" and "Condenações"), then the origin columns from FirstOriginSlot to
+// SlotCount, where the origin group's title starts. The column plan binds header rows to slots
+// by position only.
 constexpr int SlotCount = 18;
+constexpr int SpanSlot = 4;
+constexpr int LastSpannedSlot = 6;
+constexpr int LastReasonSlot = 8;
+constexpr int FirstOriginSlot = LastReasonSlot + 1;
 // The standard slot width and the TOTAL column width, in inches.
 constexpr double SlotWidth = 0.4479;
 constexpr double TotalWidth = 0.5429;

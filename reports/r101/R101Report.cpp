@@ -1,5 +1,6 @@
 #include "reports/r101/R101Report.h"
 
+#include "platform/core/Logging.h"
 #include "platform/data/Connection.h"
 #include "platform/data/SessionLost.h"
 
@@ -58,7 +59,6 @@ R101Report::R101Report(Connection *connection)
     };
     ppRelatorio.printAgain = [this](int printed) { return printNextTable(printed); };
     ppRelatorio.headerBand()->beforePrint = [this] { ppHeaderBand1BeforePrint(); };
-    ppRelatorio.detailBand()->beforePrint = [this] { ppDetailBand1BeforePrint(); };
     ppRelatorio.summaryBand()->beforePrint = [this] { ppSummaryBand1BeforePrint(); };
 }
 
@@ -87,10 +87,12 @@ void R101Report::MontaColunas()
     double accumulated = 0;
     vTotal.fill(0);
 
+    // Shown on every run: the reason slots and the first origin slot (TOTAL's on a day with
+    // no carcass); the further origin slots only for the rows that reach them.
     for (int n = 1; n <= R101Layout::SlotCount; ++n) {
         for (const QString &name : R101Layout::slotItemNames(n)) {
             if (ReportItem *item = r.findItem(name))
-                item->setVisible(n <= 9);
+                item->setVisible(n <= R101Layout::FirstOriginSlot);
         }
     }
 
@@ -104,11 +106,13 @@ void R101Report::MontaColunas()
         m_headerColumns.append({p, cabecalho, origin});
         auto *caption = r.findItem<ReportLabel>(QStringLiteral("lblMtv%1").arg(p));
         auto *captionFrame = r.findItem<ReportShape>(QStringLiteral("rtlbl%1").arg(p));
-        if (p <= 18 && caption)
+        if (p <= R101Layout::SlotCount && caption)
             caption->setText(cabecalho);
-        if ((p == 8 || p == 9) && origin && captionFrame)
+        // The origin title starts over the first origin row: the designed first origin slot, or
+        // the last reason slot on a day with one reason row fewer.
+        if ((p == R101Layout::LastReasonSlot || p == R101Layout::FirstOriginSlot) && origin && captionFrame)
             accumulated = captionFrame->width();
-        if (p >= 10 && p <= 18) {
+        if (p > R101Layout::FirstOriginSlot && p <= R101Layout::SlotCount) {
             for (const QString &name : R101Layout::slotItemNames(p)) {
                 if (ReportItem *item = r.findItem(name))
                     item->setVisible(true);
@@ -125,7 +129,7 @@ void R101Report::MontaColunas()
                 accumulated += captionFrame->width();
             }
         }
-        if (origin && p >= 8 && p <= R101Layout::SlotCount && captionFrame)
+        if (origin && p >= R101Layout::LastReasonSlot && p <= R101Layout::SlotCount && captionFrame)
             originEnd = captionFrame->geometryMm().right();
     }
 
@@ -309,9 +313,9 @@ void R101Report::readLegendAndLogo()
         m_logo = logoSource ? logoSource(lineCompany).copy() : QImage();
     } catch (const std::exception &e) {
         // The report prints without the letterhead; the reason goes to the log only.
-        qWarning("R101: relatório sem o logotipo da empresa %g: %s", lineCompany, e.what());
+        qCWarning(R101Log::report, "relatório sem o logotipo da empresa %g: %s", lineCompany, e.what());
     } catch (...) {
-        qWarning("R101: relatório sem o logotipo da empresa %g: falha de tipo desconhecido.", lineCompany);
+        qCWarning(R101Log::report, "relatório sem o logotipo da empresa %g: falha de tipo desconhecido.", lineCompany);
     }
     // The look-up swallows its failures, a lost session's too: the run is then done again, and
     // its letterhead read on the new session.
@@ -366,22 +370,12 @@ void R101Report::ppHeaderBand1BeforePrint()
     }
 }
 
-void R101Report::ppDetailBand1BeforePrint() {}
-
 void R101Report::ppSummaryBand1BeforePrint()
 {
-    // The documented steps, once: before the totals of the last table, which the legend closes.
+    // The lots' TOTAL1 ... TOTAL19 are not written here: they would only receive vTotal, which
+    // holds 0 (see the header), and the statement gives them 0 already. The legend closes the
+    // last table; the note under each table's totals names what did not fit in it.
     const bool last = m_table >= tableCount() - 1;
-    if (last) {
-        DataSet &lots = data.cds_Relatorio;
-        for (lots.first(); !lots.eof(); lots.next()) {
-            for (int i = 1; i <= 19; ++i) {
-                lots.edit();
-                lots.fieldByName(QStringLiteral("TOTAL%1").arg(i)).setAsFloat(vTotal[i - 1]);
-                lots.post();
-            }
-        }
-    }
     if (ReportItem *legend = ppRelatorio.findItem(QStringLiteral("ppSubReport2")))
         legend->setVisible(last);
     R101Layout::showUnprintedRows(ppRelatorio, unprintedRowsNote(), !last);

@@ -36,8 +36,9 @@ public:
 
     // The report prints its emission date and time.
     bool ImprimiDataEmissao = false;
-    // One total per count column, copied into every lot's TOTAL1 ... TOTAL19 when the summary
-    // prints; the column plan resets them and nothing else sets them, so those fields hold 0.
+    // One total per count column. The column plan resets them and nothing sets them otherwise,
+    // so they hold 0, as do the lots' TOTAL1 ... TOTAL19 fields they would be copied into: the
+    // summary copies nothing (and the detail band has no event of its own).
     std::array<double, 19> vTotal{};
 
     // The chosen line (the lookup's key value) and date; the form connects its controls here.
@@ -67,7 +68,6 @@ public:
     // The events bound in the layout.
     void ppRelatorioBeforePrint();
     void ppHeaderBand1BeforePrint();
-    void ppDetailBand1BeforePrint();
     void ppSummaryBand1BeforePrint();
 
     // "Não exibidas por falta de espaço: ..." naming every header row that the table being

@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/FormatSettings.h"
+#include "reports/r101/R101Layout.h"
 #include "reports/r101/R101Report.h"
 #include "platform/xlsx/XlsxFile.h"
 #include "platform/xlsx/XlsxSheet.h"
@@ -11,11 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-// The column plan's layout: slot 4's caption spans slots 4 to 6, whose sub-captions are in the
-// second caption row; the reason group covers slots 1 to 8, the origin group starts at slot 9.
-constexpr int kSpanSlot = 4;
-constexpr int kLastReasonSlot = 8;
 
 constexpr lxw_row_t kTitleRow = 0;
 constexpr lxw_row_t kLineRow = 1;
@@ -82,10 +78,10 @@ void writeCaptions(Sheet &sheet, const R101Workbook &book)
     const int slotCount = int(book.captions.size());
     sheet.merged(kGroupRow, 1, kGroupRow, 2, QStringLiteral("Animais"), S::Caption);
     if (slotCount > 0)
-        sheet.merged(kGroupRow, slotColumn(1), kGroupRow, slotColumn(std::min(slotCount, kLastReasonSlot)),
+        sheet.merged(kGroupRow, slotColumn(1), kGroupRow, slotColumn(std::min(slotCount, R101Layout::LastReasonSlot)),
                      QStringLiteral("Desclassificações"), S::Caption);
-    if (slotCount > kLastReasonSlot)
-        sheet.merged(kGroupRow, slotColumn(kLastReasonSlot + 1), kGroupRow, slotColumn(slotCount),
+    if (slotCount > R101Layout::LastReasonSlot)
+        sheet.merged(kGroupRow, slotColumn(R101Layout::FirstOriginSlot), kGroupRow, slotColumn(slotCount),
                      QStringLiteral("Total por Habilitação"), S::Caption);
 
     const QStringList fixed = fixedCaptions();
@@ -94,10 +90,11 @@ void writeCaptions(Sheet &sheet, const R101Workbook &book)
     for (int slot = 1; slot <= slotCount; ++slot) {
         const QString caption = book.captions.at(slot - 1);
         const lxw_col_t c = slotColumn(slot);
-        if (slot == kSpanSlot) {
-            sheet.merged(kCaptionRow, c, kCaptionRow, slotColumn(std::min(slotCount, kSpanSlot + 2)), caption, S::Caption);
+        if (slot == R101Layout::SpanSlot) {
+            sheet.merged(kCaptionRow, c, kCaptionRow, slotColumn(std::min(slotCount, R101Layout::LastSpannedSlot)), caption,
+                         S::Caption);
             sheet.text(kSubCaptionRow, c, QStringLiteral("Sequestro"), S::Caption);
-        } else if (slot == kSpanSlot + 1 || slot == kSpanSlot + 2) {
+        } else if (slot > R101Layout::SpanSlot && slot <= R101Layout::LastSpannedSlot) {
             sheet.text(kSubCaptionRow, c, caption, S::Caption);
         } else {
             sheet.merged(kCaptionRow, c, kSubCaptionRow, c, caption, S::Caption);
@@ -159,11 +156,12 @@ void setColumnWidths(Sheet &sheet, const R101Workbook &book)
     sheet.check(worksheet_set_column(ws, 2, 2, widthFor(fixed.at(2)), nullptr));
     for (int slot = 1; slot <= slotCount; ++slot) {
         double w = std::max(widthFor(book.captions.at(slot - 1)), 9.0);
-        if (slot >= kSpanSlot && slot <= kSpanSlot + 2) {
+        if (slot >= R101Layout::SpanSlot && slot <= R101Layout::LastSpannedSlot) {
             // Slot 4's caption is shared by the three columns under it.
-            const int under = std::min(slotCount, kSpanSlot + 2) - kSpanSlot + 1;
-            w = std::max({9.0, widthFor(QStringLiteral("Sequestro")), widthFor(book.captions.at(kSpanSlot - 1)) / under,
-                          slot == kSpanSlot ? 0.0 : widthFor(book.captions.at(slot - 1))});
+            const int under = std::min(slotCount, R101Layout::LastSpannedSlot) - R101Layout::SpanSlot + 1;
+            w = std::max({9.0, widthFor(QStringLiteral("Sequestro")),
+                          widthFor(book.captions.at(R101Layout::SpanSlot - 1)) / under,
+                          slot == R101Layout::SpanSlot ? 0.0 : widthFor(book.captions.at(slot - 1))});
         }
         sheet.check(worksheet_set_column(ws, slotColumn(slot), slotColumn(slot), w, nullptr));
     }

@@ -225,8 +225,10 @@ private slots:
             QCoreApplication::processEvents();
             form->Visualiza1->trigger();
             form->param->setFocus();
+            // The accelerator's click is animated: it comes a moment after the key.
+            QSignalSpy accelerated(form->B_Visualiza, &QAbstractButton::clicked);
             QTest::keyClick(form->param, Qt::Key_V, Qt::AltModifier);
-            QTest::qWait(200);  // the accelerator's animated click takes 100 ms
+            QVERIFY(accelerated.wait());
             QVERIFY(form->guardFlag());
         };
         form->B_Visualiza->click();
@@ -304,7 +306,10 @@ private slots:
         QTest::keyClick(form->param2, Qt::Key_I, Qt::ControlModifier);
         QTest::keyClick(form->param2, Qt::Key_P, Qt::ControlModifier);
         QTest::keyClick(form->param2, Qt::Key_F4, Qt::ControlModifier);
-        QTest::qWait(150);
+        QCoreApplication::processEvents();
+        // A key that reached a button would hold it down until its animated click.
+        for (const QAbstractButton *button : form->findChildren<QAbstractButton *>())
+            QVERIFY2(!button->isDown(), qPrintable(button->objectName()));
         QVERIFY(form->calls.isEmpty());
         QVERIFY(form->isVisible());
     }

@@ -184,6 +184,37 @@ private slots:
         }
     }
 
+    // A number on the command line that is not one (or is out of range) is refused by name with
+    // the text given, before the module is asked for anything: never read as 0.
+    void numbersThatAreNotNumbers_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString none = m_dir.filePath("nada.pdf");
+        QTest::newRow("a day's PDF") << QStringList{"--pdf", none, "--line", "abc", "--date", "14/12/2026"}
+                                     << "--line deve ser o número de uma linha de produção: um número inteiro de 1 a "
+                                        "9999999999, não 'abc'.";
+        QTest::newRow("a day's workbook") << QStringList{"--xlsx", none, "--line", "1.5", "--date", "14/12/2026"}
+                                          << "--line deve ser o número de uma linha de produção";
+        QTest::newRow("a period") << QStringList{"--period", "13/12/2026", "17/12/2026", "--pdf", none, "--line", "-3"}
+                                  << "não '-3'.";
+        QTest::newRow("the preflight") << QStringList{"--check", "--line", "um"} << "não 'um'.";
+        QTest::newRow("the picture's delay")
+            << QStringList{"--screenshot", none, "--after", "2s"} << "--after deve ser um tempo em milissegundos";
+        QTest::newRow("a scripted company") << QStringList{"--run", "connect,company=x"} << "O passo company= do --run";
+    }
+    void numbersThatAreNotNumbers()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const Run r = host(arguments);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY2(!r.err.contains("A linha de produção"), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFile::exists(m_dir.filePath("nada.pdf")));
+    }
+
     void archiveTwice()
     {
         const QString folder = m_dir.filePath("arquivo");

@@ -138,7 +138,7 @@ private slots:
                     if (action == QLatin1String("search"))
                         search(d);
                     else
-                        d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, action.mid(6)));
+                        emit d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, action.mid(6)));
                 }
                 lines = d.query.sql();
                 first = d.cdsMain->fieldByName(QStringLiteral("CODIGO")).asString();
@@ -462,7 +462,7 @@ private slots:
                 othersShown = !d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("CODIGO")))
                     && !d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("NOME")));
                 // Still hidden after a reload.
-                d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("NOME")));
+                emit d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("NOME")));
                 rowIdHidden = rowIdHidden && d.grid->isColumnHidden(visibleColumnOf(d, QStringLiteral("ROWID")));
             },
             [&] { d.Open(QStringLiteral("SELECT CODIGO, ROWID, NOME, GRUPO FROM PRODUTO"), 1, 3, 4, pgWordSearch, QString()); });
@@ -896,7 +896,7 @@ private slots:
                            QStringLiteral("B"));
                 search(d);
                 afterSearch = column(d, QStringLiteral("CODIGO"));
-                d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("CODIGO")));
+                emit d.grid->horizontalHeader()->sectionClicked(visibleColumnOf(d, QStringLiteral("CODIGO")));
                 afterTitle = column(d, QStringLiteral("CODIGO"));
                 lines = d.query.sql();
             },

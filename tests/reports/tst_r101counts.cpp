@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 QList<ReferenceHeader> moduleHeaders(Query &q)
@@ -79,7 +81,7 @@ QString dayCountsAgainstPerLot(R101ReportData &data, qint64 line, const QDate &d
     const QMap<qint64, LotColumns> dayCounts = lotColumns(data.cds_Relatorio);
     R101PerLotCounts(data.Q_Relatorio.connection()).fill(data);
     const QMap<qint64, LotColumns> perLot = lotColumns(data.cds_Relatorio);
-    if (dayCounts.keys() != perLot.keys())
+    if (!std::equal(dayCounts.keyBegin(), dayCounts.keyEnd(), perLot.keyBegin(), perLot.keyEnd()))
         return QStringLiteral("line %1, %2: the two runs list different lots").arg(line).arg(day.toString(Qt::ISODate));
     for (auto it = perLot.cbegin(); it != perLot.cend(); ++it) {
         for (int p = 0; p < 19; ++p) {
@@ -148,8 +150,7 @@ private slots:
                         QVERIFY2(counts[lot.id][p] == lot.counts[p],
                                  qPrintable(QStringLiteral("line %1, %2, lot %3, column %4 (%5): module %6, reference %7")
                                                 .arg(line)
-                                                .arg(day.toString())
-                                                .arg(lot.lote)
+                                                .arg(day.toString(), lot.lote)
                                                 .arg(p + 1)
                                                 .arg(describe(headers[p]))
                                                 .arg(counts[lot.id][p])

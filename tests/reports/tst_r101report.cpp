@@ -376,7 +376,7 @@ private slots:
             throw std::runtime_error("no logo");
         };
         // Silent towards the user, but the reason is logged.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^R101: relatório sem o logotipo da empresa \\d+: no logo$"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^relatório sem o logotipo da empresa \\d+: no logo$"));
         run(*report);
         report->ppRelatorio.generate();
         report->ppRelatorio.generate();

@@ -226,7 +226,7 @@ private slots:
         SessionFixture::prepareEnvironment("WRONGROLEPASSWORD");
         SessionFixture session(*plant, "1", false);
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("^R101: o logotipo da empresa não pôde ser lido: (?!.*WRONGROLEPASSWORD).+"));
+                             QRegularExpression("^o logotipo da empresa não pôde ser lido: (?!.*WRONGROLEPASSWORD).+"));
         QVERIFY(LogotipoEmpresa().isNull());
     }
 

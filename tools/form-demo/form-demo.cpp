@@ -155,8 +155,7 @@ int main(int argc, char *argv[])
         QObject::connect(form.get(), &QDialog::finished, &app, &QApplication::quit);
         return app.exec();
     } catch (const std::exception &error) {
-        const auto *moduleError = dynamic_cast<const ModuleError *>(&error);
-        std::fprintf(stderr, "%s\n", moduleError ? qPrintable(moduleError->message()) : error.what());
+        std::fprintf(stderr, "%s\n", qPrintable(messageOf(error)));
         return 1;
     }
 }

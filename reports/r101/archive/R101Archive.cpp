@@ -78,13 +78,6 @@ QString manifestWording(const QString &path, const QString &reason)
     return QStringLiteral("O manifesto %1 não pôde ser gravado: %2.").arg(path, reason);
 }
 
-QString reasonOf(const std::exception &e)
-{
-    if (const auto *error = dynamic_cast<const ModuleError *>(&e))
-        return error->message();
-    return QString::fromUtf8(e.what());
-}
-
 }  // namespace
 
 QString R101Archive::fileName(qint64 line, const QDate &day, const QString &suffix)
@@ -279,7 +272,7 @@ void R101Archive::archiveLine(const Line &line, Pass &pass)
     try {
         m_connection->retryingOnce([&] { lotsOfDay = countLots(line, pass.options); });
     } catch (const std::exception &e) {
-        lineFailure = reasonOf(e);
+        lineFailure = messageOf(e);
     }
 
     // One report for the line's days: its layout is built once.
@@ -302,7 +295,7 @@ void R101Archive::archiveLine(const Line &line, Pass &pass)
         try {
             archiveDay(report, day, lots, prefix, pass);
         } catch (const std::exception &e) {
-            fail(prefix, reasonOf(e), pass);
+            fail(prefix, messageOf(e), pass);
         }
     }
 }

@@ -69,7 +69,28 @@ private slots:
         QCOMPARE(s.parseDate("14/03/2025"), QDate(2025, 3, 14));
         QVERIFY(!s.parseDate("2025-03-14").isValid());
         QCOMPARE(s.formatDateTime(QDateTime(QDate(2025, 3, 14), QTime(7, 5, 9))), QString("14/03/2025 07:05:09"));
-        QCOMPARE(s.formatWithMask("yymmdd", QDateTime(QDate(2025, 3, 14), QTime())), QString("250314"));
+    }
+
+    // "m" is the month, or the minutes when it comes right after an hour (separators between
+    // them do not count); any other field in between makes it the month again.
+    void masks_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("date without separators") << QStringLiteral("yymmdd") << QStringLiteral("250314");
+        QTest::newRow("minutes after the hour") << QStringLiteral("hh:mm") << QStringLiteral("07:05");
+        QTest::newRow("one-digit minutes after the hour") << QStringLiteral("h:m") << QStringLiteral("7:5");
+        QTest::newRow("month after the minutes") << QStringLiteral("hh:nn mm") << QStringLiteral("07:05 03");
+        QTest::newRow("month after the seconds") << QStringLiteral("hh:nn:ss mm") << QStringLiteral("07:05:09 03");
+        QTest::newRow("month after the day") << QStringLiteral("hh dd mm") << QStringLiteral("07 14 03");
+        QTest::newRow("the daily log's stamp") << QStringLiteral("dd/mm/yyyy hh:nn:ss") << QStringLiteral("14/03/2025 07:05:09");
+    }
+    void masks()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        const FormatSettings s = FormatSettings::fromLocale(QLocale::c());
+        QCOMPARE(s.formatWithMask(mask, QDateTime(QDate(2025, 3, 14), QTime(7, 5, 9))), text);
     }
 
     void dayNumbers()

@@ -8,12 +8,17 @@
 #include "platform/plantdb/PlantStatement.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QImage>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <latch>
+#include <thread>
 
 namespace {
 
@@ -224,6 +229,104 @@ private slots:
         DemoData::createFile(path, small, true);
         QVERIFY(contentDigest(path) != before);
         QVERIFY(!QFile::exists(path + QStringLiteral(".building")));
+    }
+
+    // Two runs over one target at once each build in a file of their own: both succeed, the
+    // target ends as one of the two whole databases, and nothing else is left beside it.
+    void twoRunsOverOneTargetAtOnce()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        DemoOptions first;
+        first.days = 3;
+        first.lotsPerDay = 4;
+        first.carcassesPerLot = 10;
+        DemoOptions second = first;
+        second.seed = 7;
+        const QString firstAlone = dir.filePath(QStringLiteral("first-alone.db"));
+        const QString secondAlone = dir.filePath(QStringLiteral("second-alone.db"));
+        DemoData::createFile(firstAlone, first);
+        DemoData::createFile(secondAlone, second);
+
+        const QString path = dir.filePath(QStringLiteral("both.db"));
+        std::latch start(2);
+        QString failures[2];
+        auto build = [&](int run, const DemoOptions &options) {
+            start.arrive_and_wait();
+            try {
+                DemoData::createFile(path, options, true);
+            } catch (const std::exception &e) {
+                failures[run] = messageOf(e);
+            }
+        };
+        std::thread one(build, 0, first);
+        std::thread other(build, 1, second);
+        one.join();
+        other.join();
+        QVERIFY2(failures[0].isEmpty(), qPrintable(failures[0]));
+        QVERIFY2(failures[1].isEmpty(), qPrintable(failures[1]));
+        const QByteArray result = contentDigest(path);
+        QVERIFY(result == contentDigest(firstAlone) || result == contentDigest(secondAlone));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 QStringList({"both.db", "first-alone.db", "second-alone.db"}));
+    }
+
+    // A run that fails part-way (dates the schema refuses) leaves the old database as it was
+    // and nothing beside it.
+    void aFailedRunLeavesTheOldDatabase()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("kept.db"));
+        DemoOptions small;
+        small.days = 1;
+        small.lotsPerDay = 1;
+        small.carcassesPerLot = 2;
+        DemoData::createFile(path, small);
+        const QByteArray before = contentDigest(path);
+        DemoOptions refused = small;
+        refused.endDate = QDate(3100, 1, 1);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, DemoData::createFile(path, refused, true));
+        QCOMPARE(contentDigest(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"kept.db"}));
+    }
+
+    // A run that was killed leaves its folder beside the target; the next run removes it, and
+    // leaves alone the folders of runs still building (their lock is held) or about to start.
+    void aKilledRunsFolderIsSweptByTheNext()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("swept.db"));
+        const QDir folder(dir.path());
+        QVERIFY(folder.mkdir(QStringLiteral(".swept.db.killed")));
+        QVERIFY(folder.mkdir(QStringLiteral(".swept.db.living")));
+        QVERIFY(folder.mkdir(QStringLiteral(".swept.db.starts")));
+        QFile(folder.filePath(QStringLiteral(".swept.db.killed/swept.db"))).open(QIODevice::WriteOnly);
+        // The killed run's lock, as it left it: taken, then its process gone.
+        QByteArray stale;
+        {
+            QLockFile taken(folder.filePath(QStringLiteral(".swept.db.killed/lock")));
+            QVERIFY(taken.lock());
+            QFile written(folder.filePath(QStringLiteral(".swept.db.killed/lock")));
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            stale = written.readAll();
+        }
+        stale = "999999999" + stale.mid(stale.indexOf('\n'));
+        QFile killed(folder.filePath(QStringLiteral(".swept.db.killed/lock")));
+        QVERIFY(killed.open(QIODevice::WriteOnly));
+        killed.write(stale);
+        killed.close();
+        QLockFile living(folder.filePath(QStringLiteral(".swept.db.living/lock")));
+        QVERIFY(living.lock());
+
+        DemoOptions small;
+        small.days = 1;
+        small.lotsPerDay = 1;
+        small.carcassesPerLot = 2;
+        DemoData::createFile(path, small);
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 QStringList({".swept.db.living", ".swept.db.starts", "swept.db"}));
     }
 
     void daysEndOnTheEndDate()

@@ -5,6 +5,7 @@
 #include "platform/plantdb/PasswordHash.h"
 #include "platform/plantdb/PlantSchema.h"
 #include "platform/plantdb/PlantStatement.h"
+#include "platform/plantdb/PlantTransaction.h"
 #include "tests/fixtures/PlantFixture.h"
 
 #include <QtTest>
@@ -203,6 +204,33 @@ private slots:
         } catch (const DatabaseError &e) {
             QVERIFY2(e.message().contains(QLatin1String("NOPE")), qPrintable(e.message()));
         }
+    }
+
+    // A transaction that goes without its commit takes back what it wrote and leaves the handle
+    // out of any transaction; a failed schema (a second one over the first) writes nothing.
+    void transactionsEndOnEveryWayOut()
+    {
+        PlantFixture fx;
+        sqlite3 *db = fx.db();
+        const qint64 companies = queryPlantInteger(db, "SELECT COUNT(*) FROM EMPRESA");
+        try {
+            PlantTransaction transaction(db);
+            fx.addCompany();
+            throw DatabaseError(QStringLiteral("a failure before the commit"));
+        } catch (const DatabaseError &) {}
+        QVERIFY(sqlite3_get_autocommit(db));
+        QCOMPARE(queryPlantInteger(db, "SELECT COUNT(*) FROM EMPRESA"), companies);
+        {
+            PlantTransaction transaction(db);
+            fx.addCompany();
+            transaction.commit();
+        }
+        QCOMPARE(queryPlantInteger(db, "SELECT COUNT(*) FROM EMPRESA"), companies + 1);
+
+        const qint64 objects = queryPlantInteger(db, "SELECT COUNT(*) FROM sqlite_schema");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, PlantSchema::create(db));
+        QVERIFY(sqlite3_get_autocommit(db));
+        QCOMPARE(queryPlantInteger(db, "SELECT COUNT(*) FROM sqlite_schema"), objects);
     }
 
     void fixtureHelpersWriteTheirRows()
