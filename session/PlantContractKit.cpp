@@ -115,7 +115,7 @@ QString expectedColumns()
 
 QString check()
 {
-    QStringList objects, tables;
+    QStringList objects;
     for (const PlantContract::Object &o : PlantContract::objects())
         objects << o.name;
     QStringList indexRows;

@@ -163,7 +163,7 @@ void SessionPreflight::role(Connection &connection)
         // ORA-01979: wrong or missing password; ORA-01924: not granted or does not exist.
         const bool wrongPassword = text.contains(QLatin1String("ORA-01979")) || text.contains(QLatin1String("senha"));
         const bool notGranted = text.contains(QLatin1String("ORA-01924")) || text.contains(QLatin1String("ORA-01919"))
-            || text.contains(QLatin1String("não existe"));
+            || text.contains(QStringLiteral("não existe"));
         const QString action = wrongPassword
             ? QStringLiteral("confira a senha do papel em R101_ROLE_PASSWORD ou database/rolePassword: é a que o DBA deu ao "
                              "papel ZELAN_USER")
@@ -353,7 +353,8 @@ void SessionPreflight::limitsAndVersion(Connection &connection)
                     break;
             }
         }
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d+)\\.(\\d+)")).match(number);
+        static const QRegularExpression versionNumber(QStringLiteral("^(\\d+)\\.(\\d+)"));
+        const QRegularExpressionMatch m = versionNumber.match(number);
         const bool shortNames = product.startsWith(QLatin1String("Oracle")) && m.hasMatch()
             && (m.captured(1).toInt() < 12 || (m.captured(1).toInt() == 12 && m.captured(2).toInt() < 2));
         if (product.isEmpty())
@@ -397,7 +398,7 @@ bool SessionPreflight::inConsistentRead(Preflight &report, Connection &connectio
     else
         report.ok(active, QStringLiteral("ativa, %1").arg(first.transaction));
     const QString kind = QStringLiteral("Tipo da transação (%1)").arg(where);
-    if (first.kind == QLatin1String("não serializável"))
+    if (first.kind == QStringLiteral("não serializável"))
         report.fail(kind, QStringLiteral("a transação da leitura não é serializável: cada comando lê o seu próprio momento"),
                     QString(), SendToSupport);
     else if (!first.kind.isEmpty())

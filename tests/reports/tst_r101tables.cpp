@@ -204,14 +204,15 @@ private slots:
             const QList<QStringList> want = {expected(start, 1, 18, figure), expected(start, 19, 22, figure)};
             QVERIFY2(printedRows.value(lote) == want,
                      qPrintable(QString("lot %1 printed as\n%2\nexpected\n%3")
-                                    .arg(lote)
-                                    .arg([&] {
-                                        QStringList rows;
-                                        for (const QStringList &r : printedRows.value(lote))
-                                            rows << r.join(' ');
-                                        return rows.join('\n');
-                                    }())
-                                    .arg(want[0].join(' ') + '\n' + want[1].join(' '))));
+                                    .arg(
+                                        lote,
+                                        [&] {
+                                            QStringList rows;
+                                            for (const QStringList &r : printedRows.value(lote))
+                                                rows << r.join(' ');
+                                            return rows.join('\n');
+                                        }(),
+                                        want[0].join(' ') + '\n' + want[1].join(' '))));
         }
         auto dayTotal = [&](int p) { return day.data().dayTotal(p); };
         const QStringList totalsStart{"TOTAL", format.formatFloat("#,0", received)};
@@ -327,7 +328,7 @@ private slots:
 
         // A reader of the PDF sees every word of the TOTAL row as tall as the others.
         const QMap<QString, double> heights = totalsRowHeights(pdf, pages);
-        QVERIFY2(heights.size() >= 17, qPrintable(QStringList(heights.keys()).join(' ')));
+        QVERIFY2(heights.size() >= 17, qPrintable(QStringList(heights.keyBegin(), heights.keyEnd()).join(' ')));
         for (auto it = heights.cbegin(); it != heights.cend(); ++it)
             QVERIFY2(qAbs(it.value() - heights.first()) < 0.01, qPrintable(it.key()));
     }
