@@ -1,5 +1,6 @@
 #include "platform/report/ReportPdfWriter.h"
 
+#include "platform/report/FontFaces.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPageWalk.h"
 #include "platform/report/TextMetrics.h"
@@ -13,7 +14,6 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -32,17 +32,6 @@ namespace {
         dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     return true;
 }();
-
-// One FreeType library for the process: cairo may keep a face in its caches after a writer is
-// gone, and the face needs its library.
-FT_Library freeType()
-{
-    static FT_Library library = [] {
-        FT_Library l = nullptr;
-        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
-    }();
-    return library;
-}
 
 const cairo_user_data_key_t kFaceKey{};
 
@@ -111,6 +100,8 @@ struct ReportPdfWriter::Private : ReportPageCanvas {
     const ReportDocument *document = nullptr;
     std::unique_ptr<ReportPageWalk> walk;
     QHash<QString, cairo_font_face_t *> faces;  // by family and style
+    QRawFont lastFont;  // and the face of the last font asked for
+    cairo_font_face_t *lastFace = nullptr;
     QHash<quint32, cairo_surface_t *> images;  // by the document's image index
     cairo_font_face_t *batchFace = nullptr;
     double batchSize = 0;
@@ -121,46 +112,30 @@ struct ReportPdfWriter::Private : ReportPageCanvas {
 
 cairo_font_face_t *ReportPdfWriter::Private::faceFor(const QRawFont &font)
 {
+    // Consecutive texts are mostly in one font.
+    if (lastFace && font == lastFont)
+        return lastFace;
     const QString family = font.familyName();
-    const QString style = font.styleName();
-    const QString key = family + QChar(0x1f) + style;
+    const QString key = family + QChar(0x1f) + font.styleName();
     auto it = faces.constFind(key);
-    if (it != faces.constEnd())
-        return it.value();
-    // The file fontconfig gives for the family and style Qt chose (Qt finds its fonts through
-    // fontconfig too); its names are checked, since glyph numbers only hold within one file.
-    FT_Face face = nullptr;
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
-    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8 *>(style.toUtf8().constData()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8 *file = nullptr;
-    int index = 0;
-    if (match && freeType() && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        if (FT_New_Face(freeType(), reinterpret_cast<const char *>(file), index, &face) != 0)
-            face = nullptr;
+    if (it == faces.constEnd()) {
+        // The file the shaper shaped from: its glyph numbers are the ones to write.
+        FT_Face face = walk->shaper().faces().find(font).freeType;
+        if (!face)
+            throw UnsupportedFont{family};
+        // cairo may keep the face in its caches after the shaper is gone.
+        FT_Reference_Face(face);
+        cairo_font_face_t *cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+        if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, releaseFace) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(cairoFace);
+            FT_Done_Face(face);
+            throw UnsupportedFont{family};
+        }
+        it = faces.insert(key, cairoFace);
     }
-    if (match)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    if (face && (QString::fromUtf8(face->family_name) != family || QString::fromUtf8(face->style_name) != style)) {
-        FT_Done_Face(face);
-        face = nullptr;
-    }
-    if (!face)
-        throw UnsupportedFont{family};
-    cairo_font_face_t *cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
-    if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, releaseFace) != CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(cairoFace);
-        FT_Done_Face(face);
-        throw UnsupportedFont{family};
-    }
-    faces.insert(key, cairoFace);
-    return cairoFace;
+    lastFont = font;
+    lastFace = it.value();
+    return lastFace;
 }
 
 cairo_surface_t *ReportPdfWriter::Private::imageFor(quint32 index, const QImage &source)

@@ -1,6 +1,7 @@
 #include "platform/report/TextShaper.h"
 
 #include "platform/report/ReportDocument.h"
+#include "platform/report/ShapingFont.h"
 
 #include <QTextLayout>
 
@@ -10,20 +11,21 @@ namespace {
 // a few hundred bytes.
 constexpr qsizetype kMaxShapedTexts = 20000;
 
-}  // namespace
+// Texts met once are remembered by their hashes in this many places; a text forgotten (another
+// took its place) is only shaped once more.
+constexpr size_t kSeenTexts = size_t(1) << 14;
 
-TextShaper::TextShaper(const ReportDocument &document) : m_document(document) {}
-
-TextShaper::ShapedText TextShaper::shape(const QString &text, quint16 style) const
+// The text as Qt's text layout shapes it on one line.
+TextShaper::ShapedText layOut(const QString &text, const QFont &font)
 {
-    QTextLayout layout(text, m_document.layoutFontOf(style));
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    ShapedText result;
+    TextShaper::ShapedText result;
     if (line.isValid()) {
         result.runs = layout.glyphRuns();
         result.width = line.naturalTextWidth();
@@ -31,35 +33,59 @@ TextShaper::ShapedText TextShaper::shape(const QString &text, quint16 style) con
     return result;
 }
 
-GlyphComposer &TextShaper::composerFor(quint16 style, GlyphComposer::Script script)
+}  // namespace
+
+TextShaper::TextShaper(const ReportDocument &document) : m_document(document), m_seen(kSeenTexts, 0)
 {
-    const size_t index = size_t(style) * 2 + (script == GlyphComposer::Script::Latin);
-    if (m_composers.size() <= index)
-        m_composers.resize(index + 1);
-    if (!m_composers[index])
-        m_composers[index] = std::make_unique<GlyphComposer>(m_document.layoutFontOf(style), script);
-    return *m_composers[index];
+    m_once.runs = {QGlyphRun()};
+}
+
+TextShaper::~TextShaper() = default;
+
+TextShaper::Font &TextShaper::fontOf(quint16 style)
+{
+    if (m_fontOfStyle.size() <= style)
+        m_fontOfStyle.resize(size_t(style) + 1, nullptr);
+    Font *&font = m_fontOfStyle[style];
+    if (!font) {
+        const QFont &layoutFont = m_document.layoutFontOf(style);
+        for (const auto &known : m_fonts) {
+            if (known->shaping->font() == layoutFont)
+                font = known.get();
+        }
+        if (!font) {
+            m_fonts.push_back(std::make_unique<Font>());
+            font = m_fonts.back().get();
+            font->shaping = std::make_unique<ShapingFont>(layoutFont, m_faces);
+        }
+    }
+    return *font;
 }
 
 const TextShaper::ShapedText &TextShaper::shaped(const QString &text, quint16 style)
 {
-    if (const auto script = GlyphComposer::plainScript(text)) {
-        if (m_composed.runs.size() != 1)
-            m_composed.runs = {QGlyphRun()};
-        if (composerFor(style, *script).compose(text, m_composed.runs.first(), m_composed.width))
-            return m_composed;
-    }
-    if (m_shaped.size() <= style)
-        m_shaped.resize(size_t(style) + 1);
-    QHash<QString, ShapedText> &texts = m_shaped[style];
-    auto it = texts.constFind(text);
-    if (it != texts.constEnd())
+    Font &font = fontOf(style);
+    auto it = font.texts.constFind(text);
+    if (it != font.texts.constEnd())
         return it.value();
+    ShapedText result;
+    if (font.shaping->shape(text, m_once.runs.first(), m_once.width)) {
+        // Met for the first time (as far as the hashes remember): not kept.
+        const size_t hash = qHash(text, size_t(font.shaping.get()));
+        size_t &seen = m_seen[hash % kSeenTexts];
+        if (seen != hash) {
+            seen = hash;
+            return m_once;
+        }
+        result = m_once;
+    } else {
+        result = layOut(text, font.shaping->font());
+    }
     if (m_count >= kMaxShapedTexts) {
-        for (auto &byStyle : m_shaped)
-            byStyle.clear();
+        for (const auto &known : m_fonts)
+            known->texts.clear();
         m_count = 0;
     }
     ++m_count;
-    return texts.insert(text, shape(text, style)).value();
+    return font.texts.insert(text, result).value();
 }
