@@ -7,13 +7,13 @@
 
 namespace {
 
-// Enough for the labels and repeated values of any report many times over; a shaped text holds
-// a few hundred bytes.
-constexpr qsizetype kMaxShapedTexts = 20000;
+// Several pages' worth of texts met again: the labels and repeated values of any report many
+// times over. A shaped text holds about half a kilobyte, so the cache stays near 2 MB.
+constexpr qsizetype kMaxShapedTexts = 4096;
 
-// Texts met once are remembered by their hashes in this many places; a text forgotten (another
-// took its place) is only shaped once more.
-constexpr size_t kSeenTexts = size_t(1) << 14;
+// Texts met are remembered by their hashes in this many places, a page's texts and more; a text
+// forgotten (another took its place) is only shaped once more.
+constexpr size_t kSeenTexts = 4096;
 
 // The text as Qt's text layout shapes it on one line.
 TextShaper::ShapedText layOut(const QString &text, const QFont &font)
@@ -65,20 +65,23 @@ TextShaper::Font &TextShaper::fontOf(quint16 style)
 const TextShaper::ShapedText &TextShaper::shaped(const QString &text, quint16 style)
 {
     Font &font = fontOf(style);
-    auto it = font.texts.constFind(text);
-    if (it != font.texts.constEnd())
-        return it.value();
+    // Only a text met before can be kept: the others are not looked for.
+    const auto hash = quint32(qHash(text, size_t(font.shaping.get())));
+    quint32 &seen = m_seen[hash % kSeenTexts];
+    const bool again = seen == hash;
+    if (again) {
+        auto it = font.texts.constFind(text);
+        if (it != font.texts.constEnd())
+            return it.value();
+    }
+    seen = hash;
     ShapedText result;
     if (font.shaping->shape(text, m_once.runs.first(), m_once.width)) {
-        // Met for the first time (as far as the hashes remember): not kept.
-        const size_t hash = qHash(text, size_t(font.shaping.get()));
-        size_t &seen = m_seen[hash % kSeenTexts];
-        if (seen != hash) {
-            seen = hash;
+        if (!again)
             return m_once;
-        }
         result = m_once;
     } else {
+        // Qt's layout of a text costs more than keeping it: kept from its first sight.
         result = layOut(text, font.shaping->font());
     }
     if (m_count >= kMaxShapedTexts) {

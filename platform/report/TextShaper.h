@@ -54,6 +54,6 @@ private:
     std::vector<std::unique_ptr<Font>> m_fonts;  // styles of one layout font share one
     std::vector<Font *> m_fontOfStyle;
     qsizetype m_count = 0;
-    std::vector<size_t> m_seen;  // hashes of texts met once, by a few bits of the hash
+    std::vector<quint32> m_seen;  // hashes of the texts met, by a few bits of the hash
     ShapedText m_once;  // the last text met once
 };

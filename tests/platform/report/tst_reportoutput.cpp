@@ -583,6 +583,11 @@ private slots:
             }
             texts << text;
         }
+        struct Whole {
+            Glyphs glyphs;
+            double width = 0;
+        };
+        QList<Whole> wholes;
         for (const QString &text : std::as_const(texts)) {
             QTextLayout layout(text, document.layoutFontOf(index));
             QTextOption option;
@@ -591,16 +596,24 @@ private slots:
             layout.beginLayout();
             QTextLine line = layout.createLine();
             layout.endLayout();
-            const TextShaper::ShapedText &shaped = shaper.shaped(text, index);
-            const Glyphs whole = glyphsOf(layout.glyphRuns());
-            const Glyphs ours = glyphsOf(shaped.runs);
-            QVERIFY2(ours.indexes == whole.indexes, qPrintable(text));
-            QVERIFY2(ours.fonts == whole.fonts, qPrintable(text));
-            QCOMPARE(ours.positions.size(), whole.positions.size());
-            for (qsizetype i = 0; i < ours.positions.size(); ++i)
-                QVERIFY2((ours.positions[i] - whole.positions[i]).manhattanLength() < 1e-6,
-                         qPrintable(QString("%1, glyph %2").arg(text).arg(i)));
-            QVERIFY2(qAbs(shaped.width - line.naturalTextWidth()) < 1e-6, qPrintable(text));
+            wholes.append({glyphsOf(layout.glyphRuns()), line.naturalTextWidth()});
+        }
+        // Met once, again and then kept: the same every time.
+        for (int pass = 1; pass <= 3; ++pass) {
+            for (qsizetype n = 0; n < texts.size(); ++n) {
+                const QString &text = texts.at(n);
+                const QString where = QString("%1 (pass %2)").arg(text).arg(pass);
+                const TextShaper::ShapedText &shaped = shaper.shaped(text, index);
+                const Glyphs &whole = wholes.at(n).glyphs;
+                const Glyphs ours = glyphsOf(shaped.runs);
+                QVERIFY2(ours.indexes == whole.indexes, qPrintable(where));
+                QVERIFY2(ours.fonts == whole.fonts, qPrintable(where));
+                QCOMPARE(ours.positions.size(), whole.positions.size());
+                for (qsizetype i = 0; i < ours.positions.size(); ++i)
+                    QVERIFY2((ours.positions[i] - whole.positions[i]).manhattanLength() < 1e-6,
+                             qPrintable(QString("%1, glyph %2").arg(where).arg(i)));
+                QVERIFY2(qAbs(shaped.width - wholes.at(n).width) < 1e-6, qPrintable(where));
+            }
         }
     }
 
