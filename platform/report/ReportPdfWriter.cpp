@@ -88,8 +88,12 @@ struct ReportPdfWriter::Private : ReportPageCanvas {
     // Texts in one font, size and colour go out as one run of glyphs: far fewer operations for
     // cairo to track and write than one per text. A frame or line that does not touch the texts
     // waiting in the run is drawn before them (the order of things apart does not show); one
-    // that does, an image or a clip sends the run first, so what overlaps keeps its order.
+    // that does, or an image, sends the run first, so what overlaps keeps its order. A text cut
+    // at its box goes out on its own, inside the box, before the run as well unless the run
+    // reaches the box in another colour.
     void drawText(const PlacedText &text);
+    void drawCut(const PlacedText &text);
+    static void appendGlyphs(const PlacedText &text, const QGlyphRun &run, std::vector<cairo_glyph_t> &to);
     void flushIfOverlapping(const QRectF &area, double reach);
     void flush();
 
@@ -107,6 +111,7 @@ struct ReportPdfWriter::Private : ReportPageCanvas {
     double batchSize = 0;
     QRgb batchColor = 0;
     std::vector<cairo_glyph_t> glyphs;  // the run not yet sent
+    std::vector<cairo_glyph_t> cut;  // the glyphs of a text cut at its box
     std::vector<QRectF> glyphBoxes;  // where its texts are, overhangs included
 };
 
@@ -172,17 +177,44 @@ void ReportPdfWriter::Private::drawText(const PlacedText &text)
             batchSize = size;
             batchColor = text.color;
         }
-        const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < indexes.size(); ++i) {
-            const QPointF at = text.glyphPosition(positions.at(i));
-            glyphs.push_back({indexes.at(i), at.x(), at.y()});
-        }
+        appendGlyphs(text, run, glyphs);
         // Glyphs may reach out of their advances and below the line by a fraction of the size.
         const double overhang = size / 2;
         glyphBoxes.emplace_back(text.origin.x() - overhang, text.box.top() - overhang, text.width() + 2 * overhang,
                                 std::max(text.box.height(), size) + 2 * overhang);
     }
+}
+
+void ReportPdfWriter::Private::appendGlyphs(const PlacedText &text, const QGlyphRun &run, std::vector<cairo_glyph_t> &to)
+{
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        const QPointF at = text.glyphPosition(positions.at(i));
+        to.push_back({indexes.at(i), at.x(), at.y()});
+    }
+}
+
+void ReportPdfWriter::Private::drawCut(const PlacedText &text)
+{
+    // The run waiting may go out after this text where nothing of it can show differently for
+    // that: it does not reach the box, or it is of the text's own opaque colour (glyphs of one
+    // opaque colour look the same drawn in either order).
+    if (qAlpha(text.color) != 255 || text.color != batchColor)
+        flushIfOverlapping(text.box, 0);
+    cairo_save(cr);
+    cairo_rectangle(cr, text.box.x(), text.box.y(), text.box.width(), text.box.height());
+    cairo_clip(cr);
+    setSource(cr, text.color);
+    for (const QGlyphRun &run : text.shape->runs) {
+        const QRawFont font = run.rawFont();
+        cut.clear();
+        appendGlyphs(text, run, cut);
+        cairo_set_font_face(cr, faceFor(font));
+        cairo_set_font_size(cr, font.pixelSize() * text.scale);
+        cairo_show_glyphs(cr, cut.data(), int(cut.size()));
+    }
+    cairo_restore(cr);
 }
 
 void ReportPdfWriter::Private::flushIfOverlapping(const QRectF &area, double reach)
@@ -210,17 +242,10 @@ void ReportPdfWriter::Private::flush()
 
 void ReportPdfWriter::Private::text(const PlacedText &text)
 {
-    if (!text.clipped) {
+    if (text.clipped)
+        drawCut(text);
+    else
         drawText(text);
-        return;
-    }
-    flush();
-    cairo_save(cr);
-    cairo_rectangle(cr, text.box.x(), text.box.y(), text.box.width(), text.box.height());
-    cairo_clip(cr);
-    drawText(text);
-    flush();
-    cairo_restore(cr);
 }
 
 void ReportPdfWriter::Private::rectangle(const QRectF &rect, QRgb fill, QRgb pen, double penWidth)

@@ -480,6 +480,62 @@ private slots:
         }
     }
 
+    // A text cut at its box goes out on its own in the PDF, and may go out before the texts waiting
+    // to be written with it only where that cannot show: a cut text of another colour over them
+    // stays on top, as the printer draws it; one of their colour beside them keeps the page as
+    // it is.
+    void cutTextsKeepTheirPlaceInTheDrawingOrder()
+    {
+        if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+            QSKIP("pdftoppm is not installed");
+        SmallReport r;
+        r.addLots(2);
+        const QString letters(24, 'M');
+        auto *under = new ReportLabel(r.report.headerBand(), "lblDebaixo");
+        under->setGeometryMm(130, 2, 80, 4);
+        under->setFont(QFont("Arial", 5));
+        under->setText(letters);
+        auto *over = new ReportLabel(r.report.headerBand(), "lblPorCima");
+        over->setGeometryMm(130, 2, 10, 4);
+        over->setFont(QFont("Arial", 5));
+        over->setTextColor(QColor(220, 0, 0));
+        over->setText(letters);
+        auto *beside = new ReportLabel(r.report.headerBand(), "lblAoLado");
+        beside->setGeometryMm(215, 2, 10, 4);
+        beside->setFont(QFont("Arial", 5));
+        beside->setText(letters + " e mais");
+        const QString exported = m_dir.filePath("cut.pdf");
+        const QString printed = m_dir.filePath("cut-printed.pdf");
+        r.report.exportPdf(exported);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(printed);
+        QVERIFY(r.report.printTo(printer));
+        // The labels' row at 300 dpi: red ink, and dark ink, in each.
+        auto inks = [&](const QString &file) {
+            const QString prefix = file + "-row";
+            QProcess::execute("pdftoppm",
+                              {"-png", "-r", "300", "-singlefile", "-f", "1", "-l", "1", "-x", "0", "-y", "0", "-W", "3508", "-H",
+                               "300", file, prefix});
+            const QImage image = QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+            QPair<int, int> counts;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    counts.first += qRed(p) > 150 && qGreen(p) < 100;
+                    counts.second += qGray(p) < 100;
+                }
+            }
+            return counts;
+        };
+        const QPair<int, int> ours = inks(exported);
+        const QPair<int, int> theirs = inks(printed);
+        QVERIFY2(theirs.first > 300, qPrintable(QString("%1 red pixels printed").arg(theirs.first)));
+        QVERIFY2(qAbs(ours.first - theirs.first) < theirs.first / 10,
+                 qPrintable(QString("%1 red pixels exported, %2 printed").arg(ours.first).arg(theirs.first)));
+        QVERIFY2(qAbs(ours.second - theirs.second) < theirs.second / 10,
+                 qPrintable(QString("%1 dark pixels exported, %2 printed").arg(ours.second).arg(theirs.second)));
+    }
+
     // HarfBuzz shapes the texts for every output: glyphs, positions, fonts and widths must be
     // those Qt's text layout gives, kerning and all, in every font of the module, and what HarfBuzz
     // leaves to Qt (a character from another font, marks, another direction) is Qt's own.
