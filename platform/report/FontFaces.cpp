@@ -10,20 +10,15 @@
 
 namespace {
 
-// One FreeType library for the process: cairo may keep a face in its caches after an output job
-// is gone, and the face needs its library.
-FT_Library freeType()
-{
-    static FT_Library library = [] {
-        FT_Library l = nullptr;
-        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
-    }();
-    return library;
-}
+// A face and its library kept for someone beyond the faces' own life.
+struct Hold {
+    FT_Face face;
+    std::shared_ptr<FT_LibraryRec_> library;
+};
 
-FT_Face openFace(const QString &family, const QString &style)
+FT_Face openFace(FT_Library library, const QString &family, const QString &style)
 {
-    if (!freeType())
+    if (!library)
         return nullptr;
     FT_Face face = nullptr;
     FcPattern *pattern = FcPatternCreate();
@@ -37,7 +32,7 @@ FT_Face openFace(const QString &family, const QString &style)
     int index = 0;
     if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        if (FT_New_Face(freeType(), reinterpret_cast<const char *>(file), index, &face) != 0)
+        if (FT_New_Face(library, reinterpret_cast<const char *>(file), index, &face) != 0)
             face = nullptr;
     }
     if (match)
@@ -52,6 +47,13 @@ FT_Face openFace(const QString &family, const QString &style)
 
 }  // namespace
 
+FontFaces::FontFaces()
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) == 0)
+        m_library.reset(library, FT_Done_FreeType);
+}
+
 FontFaces::~FontFaces()
 {
     for (const Face &face : std::as_const(m_faces)) {
@@ -60,6 +62,20 @@ FontFaces::~FontFaces()
         if (face.freeType)
             FT_Done_Face(face.freeType);
     }
+    // Faces still held keep the library until they are released.
+}
+
+void *FontFaces::hold(FT_FaceRec_ *face)
+{
+    FT_Reference_Face(face);
+    return new Hold{face, m_library};
+}
+
+void FontFaces::release(void *held)
+{
+    const auto *hold = static_cast<Hold *>(held);
+    FT_Done_Face(hold->face);
+    delete hold;
 }
 
 FontFaces::Face FontFaces::find(const QRawFont &font)
@@ -70,7 +86,7 @@ FontFaces::Face FontFaces::find(const QRawFont &font)
     auto it = m_faces.constFind(key);
     if (it == m_faces.constEnd()) {
         Face face;
-        face.freeType = openFace(family, style);
+        face.freeType = openFace(m_library.get(), family, style);
         // HarfBuzz reads the tables through FreeType and keeps a reference to the face.
         if (face.freeType)
             face.harfBuzz = hb_ft_face_create_referenced(face.freeType);

@@ -35,11 +35,6 @@ namespace {
 
 const cairo_user_data_key_t kFaceKey{};
 
-void releaseFace(void *face)
-{
-    FT_Done_Face(static_cast<FT_Face>(face));
-}
-
 void setSource(cairo_t *cr, QRgb color)
 {
     // An opaque colour as such: a translucent one makes cairo add a graphics state to each use.
@@ -125,15 +120,16 @@ cairo_font_face_t *ReportPdfWriter::Private::faceFor(const QRawFont &font)
     auto it = faces.constFind(key);
     if (it == faces.constEnd()) {
         // The file the shaper shaped from: its glyph numbers are the ones to write.
-        FT_Face face = walk->shaper().faces().find(font).freeType;
+        FontFaces &files = walk->shaper().faces();
+        FT_Face face = files.find(font).freeType;
         if (!face)
             throw UnsupportedFont{family};
         // cairo may keep the face in its caches after the shaper is gone.
-        FT_Reference_Face(face);
+        void *held = files.hold(face);
         cairo_font_face_t *cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
-        if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, releaseFace) != CAIRO_STATUS_SUCCESS) {
+        if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, held, &FontFaces::release) != CAIRO_STATUS_SUCCESS) {
             cairo_font_face_destroy(cairoFace);
-            FT_Done_Face(face);
+            FontFaces::release(held);
             throw UnsupportedFont{family};
         }
         it = faces.insert(key, cairoFace);
