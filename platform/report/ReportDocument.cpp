@@ -34,9 +34,13 @@ QString ReportDocument::StringPool::at(quint32 i) const
 
 void ReportDocument::StringPool::clear()
 {
+    // A streaming document's next page holds about as many texts: its index is made that size
+    // at once rather than grown to it.
+    const qsizetype texts = index.size();
     characters.clear();
     offsets.assign(1, 0);
     index.clear();
+    index.reserve(texts);
 }
 
 quint32 ReportDocument::internString(const QString &text)

@@ -64,6 +64,7 @@ public:
     static bool isFigure(const QString &text);
 
     const ReportDocument &document() const { return m_document; }
+    TextShaper &shaper() { return m_shaper; }
 
 private:
     const ReportDocument &m_document;

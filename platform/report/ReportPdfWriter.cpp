@@ -1,5 +1,6 @@
 #include "platform/report/ReportPdfWriter.h"
 
+#include "platform/report/FontFaces.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPageWalk.h"
 #include "platform/report/TextMetrics.h"
@@ -13,7 +14,6 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -33,23 +33,7 @@ namespace {
     return true;
 }();
 
-// One FreeType library for the process: cairo may keep a face in its caches after a writer is
-// gone, and the face needs its library.
-FT_Library freeType()
-{
-    static FT_Library library = [] {
-        FT_Library l = nullptr;
-        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
-    }();
-    return library;
-}
-
 const cairo_user_data_key_t kFaceKey{};
-
-void releaseFace(void *face)
-{
-    FT_Done_Face(static_cast<FT_Face>(face));
-}
 
 void setSource(cairo_t *cr, QRgb color)
 {
@@ -99,8 +83,12 @@ struct ReportPdfWriter::Private : ReportPageCanvas {
     // Texts in one font, size and colour go out as one run of glyphs: far fewer operations for
     // cairo to track and write than one per text. A frame or line that does not touch the texts
     // waiting in the run is drawn before them (the order of things apart does not show); one
-    // that does, an image or a clip sends the run first, so what overlaps keeps its order.
+    // that does, or an image, sends the run first, so what overlaps keeps its order. A text cut
+    // at its box goes out on its own, inside the box, before the run as well unless the run
+    // reaches the box in another colour.
     void drawText(const PlacedText &text);
+    void drawCut(const PlacedText &text);
+    static void appendGlyphs(const PlacedText &text, const QGlyphRun &run, std::vector<cairo_glyph_t> &to);
     void flushIfOverlapping(const QRectF &area, double reach);
     void flush();
 
@@ -111,56 +99,44 @@ struct ReportPdfWriter::Private : ReportPageCanvas {
     const ReportDocument *document = nullptr;
     std::unique_ptr<ReportPageWalk> walk;
     QHash<QString, cairo_font_face_t *> faces;  // by family and style
+    QRawFont lastFont;  // and the face of the last font asked for
+    cairo_font_face_t *lastFace = nullptr;
     QHash<quint32, cairo_surface_t *> images;  // by the document's image index
     cairo_font_face_t *batchFace = nullptr;
     double batchSize = 0;
     QRgb batchColor = 0;
     std::vector<cairo_glyph_t> glyphs;  // the run not yet sent
+    std::vector<cairo_glyph_t> cut;  // the glyphs of a text cut at its box
     std::vector<QRectF> glyphBoxes;  // where its texts are, overhangs included
 };
 
 cairo_font_face_t *ReportPdfWriter::Private::faceFor(const QRawFont &font)
 {
+    // Consecutive texts are mostly in one font.
+    if (lastFace && font == lastFont)
+        return lastFace;
     const QString family = font.familyName();
-    const QString style = font.styleName();
-    const QString key = family + QChar(0x1f) + style;
+    const QString key = family + QChar(0x1f) + font.styleName();
     auto it = faces.constFind(key);
-    if (it != faces.constEnd())
-        return it.value();
-    // The file fontconfig gives for the family and style Qt chose (Qt finds its fonts through
-    // fontconfig too); its names are checked, since glyph numbers only hold within one file.
-    FT_Face face = nullptr;
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
-    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8 *>(style.toUtf8().constData()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8 *file = nullptr;
-    int index = 0;
-    if (match && freeType() && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        if (FT_New_Face(freeType(), reinterpret_cast<const char *>(file), index, &face) != 0)
-            face = nullptr;
+    if (it == faces.constEnd()) {
+        // The file the shaper shaped from: its glyph numbers are the ones to write.
+        FontFaces &files = walk->shaper().faces();
+        FT_Face face = files.find(font).freeType;
+        if (!face)
+            throw UnsupportedFont{family};
+        // cairo may keep the face in its caches after the shaper is gone.
+        void *held = files.hold(face);
+        cairo_font_face_t *cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+        if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, held, &FontFaces::release) != CAIRO_STATUS_SUCCESS) {
+            cairo_font_face_destroy(cairoFace);
+            FontFaces::release(held);
+            throw UnsupportedFont{family};
+        }
+        it = faces.insert(key, cairoFace);
     }
-    if (match)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    if (face && (QString::fromUtf8(face->family_name) != family || QString::fromUtf8(face->style_name) != style)) {
-        FT_Done_Face(face);
-        face = nullptr;
-    }
-    if (!face)
-        throw UnsupportedFont{family};
-    cairo_font_face_t *cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
-    if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, releaseFace) != CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(cairoFace);
-        FT_Done_Face(face);
-        throw UnsupportedFont{family};
-    }
-    faces.insert(key, cairoFace);
-    return cairoFace;
+    lastFont = font;
+    lastFace = it.value();
+    return lastFace;
 }
 
 cairo_surface_t *ReportPdfWriter::Private::imageFor(quint32 index, const QImage &source)
@@ -197,17 +173,44 @@ void ReportPdfWriter::Private::drawText(const PlacedText &text)
             batchSize = size;
             batchColor = text.color;
         }
-        const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < indexes.size(); ++i) {
-            const QPointF at = text.glyphPosition(positions.at(i));
-            glyphs.push_back({indexes.at(i), at.x(), at.y()});
-        }
+        appendGlyphs(text, run, glyphs);
         // Glyphs may reach out of their advances and below the line by a fraction of the size.
         const double overhang = size / 2;
         glyphBoxes.emplace_back(text.origin.x() - overhang, text.box.top() - overhang, text.width() + 2 * overhang,
                                 std::max(text.box.height(), size) + 2 * overhang);
     }
+}
+
+void ReportPdfWriter::Private::appendGlyphs(const PlacedText &text, const QGlyphRun &run, std::vector<cairo_glyph_t> &to)
+{
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        const QPointF at = text.glyphPosition(positions.at(i));
+        to.push_back({indexes.at(i), at.x(), at.y()});
+    }
+}
+
+void ReportPdfWriter::Private::drawCut(const PlacedText &text)
+{
+    // The run waiting may go out after this text where nothing of it can show differently for
+    // that: it does not reach the box, or it is of the text's own opaque colour (glyphs of one
+    // opaque colour look the same drawn in either order).
+    if (qAlpha(text.color) != 255 || text.color != batchColor)
+        flushIfOverlapping(text.box, 0);
+    cairo_save(cr);
+    cairo_rectangle(cr, text.box.x(), text.box.y(), text.box.width(), text.box.height());
+    cairo_clip(cr);
+    setSource(cr, text.color);
+    for (const QGlyphRun &run : text.shape->runs) {
+        const QRawFont font = run.rawFont();
+        cut.clear();
+        appendGlyphs(text, run, cut);
+        cairo_set_font_face(cr, faceFor(font));
+        cairo_set_font_size(cr, font.pixelSize() * text.scale);
+        cairo_show_glyphs(cr, cut.data(), int(cut.size()));
+    }
+    cairo_restore(cr);
 }
 
 void ReportPdfWriter::Private::flushIfOverlapping(const QRectF &area, double reach)
@@ -235,17 +238,10 @@ void ReportPdfWriter::Private::flush()
 
 void ReportPdfWriter::Private::text(const PlacedText &text)
 {
-    if (!text.clipped) {
+    if (text.clipped)
+        drawCut(text);
+    else
         drawText(text);
-        return;
-    }
-    flush();
-    cairo_save(cr);
-    cairo_rectangle(cr, text.box.x(), text.box.y(), text.box.width(), text.box.height());
-    cairo_clip(cr);
-    drawText(text);
-    flush();
-    cairo_restore(cr);
 }
 
 void ReportPdfWriter::Private::rectangle(const QRectF &rect, QRgb fill, QRgb pen, double penWidth)

@@ -5,11 +5,11 @@
 // as it draws it, which makes a dense report slow to write and large. cairo writes a text as one
 // array of glyphs with only the adjustments its positions need, and embeds subsets of the fonts
 // as Qt does. The page looks as ReportPainter draws it: the same shaped glyphs (TextShaper) at
-// the same places, from the same font files, so the text stays real text (selectable and
-// searchable).
+// the same places, from the same font files (the shaper's FontFaces), so the text stays real
+// text (selectable and searchable).
 //
-// A font whose file cannot be handed to cairo as the one Qt shaped with throws UnsupportedFont;
-// the caller then writes the file with Qt's engine instead.
+// A font whose file cannot be handed to cairo as the one the glyphs come from throws
+// UnsupportedFont; the caller then writes the file with Qt's engine instead.
 
 #include <QSizeF>
 #include <QString>

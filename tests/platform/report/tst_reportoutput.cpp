@@ -4,12 +4,12 @@
 #include "ReportTestKit.h"
 
 #include "platform/core/Errors.h"
-#include "platform/report/FontContextRules.h"
-#include "platform/report/GlyphComposer.h"
+#include "platform/report/FontFaces.h"
 #include "platform/report/PdfPageCount.h"
 #include "platform/report/ReportGenerator.h"
 #include "platform/report/ReportPageWalk.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/ShapingFont.h"
 #include "platform/report/TextMetrics.h"
 #include "platform/report/TextShaper.h"
 #include "platform/core/FormatSettings.h"
@@ -30,7 +30,6 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
-#include <QtEndian>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -596,22 +595,82 @@ private slots:
         }
     }
 
-    // Plain texts (numbers, dates, ids, Portuguese names) are put together from their characters'
-    // glyphs rather than shaped whole: glyphs, positions, fonts and widths must be those of shaping
-    // the whole text, kerning and all, in every font of the module, and texts that cannot be
-    // composed (a character from another font, a ligature, marks, another script) are shaped whole.
-    void composedTextsAreShapedAsWholeOnes_data()
+    // A text cut at its box goes out on its own in the PDF, and may go out before the texts waiting
+    // to be written with it only where that cannot show: a cut text of another colour over them
+    // stays on top, as the printer draws it; one of their colour beside them keeps the page as
+    // it is.
+    void cutTextsKeepTheirPlaceInTheDrawingOrder()
+    {
+        if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+            QSKIP("pdftoppm is not installed");
+        SmallReport r;
+        r.addLots(2);
+        const QString letters(24, 'M');
+        auto *under = new ReportLabel(r.report.headerBand(), "lblDebaixo");
+        under->setGeometryMm(130, 2, 80, 4);
+        under->setFont(QFont("Arial", 5));
+        under->setText(letters);
+        auto *over = new ReportLabel(r.report.headerBand(), "lblPorCima");
+        over->setGeometryMm(130, 2, 10, 4);
+        over->setFont(QFont("Arial", 5));
+        over->setTextColor(QColor(220, 0, 0));
+        over->setText(letters);
+        auto *beside = new ReportLabel(r.report.headerBand(), "lblAoLado");
+        beside->setGeometryMm(215, 2, 10, 4);
+        beside->setFont(QFont("Arial", 5));
+        beside->setText(letters + " e mais");
+        const QString exported = m_dir.filePath("cut.pdf");
+        const QString printed = m_dir.filePath("cut-printed.pdf");
+        r.report.exportPdf(exported);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(printed);
+        QVERIFY(r.report.printTo(printer));
+        // The labels' row at 300 dpi: red ink, and dark ink, in each.
+        auto inks = [&](const QString &file) {
+            const QString prefix = file + "-row";
+            QProcess::execute("pdftoppm",
+                              {"-png", "-r", "300", "-singlefile", "-f", "1", "-l", "1", "-x", "0", "-y", "0", "-W", "3508", "-H",
+                               "300", file, prefix});
+            const QImage image = QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
+            QPair<int, int> counts;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    counts.first += qRed(p) > 150 && qGreen(p) < 100;
+                    counts.second += qGray(p) < 100;
+                }
+            }
+            return counts;
+        };
+        const QPair<int, int> ours = inks(exported);
+        const QPair<int, int> theirs = inks(printed);
+        QVERIFY2(theirs.first > 300, qPrintable(QString("%1 red pixels printed").arg(theirs.first)));
+        QVERIFY2(qAbs(ours.first - theirs.first) < theirs.first / 10,
+                 qPrintable(QString("%1 red pixels exported, %2 printed").arg(ours.first).arg(theirs.first)));
+        QVERIFY2(qAbs(ours.second - theirs.second) < theirs.second / 10,
+                 qPrintable(QString("%1 dark pixels exported, %2 printed").arg(ours.second).arg(theirs.second)));
+    }
+
+    // HarfBuzz shapes the texts for every output: glyphs, positions, fonts and widths must be
+    // those Qt's text layout gives, kerning and all, in every font of the module, and what HarfBuzz
+    // leaves to Qt (a character from another font, marks, another direction) is Qt's own.
+    void shapedTextsAreTheOnesQtLaysOut_data()
     {
         QTest::addColumn<QFont>("font");
         QTest::newRow("Arial 5") << QFont("Arial", 5);
         QTest::newRow("Arial 7 bold") << QFont("Arial", 7, QFont::Bold);
+        QFont unkerned("Arial", 8);
+        unkerned.setKerning(false);
+        QTest::newRow("Arial 8 unkerned") << unkerned;
         QTest::newRow("Liberation Sans 9 italic") << QFont("Liberation Sans", 9, QFont::Normal, true);
         QTest::newRow("DejaVu Sans 8") << QFont("DejaVu Sans", 8);
         QTest::newRow("DejaVu Sans 7 bold") << QFont("DejaVu Sans", 7, QFont::Bold);
+        QTest::newRow("DejaVu Serif 6") << QFont("DejaVu Serif", 6);
         QTest::newRow("Verdana 9") << QFont("Verdana", 9);
         QTest::newRow("Times 10 italic") << QFont("Times New Roman", 10, QFont::Normal, true);
+        QTest::newRow("Liberation Mono 8") << QFont("Liberation Mono", 8);
     }
-    void composedTextsAreShapedAsWholeOnes()
+    void shapedTextsAreTheOnesQtLaysOut()
     {
         QFETCH(QFont, font);
         ReportDocument document(QSizeF(297, 210));
@@ -630,12 +689,15 @@ private slots:
                           "0,0",
                           "74.174.741,17",
                           "Lote 11",
+                          "11 Lote",
                           "AV",
                           "To",
                           "Lo",
                           "AVATAR",
                           "Tá",
                           "LT 7",
+                          "T.",
+                          "AT&T",
                           "Você",
                           "Ação",
                           "Conceição Araújo",
@@ -650,17 +712,25 @@ private slots:
                           "ABC1D23",
                           "Frig. Simões & Assunção Ltda.",
                           "  com espaços  ",
+                          " ",
+                          "f ",
+                          "ff ",
                           "R$\u00a01.234,00",
+                          "1\u00a0",
                           "nº 3, 1ª",
                           "«Wally's»",
                           "fi",
                           "ffi",
                           "office",
+                          "fino",
                           "Œuvre",
+                          "\u03a9\u03b1\u03b2 \u03b3 1",
+                          "\u041f\u0440\u0438\u0432\u0435\u0442, 2",
                           "\u2603",
                           "a\u2603b",
                           "Preço \u2192 R$",
                           "\u03a9 1",
+                          "a\u03a9",
                           "\u65e5\u672c",
                           "e\u0301",
                           "\u05e9\u05dc\u05d5\u05dd",
@@ -668,11 +738,14 @@ private slots:
                           "a\u200db",
                           "x\u00adx",
                           "1\u20442",
-                          "A\tB"};
-        // And texts drawn from an alphabet of kerning pairs, accents, digits and signs.
-        const QString alphabet = QString::fromUtf8("AVTLYWFPKRaeoyvwfilrtáéíóúâêôãõçÁÉÚÂÃÇà0123456789 .,-/:%&'()ª");
+                          "A\tB",
+                          "a\U0001F600"};
+        // And texts drawn from an alphabet of kerning pairs, ligatures, accents, digits, signs and
+        // spaces.
+        const QString alphabet =
+            QString::fromUtf8("AVTLYWFPKRaeoyvwfilrtáéíóúâêôãõçÁÉÚÂÃÇà0123456789 .,-/:%&'()ª\u00a0\"«»;!?*[]");
         quint32 seed = 1;
-        for (int n = 0; n < 300; ++n) {
+        for (int n = 0; n < 600; ++n) {
             QString text;
             seed = seed * 1103515245u + 12345u;
             for (int length = 1 + int(seed >> 16) % 12; length > 0; --length) {
@@ -681,6 +754,11 @@ private slots:
             }
             texts << text;
         }
+        struct Whole {
+            Glyphs glyphs;
+            double width = 0;
+        };
+        QList<Whole> wholes;
         for (const QString &text : std::as_const(texts)) {
             QTextLayout layout(text, document.layoutFontOf(index));
             QTextOption option;
@@ -689,111 +767,90 @@ private slots:
             layout.beginLayout();
             QTextLine line = layout.createLine();
             layout.endLayout();
-            const TextShaper::ShapedText &shaped = shaper.shaped(text, index);
-            const Glyphs whole = glyphsOf(layout.glyphRuns());
-            const Glyphs composed = glyphsOf(shaped.runs);
-            QVERIFY2(composed.indexes == whole.indexes, qPrintable(text));
-            QVERIFY2(composed.fonts == whole.fonts, qPrintable(text));
-            QCOMPARE(composed.positions.size(), whole.positions.size());
-            for (qsizetype i = 0; i < composed.positions.size(); ++i)
-                QVERIFY2((composed.positions[i] - whole.positions[i]).manhattanLength() < 1e-6,
-                         qPrintable(QString("%1, glyph %2").arg(text).arg(i)));
-            QVERIFY2(qAbs(shaped.width - line.naturalTextWidth()) < 1e-6, qPrintable(text));
+            wholes.append({glyphsOf(layout.glyphRuns()), line.naturalTextWidth()});
+        }
+        // Met once, again and then kept: the same every time.
+        for (int pass = 1; pass <= 3; ++pass) {
+            for (qsizetype n = 0; n < texts.size(); ++n) {
+                const QString &text = texts.at(n);
+                const QString where = QString("%1 (pass %2)").arg(text).arg(pass);
+                const TextShaper::ShapedText &shaped = shaper.shaped(text, index);
+                const Glyphs &whole = wholes.at(n).glyphs;
+                const Glyphs ours = glyphsOf(shaped.runs);
+                QVERIFY2(ours.indexes == whole.indexes, qPrintable(where));
+                QVERIFY2(ours.fonts == whole.fonts, qPrintable(where));
+                QCOMPARE(ours.positions.size(), whole.positions.size());
+                for (qsizetype i = 0; i < ours.positions.size(); ++i)
+                    QVERIFY2((ours.positions[i] - whole.positions[i]).manhattanLength() < 1e-6,
+                             qPrintable(QString("%1, glyph %2").arg(where).arg(i)));
+                QVERIFY2(qAbs(shaped.width - wholes.at(n).width) < 1e-6, qPrintable(where));
+            }
         }
     }
 
-    // Which texts are composed: plain ones whose glyphs all come from the style's font and take
-    // part in no rule beyond a pair; the rest is shaped whole.
-    void plainTextsAreComposed_data()
+    // Which texts HarfBuzz shapes: those Qt lays out in one piece from the style's own font; the
+    // rest is Qt's.
+    void harfBuzzShapesWhatQtLaysOutInOnePiece_data()
     {
-        QTest::addColumn<QString>("family");
+        QTest::addColumn<QFont>("font");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("composed");
-        QTest::newRow("a number") << "Arial"
-                                  << "-74.174,1" << true;
-        QTest::newRow("Portuguese with its accents") << "Arial"
-                                                     << "Conceição Araújo, nº 3" << true;
-        QTest::newRow("kerned pairs") << "Arial"
-                                      << "AVATAR To Lo" << true;
-        QTest::newRow("digits after letters") << "Arial"
-                                              << "Lote 11" << true;
-        QTest::newRow("a no-break space") << "Arial"
-                                          << "R$\u00a01,00" << true;
-        QTest::newRow("a character from another font") << "Arial"
-                                                       << "a\u2603b" << false;
-        QTest::newRow("a sign from another font") << "Arial"
-                                                  << "1 \u2603" << false;
-        QTest::newRow("a combining mark") << "Arial"
-                                          << "e\u0301" << false;
-        QTest::newRow("Greek") << "Arial"
-                               << "\u03a9" << false;
-        QTest::newRow("Hebrew") << "Arial"
-                                << "\u05e9\u05dc\u05d5\u05dd" << false;
-        QTest::newRow("a soft hyphen") << "Arial"
-                                       << "x\u00adx" << false;
-        QTest::newRow("a fraction slash") << "Arial"
-                                          << "1\u20442" << false;
-        QTest::newRow("a tab") << "Arial"
-                               << "A\tB" << false;
-        QTest::newRow("no ligature in DejaVu") << "DejaVu Sans"
-                                               << "Câmara 2" << true;
-        QTest::newRow("DejaVu's fi ligature") << "DejaVu Sans"
-                                              << "fino" << false;
+        QTest::addColumn<bool>("shaped");
+        const QFont arial("Arial", 7);
+        const QFont dejaVu("DejaVu Sans", 7);
+        QTest::newRow("a number") << arial << "-74.174,1" << true;
+        QTest::newRow("Portuguese with its accents") << arial << "Conceição Araújo, nº 3" << true;
+        QTest::newRow("kerned pairs") << arial << "AVATAR To Lo" << true;
+        QTest::newRow("digits before letters") << arial << "11 Lote" << true;
+        QTest::newRow("a no-break space") << arial << "R$\u00a01,00" << true;
+        QTest::newRow("spaces at both ends") << arial << "  a  " << true;
+        QTest::newRow("Greek") << arial << "\u03a9\u03b1\u03b2 1" << true;
+        QTest::newRow("Cyrillic") << dejaVu << "\u041f\u0440\u0438\u0432\u0435\u0442" << true;
+        QTest::newRow("ligatures inside") << dejaVu << "fino" << true;
+        QTest::newRow("a ligature ending the text") << dejaVu << "fi" << false;
+        QTest::newRow("a character from another font") << arial << "a\u2603b" << false;
+        QTest::newRow("a sign from another font") << arial << "1 \u2603" << false;
+        QTest::newRow("two scripts") << arial << "a\u03a9" << false;
+        QTest::newRow("a combining mark") << arial << "e\u0301" << false;
+        QTest::newRow("Hebrew") << dejaVu << "\u05e9\u05dc\u05d5\u05dd" << false;
+        QTest::newRow("an Arabic digit") << dejaVu << "1\u0661" << false;
+        QTest::newRow("a left-to-right mark") << arial << "a\u200eb" << false;
+        QTest::newRow("a soft hyphen") << arial << "x\u00adx" << false;
+        QTest::newRow("a tab") << arial << "A\tB" << false;
+        QTest::newRow("a line separator") << arial << "A\u2028B" << false;
+        QTest::newRow("an object") << arial << "A\ufffc" << false;
+        QTest::newRow("a lone surrogate") << arial << QString("a") + QChar(0xd83d) << false;
+        QTest::newRow("longer than Qt's pieces") << arial << QString(4097, 'a') << false;
+        QFont spaced = arial;
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+        QTest::newRow("a letter-spaced font") << spaced << "AV" << false;
+        QFont underlined = arial;
+        underlined.setUnderline(true);
+        QTest::newRow("an underlined font") << underlined << "AV" << false;
+        QFont capitals = arial;
+        capitals.setCapitalization(QFont::AllUppercase);
+        QTest::newRow("a font in capitals") << capitals << "av" << false;
+        QFont stretched = arial;
+        stretched.setStretch(QFont::Condensed);
+        QTest::newRow("a stretched font") << stretched << "AV" << false;
     }
-    void plainTextsAreComposed()
+    void harfBuzzShapesWhatQtLaysOutInOnePiece()
     {
-        QFETCH(QString, family);
+        QFETCH(QFont, font);
         QFETCH(QString, text);
-        QFETCH(bool, composed);
-        const std::optional<GlyphComposer::Script> script = GlyphComposer::plainScript(text);
-        GlyphComposer composer(layoutFont(QFont(family, 7)), script.value_or(GlyphComposer::Script::Common));
+        QFETCH(bool, shaped);
+        FontFaces faces;
+        ShapingFont shaping(layoutFont(font), faces);
         QGlyphRun run;
-        double width = 0;
-        QCOMPARE(script.has_value() && composer.compose(text, run, width), composed);
-        if (composed)
-            QCOMPARE(run.glyphIndexes().size(), text.size());
-    }
-
-    // A font's layout tables are outside input: one that does not hold together, or holds rules
-    // this reading does not know, composes nothing, and reading it stays within the table.
-    void fontTablesThatDoNotHoldTogetherComposeNothing_data()
-    {
-        QTest::addColumn<QByteArray>("table");
-        QTest::addColumn<int>("at");  // in the table; -1: the table's length in the directory
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("understood");
-        QTest::newRow("intact") << QByteArray("GPOS") << 0 << QByteArray::fromHex("0001") << true;
-        QTest::newRow("lookups beyond the table") << QByteArray("GPOS") << 8 << QByteArray::fromHex("fff0") << false;
-        QTest::newRow("an unknown version") << QByteArray("GSUB") << 0 << QByteArray::fromHex("0002") << false;
-        QTest::newRow("variations of its features") << QByteArray("GPOS") << 2 << QByteArray::fromHex("0001") << false;
-        QTest::newRow("glyph classes of an unknown format") << QByteArray("GDEF") << 12 << QByteArray::fromHex("0007") << false;
-        QTest::newRow("a table cut short") << QByteArray("GPOS") << -1 << QByteArray::fromHex("0000000c") << false;
-    }
-    void fontTablesThatDoNotHoldTogetherComposeNothing()
-    {
-        QFETCH(QByteArray, table);
-        QFETCH(int, at);
-        QFETCH(QByteArray, bytes);
-        QFETCH(bool, understood);
-        QProcess match;
-        match.start("fc-match", {"--format=%{file}", "Liberation Sans"});
-        match.waitForFinished(10000);
-        QFile file(QString::fromLocal8Bit(match.readAllStandardOutput()));
-        if (!file.fileName().endsWith(".ttf") || !file.open(QIODevice::ReadOnly))
-            QSKIP("Liberation Sans is not installed as a TrueType file");
-        QByteArray font = file.readAll();
-        const auto u16 = [&](qsizetype i) { return qFromBigEndian<quint16>(font.constData() + i); };
-        const auto u32 = [&](qsizetype i) { return qFromBigEndian<quint32>(font.constData() + i); };
-        qsizetype record = -1;
-        for (int i = 0; i < u16(4); ++i) {
-            if (font.mid(12 + 16 * i, 4) == table)
-                record = 12 + 16 * i;
+        double width = -1;
+        QCOMPARE(shaping.shape(text, run, width), shaped);
+        if (shaped) {
+            QVERIFY(!run.glyphIndexes().isEmpty());
+            QCOMPARE(run.glyphIndexes().size(), run.positions().size());
+            QVERIFY(width > 0);
+        } else {
+            QVERIFY(run.glyphIndexes().isEmpty());
+            QCOMPARE(width, -1.0);
         }
-        QVERIFY(record > 0);
-        font.replace(at < 0 ? record + 12 : qsizetype(u32(record + 8)) + at, bytes.size(), bytes);
-        const QRawFont raw(font, 700);
-        QVERIFY(raw.isValid());
-        QCOMPARE(FontContextRules(raw).understood(), understood);
     }
 
     // Every output places texts through the one page walk: a text wider than its box prints
