@@ -45,6 +45,14 @@ const QDate kLastDay(2026, 12, 15);
 // sanitized build on a busy machine takes its time).
 bool alt(QWidget *window, Qt::Key key, const std::function<bool()> &done)
 {
+    // An operator presses the keys in the active window. The offscreen platform does not give a
+    // window its activation back when a menu over it closes (a window manager would), and a
+    // shortcut acts only in the active window: the window is activated again first.
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitFor([window] { return window->isActiveWindow(); }, 5000))
+            return false;
+    }
     QWidget *target =
         QApplication::focusWidget() && QApplication::focusWidget()->window() == window ? QApplication::focusWidget() : window;
     QTest::keyClick(target, key, Qt::AltModifier);
