@@ -37,16 +37,6 @@ QString number(double value)
     return FormatSettings::global().floatToText(value);
 }
 
-// "+HH:MM" of a UTC offset in seconds.
-QString offsetText(int seconds)
-{
-    const int minutes = std::abs(seconds) / 60;
-    return QStringLiteral("%1%2:%3")
-        .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
 QString grantExecute(const QString &grantedOn)
 {
     return QStringLiteral("conceda EXECUTE ON %1 TO ZELAN_USER (sql/oracle/01-role-and-grants.sql) e confira se está válido "
@@ -266,7 +256,7 @@ void SessionPreflight::clocks(Connection &connection)
         q.open();
         const QString zone = q.value(QStringLiteral("ZONA")).toString();
         const QString sessionOffset = q.value(QStringLiteral("DESLOCAMENTO")).toString().trimmed();
-        const QString clientOffset = offsetText(QDateTime::currentDateTime().offsetFromUtc());
+        const QString clientOffset = ZoneFree::offsetText(QDateTime::currentDateTime().offsetFromUtc());
         const QString found = QStringLiteral("sessão %1 (%2), computador %3").arg(zone, sessionOffset, clientOffset);
         if (sessionOffset == clientOffset)
             m_report.ok(QStringLiteral("Fuso horário"), found);

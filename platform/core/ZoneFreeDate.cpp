@@ -1,6 +1,7 @@
 #include "platform/core/ZoneFreeDate.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ZoneFree {
 
@@ -41,6 +42,15 @@ QDateTime fromText(const QString &text)
         time.truncate(sign);
     const QTime t = QTime::fromString(time, Qt::ISODateWithMs);
     return t.isValid() ? dateTime(date, t) : QDateTime();
+}
+
+QString offsetText(int seconds)
+{
+    const int minutes = std::abs(seconds) / 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace ZoneFree

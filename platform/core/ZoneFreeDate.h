@@ -22,5 +22,7 @@ QString canonicalText(const QDateTime &value);
 // a "T" (fractions of a second allowed; a zone designator is dropped, as Oracle drops it when a
 // timestamp becomes a DATE). Invalid for any other text.
 QDateTime fromText(const QString &text);
+// A UTC offset in seconds as Oracle writes a session's time zone: "+HH:MM" or "-HH:MM".
+QString offsetText(int seconds);
 
 }  // namespace ZoneFree

@@ -278,19 +278,10 @@ void nlssort(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_value(ctx, argv[0]);
 }
 
-// The "session" time zone of the embedded engine is the computer's: its UTC offset now, +HH:MM.
-QString offsetText(int seconds)
-{
-    const int minutes = std::abs(seconds) / 60;
-    return QStringLiteral("%1%2:%3")
-        .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
+// The "session" time zone of the embedded engine is the computer's: its UTC offset now.
 void sessionTimeZone(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    resultText(ctx, offsetText(QDateTime::currentDateTime().offsetFromUtc()));
+    resultText(ctx, ZoneFree::offsetText(QDateTime::currentDateTime().offsetFromUtc()));
 }
 
 // TZ_OFFSET of an offset text or of a region name, at the current moment.
@@ -311,7 +302,7 @@ void tzOffset(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_error(ctx, "TZ_OFFSET: fuso horário desconhecido", -1);
         return;
     }
-    resultText(ctx, offsetText(tz.offsetFromUtc(QDateTime::currentDateTimeUtc())));
+    resultText(ctx, ZoneFree::offsetText(tz.offsetFromUtc(QDateTime::currentDateTimeUtc())));
 }
 
 void oraUser(sqlite3_context *ctx, int, sqlite3_value **)
