@@ -7,6 +7,7 @@
 
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
+#include "tests/library/HostRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,16 +21,6 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-}  // namespace
-
 class TestPeriodHost : public QObject {
     Q_OBJECT
 private:
@@ -38,16 +29,7 @@ private:
     QString m_settings;
     qint64 m_line = 0;
 
-    Run host(const QStringList &arguments)
-    {
-        QProcess p;
-        p.start(QStringLiteral(R101_HOST_PATH),
-                QStringList{"--library", R101_LIBRARY_PATH, "--settings", m_settings} + arguments);
-        if (!p.waitForFinished(120000))
-            qFatal("r101-host did not finish");
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    Run host(const QStringList &arguments) { return runHost(m_settings, arguments); }
 
 private slots:
     void initTestCase()

@@ -4,6 +4,7 @@
 
 #include "tests/fixtures/PlantFixture.h"
 #include "tests/fixtures/SessionFixture.h"
+#include "tests/library/HostRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,16 +12,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-}  // namespace
 
 class TestSampleHost : public QObject {
     Q_OBJECT
@@ -32,18 +23,12 @@ private:
     // r101-host as the README runs it: no R101_SETTINGS, no role password in the environment.
     Run host(const QStringList &arguments)
     {
-        QProcess p;
+        // The settings the host finds beside its settings file, not the tests' environment.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("R101_SETTINGS");
         env.remove("R101_ROLE_PASSWORD");
         env.remove("R101_DB_ENGINE");
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(R101_HOST_PATH),
-                QStringList{"--library", R101_LIBRARY_PATH, "--settings", m_settings} + arguments);
-        if (!p.waitForFinished(120000))
-            qFatal("r101-host did not finish");
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return runHost(m_settings, arguments, env);
     }
 
     void writeIni(bool withPassword)
