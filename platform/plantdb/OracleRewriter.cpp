@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
+#include <utility>
 
 namespace {
 
@@ -503,6 +504,17 @@ void rewriteCastAsDate(const QString &statement, Tokens &t, int i, int open, int
     replaceRange(t, i, end, replacement);
 }
 
+// The brackets of a CAST call at t[i]: {open, close}, or {-1, -1} when t[i] begins none.
+std::pair<int, int> castBrackets(const Tokens &t, int i)
+{
+    if (!t[i].isWord("CAST"))
+        return {-1, -1};
+    const int open = nextSignificant(t, i + 1);
+    if (open < 0 || !t[open].isSymbol("("))
+        return {-1, -1};
+    return {open, walkBracket(t, open).close};
+}
+
 // CAST(e AS DATE) becomes ORA_DATE(e): the engine's DATE is text, and its own CAST would turn
 // a date into the number of its year. Oracle's date arithmetic on it, "CAST(e AS DATE) + n" or
 // "- n" with n a number or a placeholder, becomes ORA_DATE(e, n) or ORA_DATE(e, -n); any other
@@ -510,12 +522,9 @@ void rewriteCastAsDate(const QString &statement, Tokens &t, int i, int open, int
 Tokens castAsDate(const QString &statement, Tokens t)
 {
     for (int i = int(t.size()) - 1; i >= 0; --i) {
-        if (!t[i].isWord("CAST"))
+        const auto [open, close] = castBrackets(t, i);
+        if (open < 0)
             continue;
-        const int open = nextSignificant(t, i + 1);
-        if (open < 0 || !t[open].isSymbol("("))
-            continue;
-        const int close = walkBracket(t, open).close;
         const int type = close > 0 ? prevSignificant(t, close - 1) : -1;
         const int as = type > open ? prevSignificant(t, type - 1) : -1;
         if (type < 0 || as <= open || !t[type].isWord("DATE") || !t[as].isWord("AS"))
@@ -534,12 +543,9 @@ Tokens castAsDate(const QString &statement, Tokens t)
 Tokens castAsVarchar2(Tokens t)
 {
     for (int i = int(t.size()) - 1; i >= 0; --i) {
-        if (!t[i].isWord("CAST"))
+        const auto [open, close] = castBrackets(t, i);
+        if (open < 0)
             continue;
-        const int open = nextSignificant(t, i + 1);
-        if (open < 0 || !t[open].isSymbol("("))
-            continue;
-        const int close = walkBracket(t, open).close;
         // ... AS VARCHAR2 ( n ) ): the type's own brackets close just before the cast's.
         const int typeClose = close > 0 ? prevSignificant(t, close - 1) : -1;
         const int length = typeClose > 0 ? prevSignificant(t, typeClose - 1) : -1;
